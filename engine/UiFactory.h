@@ -32,6 +32,10 @@ public:
     static UiImage* CreateImage(const std::string& name, Transform& parent, const Sprite* sprite = nullptr);
     static UiButton* CreateButton(const std::string& name, Transform& parent, const std::string& label = "",
                                   int fontSize = 30);
+    static UiInputField* CreateInputField(const std::string& name, Transform& parent,
+                                          const std::string& placeholder = "");
+    static UiSlider* CreateSlider(const std::string& name, Transform& parent, bool vertical = false);
+    static UiScrollView* CreateScrollView(const std::string& name, Transform& parent);
 
     // The widget's box on the screen in pixels from the lower left, when a player can see it
     // (active in the hierarchy, on the screen, not masked away).
@@ -39,6 +43,9 @@ public:
     // The text a player reads on the widget: a text's content, an input field's content, or a
     // button's label. Empty when the widget has none.
     static std::optional<std::string> Content(const GameObject& widget);
+    // Replaces an input field's content as typing would (limit and kind apply); false when
+    // the object has no input field.
+    static bool SetInputText(GameObject& widget, const std::string& text);
 };
 
 } // namespace engine

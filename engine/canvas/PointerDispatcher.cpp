@@ -1,6 +1,7 @@
 #include "engine/PointerEvents.h"
 
 #include "engine/Canvas.h"
+#include "engine/canvas/Focus.h"
 
 #include <algorithm>
 
@@ -162,6 +163,7 @@ void PointerDispatcher::Update() {
 void PointerDispatcher::began(const Touch& touch) {
     Canvas* canvas = nullptr;
     GameObject* hit = raycastAll(touch.position, canvas);
+    engine::canvas::PointerWentDown(hit);
     Finger finger;
     finger.id = touch.fingerId;
     finger.canvas = canvas;

@@ -1,5 +1,7 @@
 #include "engine/canvas/TextEngine.h"
 
+#include "engine/canvas/Utf8.h"
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -91,49 +93,6 @@ const GlyphImage& glyphImage(TTF_Font* font, uint32_t codepoint) {
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
     return image;
-}
-
-// Next code point of UTF-8 text; malformed bytes read as U+FFFD.
-uint32_t nextCodepoint(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    uint8_t c = byte(i);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra == 0) {
-        ++i;
-        return c;
-    }
-    if (extra < 0 || i + extra >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = cp << 6 | (byte(i + k) & 0x3F);
-    }
-    i += 1 + extra;
-    return cp;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | cp >> 6);
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | cp >> 12);
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | cp >> 18);
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 struct Glyph {
@@ -245,7 +204,7 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
         if (!font) continue;
         uint32_t color = packed(run.color);
         for (size_t i = 0; i < run.text.size();) {
-            uint32_t cp = nextCodepoint(run.text, i);
+            uint32_t cp = NextCodepoint(run.text, i);
             if (cp == '\r') continue;
             if (cp == '\t') cp = ' ';
             float advance = 0;
@@ -287,7 +246,7 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
         line.height = metrics[l].height;
         line.width = ranges[l].width;
         for (size_t i = ranges[l].begin; i < ranges[l].end; ++i)
-            appendUtf8(line.plain, glyphs[i].codepoint);
+            AppendUtf8(line.plain, glyphs[i].codepoint);
         widest = std::max(widest, line.width);
         block->lines.push_back(std::move(line));
         top += metrics[l].height * request.lineSpacing;
