@@ -59,7 +59,7 @@ private:
         int id = 0;
         Weak<GameObject> press, drag;
         Weak<Canvas> canvas;
-        Vec2 pressScreen, pressPosition, lastPosition;
+        Vec2 pressScreen, lastScreen, pressPosition, lastPosition;
         bool dragging = false, clickable = false, seen = false;
     };
     Finger* find(int id);

@@ -128,7 +128,12 @@ void PointerDispatcher::Update() {
     for (const Touch& touch : Input::touches()) {
         Finger* finger = find(touch.fingerId);
         if (finger && touch.phase == TouchPhase::Began) {
-            ended(*finger, touch, true);
+            // Down again without an up seen: it was lifted where it last was (a release and a
+            // press within one frame read as a press).
+            Touch lifted = touch;
+            lifted.position = finger->lastScreen;
+            lifted.phase = TouchPhase::Ended;
+            ended(*finger, lifted, false);
             finger = nullptr;
         }
         if (!finger) {
@@ -167,7 +172,7 @@ void PointerDispatcher::began(const Touch& touch) {
     Finger finger;
     finger.id = touch.fingerId;
     finger.canvas = canvas;
-    finger.pressScreen = touch.position;
+    finger.pressScreen = finger.lastScreen = touch.position;
     Vec2 at = canvas ? canvas->ScreenToCanvas(touch.position) : touch.position;
     finger.pressPosition = finger.lastPosition = at;
     GameObject* press = handlerObject(hit, PointerHandler::Press | PointerHandler::Click);
@@ -188,6 +193,7 @@ void PointerDispatcher::moved(Finger& finger, const Touch& touch) {
     Vec2 delta = at - finger.lastPosition;
     bool movedNow = delta.x != 0 || delta.y != 0;
     finger.lastPosition = at;
+    finger.lastScreen = touch.position;
     GameObject* drag = finger.drag.Get();
     if (!drag) return;
     PointerEvent event{finger.id, at, delta, finger.pressPosition, touch.position, nullptr, canvas};

@@ -2,10 +2,16 @@
 
 #include "engine/Time.h"
 
+#include <cmath>
+
 namespace engine {
 
 void UiPainter::Quad(TextureId texture, const PixelRect& source, const CanvasRect& dest, Color tint) const {
+    // Edges on whole pixels: neighbouring pieces (sliced borders, tiles) meet without seams.
     Vec2 bl = ToPixel({dest.x, dest.y}), tr = ToPixel({dest.x + dest.w, dest.y + dest.h});
+    bl = {std::round(bl.x), std::round(bl.y)};
+    tr = {std::round(tr.x), std::round(tr.y)};
+    if (bl.x == tr.x || bl.y == tr.y) return;
     const Vec2 corners[4] = {bl, {tr.x, bl.y}, tr, {bl.x, tr.y}};
     context_.DrawQuad(texture, source, corners, tint);
 }

@@ -67,6 +67,17 @@ TEST_F(CanvasDispatcherTest, MouseActsAsFingerZero) {
     EXPECT_EQ(log, "a:down0 a:up0 a:click0 ");
 }
 
+TEST_F(CanvasDispatcherTest, APressWithoutTheReleaseSeenReleasesWhereTheFingerWas) {
+    box("a", *root, 0, 0)->gameObject().AddComponent<Recorder>(&log);
+    box("b", *root, 200, 0)->gameObject().AddComponent<Recorder>(&log);
+    touch(Type::TouchDown, {50, 50});
+    // Up on "a" and down on "b" in one frame: the input shows only the new press.
+    frame({InputEvent::OfPointer(Type::TouchUp, px(50, 50)),
+           InputEvent::OfPointer(Type::TouchDown, px(250, 50))});
+    touch(Type::TouchUp, {250, 50});
+    EXPECT_EQ(log, "a:down0 a:up0 a:click0 b:down0 b:up0 b:click0 ");
+}
+
 TEST_F(CanvasDispatcherTest, TopmostElementTakesThePressAndEventsBubbleUp) {
     UiImage* back = box("back", *root, 0, 0);
     back->gameObject().AddComponent<Recorder>(&log);
