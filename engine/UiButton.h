@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/PointerEvents.h"
 #include "engine/UiGraphic.h"
+#include "engine/canvas/CopiedLinks.h"
 
 #include <functional>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     Weak<UiGraphic> targetGraphic;
     ColorBlock colors;
 
+    UiButton() = default;
+    // A copy's target graphic is the copy's own part where the original's was its own.
+    UiButton(const UiButton& other);
+    UiButton& operator=(const UiButton&) = delete;
+
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
     bool isPressed() const { return pressCount_ > 0; }
@@ -51,6 +57,7 @@ public:
 
 private:
     void applyColor(bool instant);
+    canvas::CopiedLinks links_;
     std::vector<std::function<void()>> listeners_;
     bool interactable_ = true;
     int pressCount_ = 0;

@@ -25,6 +25,11 @@ public:
     Weak<UiGraphic> targetGraphic;
     ColorBlock colors;
 
+    UiInputField() = default;
+    // A copy's links point at the copy's own parts where the original's pointed at its own.
+    UiInputField(const UiInputField& other);
+    UiInputField& operator=(const UiInputField&) = delete;
+
     const std::string& text() const { return text_; }
     // Replaces the content as typing it would: the kind's rules and the limit apply.
     void SetText(std::string_view text);
@@ -58,10 +63,16 @@ private:
     void removeLast();
     void changed();
     void refresh();
+    canvas::CopiedLinks links_;
     std::string text_;
     std::string shown_;
     bool interactable_ = true, focused_ = false, pressed_ = false;
     int shownState_ = -1;
+    // A long entry shows its end: the text's alignment moves to the right while it overflows.
+    int baseAlignment_ = -1, shownAlignment_ = -1;
+    bool overflowing_ = false;
+    std::string measured_;
+    void keepEndInView(UiText& entry);
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/PointerEvents.h"
 #include "engine/UiRect.h"
+#include "engine/canvas/CopiedLinks.h"
 
 namespace engine {
 
@@ -18,6 +19,11 @@ public:
     float elasticity = 0.1f; // seconds to spring back
     bool inertia = true;
     float decelerationRate = 0.135f; // velocity kept after a second
+
+    UiScrollView() = default;
+    // A copy scrolls its own content where the original scrolled its own.
+    UiScrollView(const UiScrollView& other);
+    UiScrollView& operator=(const UiScrollView&) = delete;
 
     Vec2 velocity() const { return velocity_; }
     void StopMovement() { velocity_ = {}; }
@@ -43,6 +49,7 @@ private:
     void moveContentTo(Vec2 anchoredPosition);
     Vec2 contentScale() const;
 
+    canvas::CopiedLinks links_;
     Vec2 velocity_;
     Vec2 dragStartPointer_, dragStartContent_, previousPosition_;
     bool dragging_ = false;

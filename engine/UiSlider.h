@@ -18,6 +18,11 @@ public:
     Weak<UiGraphic> targetGraphic;
     ColorBlock colors;
 
+    UiSlider() = default;
+    // A copy's handle and fill are the copy's own parts where the original's were its own.
+    UiSlider(const UiSlider& other);
+    UiSlider& operator=(const UiSlider&) = delete;
+
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     bool wholeNumbers() const { return whole_; }
@@ -50,6 +55,7 @@ private:
     void set(float v, bool notify);
     void placeParts();
     void follow(Vec2 canvasPoint);
+    canvas::CopiedLinks links_;
     std::vector<std::function<void(float)>> listeners_;
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false, interactable_ = true, pressed_ = false;

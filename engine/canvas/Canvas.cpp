@@ -161,8 +161,10 @@ void Canvas::Draw(DrawContext& context) {
 
 const std::vector<Canvas*>& Canvas::All() {
     auto& all = registry().canvases;
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder > b->sortingOrder; });
+    // A handful at most, and this runs every frame: an insertion sort that never allocates.
+    for (size_t i = 1; i < all.size(); ++i)
+        for (size_t j = i; j > 0 && all[j]->sortingOrder > all[j - 1]->sortingOrder; --j)
+            std::swap(all[j], all[j - 1]);
     return all;
 }
 

@@ -157,8 +157,8 @@ uint32_t packed(Color c) {
 // Texture ids of released texts, reused so the renderer replaces its copy instead of keeping
 // one per text ever shown.
 std::vector<TextureId>& freeTextures() {
-    static std::vector<TextureId> ids;
-    return ids;
+    static auto* ids = new std::vector<TextureId>;
+    return *ids;
 }
 
 TextureId makeTexture(Image image) {
@@ -313,8 +313,10 @@ struct Cache {
     size_t next = 0;
 };
 Cache& cache() {
-    static Cache c;
-    return c;
+    // Never destroyed: blocks hand their textures back, and the texture store may already be
+    // gone when statics are torn down at exit.
+    static Cache* c = new Cache;
+    return *c;
 }
 constexpr size_t RecentBlocks = 256;
 } // namespace

@@ -7,6 +7,12 @@ namespace {
 enum State { Normal, Pressed, Disabled };
 }
 
+UiButton::UiButton(const UiButton& other)
+    : Cloneable<UiButton, Behaviour>(other), PointerHandler(other), targetGraphic(other.targetGraphic),
+      colors(other.colors), listeners_(other.listeners_), interactable_(other.interactable_) {
+    links_.Carry(other.gameObject(), targetGraphic);
+}
+
 void UiButton::SetInteractable(bool interactable) {
     if (interactable_ == interactable) return;
     interactable_ = interactable;
@@ -31,6 +37,7 @@ void UiButton::Awake() {
 }
 
 void UiButton::Update() {
+    links_.Resolve(gameObject());
     applyColor(false);
 }
 
@@ -62,6 +69,7 @@ void UiButton::applyColor(bool instant) {
 }
 
 void UiButton::OnPointerDown(const PointerEvent&) {
+    links_.Resolve(gameObject());
     if (!interactable_) return;
     ++pressCount_;
     applyColor(false);

@@ -74,6 +74,8 @@ UiInputField* UiFactory::CreateInputField(const std::string& name, Transform& pa
     placeholder->color = {0.5f, 0.5f, 0.5f, 1};
     UiText* entry = makeText("InputFieldText", "");
     entry->richText = false;
+    // Long entries stay inside the field.
+    background->gameObject().AddComponent<UiMask>();
     auto* field = background->gameObject().AddComponent<UiInputField>();
     field->targetGraphic = background;
     field->placeholder = placeholder;

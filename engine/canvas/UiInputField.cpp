@@ -42,6 +42,17 @@ void PointerWentDown(GameObject* hit) {
 }
 } // namespace canvas
 
+UiInputField::UiInputField(const UiInputField& other)
+    : Cloneable<UiInputField, Behaviour>(other), PointerHandler(other), contentType(other.contentType),
+      characterLimit(other.characterLimit), textComponent(other.textComponent),
+      placeholder(other.placeholder), targetGraphic(other.targetGraphic), colors(other.colors),
+      onValueChanged(other.onValueChanged), onEndEdit(other.onEndEdit), text_(other.text_),
+      interactable_(other.interactable_) {
+    links_.Carry(other.gameObject(), textComponent);
+    links_.Carry(other.gameObject(), placeholder);
+    links_.Carry(other.gameObject(), targetGraphic);
+}
+
 UiInputField* UiInputField::Focused() {
     return focusedField;
 }
@@ -134,6 +145,7 @@ void UiInputField::Update() {
 }
 
 void UiInputField::refresh() {
+    links_.Resolve(gameObject());
     if (UiText* entry = textComponent.Get()) {
         entry->richText = false;
         if (contentType == InputContentType::Password) {
@@ -148,6 +160,7 @@ void UiInputField::refresh() {
             entry->SetText(text_);
         }
         entry->showCaret = focused_;
+        keepEndInView(*entry);
     }
     if (UiText* hint = placeholder.Get()) hint->SetEnabled(text_.empty());
     int state = !interactable_ ? 2 : pressed_ ? 1 : 0;
@@ -159,6 +172,20 @@ void UiInputField::refresh() {
                                    : colors.normalColor;
             graphic->CrossFadeColor(c, colors.fadeDuration);
         }
+}
+
+void UiInputField::keepEndInView(UiText& entry) {
+    int current = static_cast<int>(entry.alignment);
+    if (current != shownAlignment_) baseAlignment_ = current; // the owner chose a new alignment
+    if (measured_ != entry.text() || current != shownAlignment_) {
+        measured_ = entry.text();
+        UiRect* box = entry.rect();
+        overflowing_ = box && entry.preferredWidth() > box->size().x;
+    }
+    int row = baseAlignment_ / 3;
+    int wanted = overflowing_ ? row * 3 + 2 : baseAlignment_;
+    entry.alignment = static_cast<TextAlignment>(wanted);
+    shownAlignment_ = wanted;
 }
 
 void UiInputField::OnDisable() {

@@ -30,6 +30,15 @@ float smoothDamp(float current, float target, float& speed, float smoothTime, fl
 }
 } // namespace
 
+UiScrollView::UiScrollView(const UiScrollView& other)
+    : Cloneable<UiScrollView, Behaviour>(other), PointerHandler(other), content(other.content),
+      viewport(other.viewport), horizontal(other.horizontal), vertical(other.vertical),
+      movementType(other.movementType), elasticity(other.elasticity), inertia(other.inertia),
+      decelerationRate(other.decelerationRate) {
+    links_.Carry(other.gameObject(), content);
+    links_.Carry(other.gameObject(), viewport);
+}
+
 Vec2 UiScrollView::contentScale() const {
     UiRect* c = content.Get();
     if (!c) return {1, 1};
@@ -85,6 +94,7 @@ void UiScrollView::moveContentTo(Vec2 position) {
 }
 
 void UiScrollView::OnBeginDrag(const PointerEvent& event) {
+    links_.Resolve(gameObject());
     UiRect* c = content.Get();
     if (!c) return;
     dragging_ = true;
@@ -130,6 +140,7 @@ void UiScrollView::OnDisable() {
 }
 
 void UiScrollView::LateUpdate() {
+    links_.Resolve(gameObject());
     UiRect* c = content.Get();
     if (!c) return;
     float dt = Time::unscaledDeltaTime();

@@ -4,6 +4,16 @@
 
 namespace engine {
 
+UiSlider::UiSlider(const UiSlider& other)
+    : Cloneable<UiSlider, Behaviour>(other), PointerHandler(other), direction(other.direction),
+      handleRect(other.handleRect), fillRect(other.fillRect), targetGraphic(other.targetGraphic),
+      colors(other.colors), listeners_(other.listeners_), min_(other.min_), max_(other.max_),
+      value_(other.value_), whole_(other.whole_), interactable_(other.interactable_) {
+    links_.Carry(other.gameObject(), handleRect);
+    links_.Carry(other.gameObject(), fillRect);
+    links_.Carry(other.gameObject(), targetGraphic);
+}
+
 void UiSlider::Awake() {
     if (!targetGraphic) targetGraphic = gameObject().GetComponent<UiGraphic>();
     placeParts();
@@ -69,6 +79,7 @@ void UiSlider::SetInteractable(bool interactable) {
 }
 
 void UiSlider::placeParts() {
+    links_.Resolve(gameObject());
     float t = normalizedValue();
     if (reversed()) t = 1 - t;
     int axis = vertical() ? 1 : 0;
@@ -116,6 +127,7 @@ void UiSlider::Update() {
 }
 
 void UiSlider::OnPointerDown(const PointerEvent& event) {
+    placeParts();
     if (!interactable_) return;
     pressed_ = true;
     grabOffset_ = {};

@@ -108,6 +108,21 @@ TEST_F(CanvasWidgetTest, KindsAndLimitShapeTheContent) {
     }
 }
 
+TEST_F(CanvasWidgetTest, ALongEntryShowsItsEnd) {
+    UiInputField* f = field();
+    f->SetText("short");
+    frame();
+    EXPECT_EQ(f->textComponent->alignment, TextAlignment::MiddleLeft);
+    f->SetText("a rather long name that will never fit in the field");
+    frame();
+    EXPECT_EQ(f->textComponent->alignment, TextAlignment::MiddleRight);
+    CanvasRect text = f->textComponent->textRect(), box = f->textComponent->rect()->canvasRect();
+    EXPECT_NEAR(text.x + text.w, box.x + box.w, 1);
+    f->SetText("short");
+    frame();
+    EXPECT_EQ(f->textComponent->alignment, TextAlignment::MiddleLeft);
+}
+
 TEST_F(CanvasWidgetTest, NonInteractableFieldDoesNotFocus) {
     UiInputField* f = field();
     f->SetInteractable(false);
@@ -158,6 +173,33 @@ TEST_F(CanvasWidgetTest, VerticalAndReversedSliders) {
     touch(Type::TouchDown, {110, 120});
     EXPECT_NEAR(s->value(), 0.9f, 1e-4f);
     touch(Type::TouchUp, {110, 120});
+}
+
+TEST_F(CanvasWidgetTest, CopiesOfWidgetsWorkOnTheirOwnParts) {
+    UiSlider* original = UiFactory::CreateSlider("template", *root);
+    placeAt(original->gameObject().GetComponent<UiRect>(), {100, 100}, {200, 20});
+    GameObject* copyObject = GameObject::Copy(original->gameObject(), root);
+    auto* copy = copyObject->GetComponent<UiSlider>();
+    placeAt(copyObject->GetComponent<UiRect>(), {100, 300}, {200, 20});
+    frame();
+    ASSERT_TRUE(copy->handleRect);
+    EXPECT_EQ(Canvas::Of(copy->handleRect->gameObject()), canvas);
+    EXPECT_EQ(&copy->handleRect->transform().parent()->parent()->gameObject(), copyObject);
+    tap({150, 310});
+    EXPECT_NEAR(copy->value(), 0.25f, 1e-4f);
+    EXPECT_EQ(original->value(), 0);
+
+    UiScrollView* list = UiFactory::CreateScrollView("list", *root);
+    auto* listCopy = GameObject::Copy(list->gameObject(), root)->GetComponent<UiScrollView>();
+    frame();
+    ASSERT_TRUE(listCopy->content);
+    EXPECT_NE(listCopy->content.Get(), list->content.Get());
+    EXPECT_EQ(listCopy->content->gameObject().name(), "Content");
+
+    UiButton* button = UiFactory::CreateButton("b", *root, "B");
+    auto* buttonCopy = GameObject::Copy(button->gameObject(), root)->GetComponent<UiButton>();
+    frame();
+    EXPECT_EQ(buttonCopy->targetGraphic.Get(), buttonCopy->gameObject().GetComponent<UiImage>());
 }
 
 class CanvasScrollTest : public CanvasWidgetTest {
