@@ -150,10 +150,6 @@ std::vector<LineRange> breakLines(const std::vector<Glyph>& glyphs, int wrapWidt
     return lines;
 }
 
-uint32_t packed(Color c) {
-    return c.Packed();
-}
-
 // Texture ids of released texts, reused so the renderer replaces its copy instead of keeping
 // one per text ever shown.
 std::vector<TextureId>& freeTextures() {
@@ -202,7 +198,7 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     for (const TextRun& run : runs) {
         TTF_Font* font = fonts().Get(request.font, pixelsOf(run.size), run.bold, run.italic);
         if (!font) continue;
-        uint32_t color = packed(run.color);
+        uint32_t color = run.color.Packed();
         for (size_t i = 0; i < run.text.size();) {
             uint32_t cp = NextCodepoint(run.text, i);
             if (cp == '\r') continue;
