@@ -315,6 +315,7 @@ Cache& cache() {
     return *c;
 }
 constexpr size_t RecentBlocks = 256;
+constexpr int MaxTexturePixels = 4096;
 } // namespace
 
 TextBlock::~TextBlock() {
@@ -368,6 +369,10 @@ void Rasterise(TextBlock& block) {
         block.glyphs.clear();
         return;
     }
+    // A runaway text (a whole log in one label) must not ask for gigabytes: what lies beyond
+    // a few screens is cut off.
+    width = std::min(width, MaxTexturePixels);
+    height = std::min(height, MaxTexturePixels);
     Image image(width, height);
     for (const PlacedGlyph& g : block.glyphs) {
         auto* font = static_cast<TTF_Font*>(g.font);
