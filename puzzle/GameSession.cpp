@@ -9,13 +9,23 @@ namespace puzzle {
 GameSession::GameSession(RandomSource& random, GameEvents& events) : random_(random), events_(events) {}
 
 void GameSession::StartNewGame() {
+    BeginGame();
+    pairs_.StartNewGame();
+}
+
+void GameSession::BeginGame() {
     gameOver_ = false;
     isPaused_ = false;
     progress_.Reset();
     clearing_.Reset();
     events_.get().ScoreChanged();
     ClearBlockWell();
-    pairs_.StartNewGame();
+}
+
+void GameSession::Abandon() {
+    pairs_.DoGameOver();
+    gameOver_ = true;
+    isPaused_ = false;
 }
 
 void GameSession::ClearBlockWell() {

@@ -22,6 +22,10 @@ public:
 
     // The real start of a game: zeroed progress, an empty well, the first pair after 0.5 s.
     void StartNewGame();
+    // The well's part of a start: zeroed progress and an empty well, no pair yet.
+    void BeginGame();
+    // Ends the running game without results (quit, or a new game from the pause screen).
+    void Abandon();
     // One frame: the pair flow and the keyboard pass, then the falling blocks, then the shrink
     // of destroyed blocks.
     void Step(float dt, const ControlInput& input);
