@@ -6,6 +6,7 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/Diamond.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,22 @@ TEST(PuzzleManagers, QuitWithoutAGameDoesNothing) {
     world.Frames(5);
     EXPECT_EQ(BlockPairManager::LeftBlock(), nullptr);
     EXPECT_EQ(BlockPairManager::PreviewLeftBlock(), nullptr);
+}
+
+TEST(GameScreen, StartsAGameShortlyAfterItShows) {
+    PuzzleWorld world;
+    GameMenu::Show();
+    world.Frames(6);
+    EXPECT_TRUE(GameManager::IsGameOver());
+    world.Frames(6);
+    EXPECT_FALSE(GameManager::IsGameOver());
+    // Shown again during the game (after a pause), it starts nothing.
+    GameManager::AddPoints(5, AwardType::Drop, {});
+    GameMenu::Show();
+    world.Frames(20);
+    EXPECT_EQ(GameManager::score(), 5);
+    GameMenu::Hide();
+    EXPECT_EQ(GameManager::ScoreTextContent(), "");
 }
 
 } // namespace

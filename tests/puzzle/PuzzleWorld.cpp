@@ -10,6 +10,7 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameMenu.h"
 
 namespace puzzle::testing {
 
@@ -26,6 +27,7 @@ PuzzleWorld::PuzzleWorld() {
     root->AddComponent<BlockControlManager>();
     root->AddComponent<DestroyBlockManager>();
     root->AddComponent<ControlsManager>();
+    root->AddComponent<GameMenu>();
     GameManager::Initialize();
     BlockPairManager::Initialize();
     DestroyBlockManager::Initialize();
