@@ -1,9 +1,11 @@
 #include "themes/AudioManager.h"
 
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
 
 #include <algorithm>
-#include <random>
 
 using engine::AudioClip;
 using engine::AudioClipRef;
@@ -40,6 +42,7 @@ bool AudioManager::waterLoopIsFading = false;
 int AudioManager::currentSfxSource = 0;
 int AudioManager::dropCount = 0;
 int AudioManager::halfBeatTicks = 0;
+AudioManager* AudioManager::instance = nullptr;
 
 namespace {
 
@@ -67,36 +70,65 @@ const std::pair<const char*, const char*> soundTable[] = {
     {"WATER_STREAM", "Audio/WaterStreamLoop"},
 };
 
-AudioManager::IntReader readSetting = [](const std::string&, int fallback) { return fallback; };
-AudioManager::IntWriter writeSetting = [](const std::string&, int) {};
-
-double random01() {
-    static std::mt19937 generator(0);
-    return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
-}
-
 int clampVolume(int volume) {
     return std::clamp(volume, 0, maxVolume);
 }
 
 // The watering loop plays at the sound volume: "full" is the player's chosen level.
 float soundLevel() {
-    return static_cast<float>(clampVolume(readSetting("sound_volume", maxVolume))) / maxVolume;
+    return static_cast<float>(clampVolume(engine::Store::GetInt("sound_volume", maxVolume))) / maxVolume;
 }
 
 } // namespace
 
-void AudioManager::UseSettings(IntReader read, IntWriter write) {
-    readSetting = std::move(read);
-    writeSetting = std::move(write);
+AudioManager* AudioManager::Create(engine::Transform* parent) {
+    return engine::GameObject::Create("AudioManager", parent)->AddComponent<AudioManager>();
 }
 
-void AudioManager::Create() {
-    Destroy();
+void AudioManager::Awake() {
+    if (instance && instance != this) engine::GameObject::Destroy(instance);
+    destroyPlayers();
+    instance = this;
     blockClips.clear();
     for (const auto& [key, resource] : soundTable)
         blockClips[key] = AudioClip::Load(resource);
 
+    makePlayers();
+    menuClip = AudioClip::Load(menuTrack);
+    currentAudioSegment = 0;
+    gameSpeed = 0;
+    isPlaying = false;
+    isGameOver = true;
+    isPreview = false;
+    isMenuAudio = false;
+    isPaused = false;
+    waterLoopIsFading = false;
+    currentSfxSource = 0;
+    dropCount = 0;
+    halfBeatTicks = 0;
+    SetDefaultAudio();
+    setAudioSegment(0);
+
+    // The stored levels apply from the start, so a returning player hears the settings they chose.
+    int soundVolume = clampVolume(engine::Store::GetInt("sound_volume", maxVolume));
+    int musicVolume = clampVolume(engine::Store::GetInt("music_volume", maxVolume));
+    for (auto* player : Players())
+        player->SetVolume(static_cast<float>(soundVolume) / maxVolume);
+    trackAudioSource->SetVolume(static_cast<float>(musicVolume) / maxVolume);
+    InitializeAudioFromPrefs();
+}
+
+void AudioManager::Update() {
+    Step(engine::Time::deltaTime());
+}
+
+void AudioManager::OnDestroy() {
+    if (instance != this) return;
+    destroyPlayers();
+    instance = nullptr;
+}
+
+void AudioManager::makePlayers() {
     for (auto*& source : sfxSources)
         source = engine::Audio::CreateSource();
     reservedAudioSource = engine::Audio::CreateSource();
@@ -118,32 +150,9 @@ void AudioManager::Create() {
     voidAudioSource->SetClip(blockClips["VOID"]);
     waterLoopSource->SetClip(blockClips["WATER_STREAM"]);
     waterLoopSource->SetLoop(true);
-
-    menuClip = AudioClip::Load(menuTrack);
-    currentAudioSegment = 0;
-    gameSpeed = 0;
-    isPlaying = false;
-    isGameOver = true;
-    isPreview = false;
-    isMenuAudio = false;
-    isPaused = false;
-    waterLoopIsFading = false;
-    currentSfxSource = 0;
-    dropCount = 0;
-    halfBeatTicks = 0;
-    SetDefaultAudio();
-    setAudioSegment(0);
-
-    // The stored levels apply from the start, so a returning player hears the settings they chose.
-    int soundVolume = clampVolume(readSetting("sound_volume", maxVolume));
-    int musicVolume = clampVolume(readSetting("music_volume", maxVolume));
-    for (auto* player : Players())
-        player->SetVolume(static_cast<float>(soundVolume) / maxVolume);
-    trackAudioSource->SetVolume(static_cast<float>(musicVolume) / maxVolume);
-    InitializeAudioFromPrefs();
 }
 
-void AudioManager::Destroy() {
+void AudioManager::destroyPlayers() {
     for (auto* player : Players()) {
         if (player) engine::Audio::DestroySource(player);
     }
@@ -173,7 +182,7 @@ void AudioManager::playOn(AudioSource* player, std::string_view soundKey) {
 
 void AudioManager::PlayBlockSound(std::string_view soundKey) {
     if (!trackAudioSource) return;
-    if (soundKey == "BREAK" && random01() > 0.5) soundKey = "BREAK2";
+    if (soundKey == "BREAK" && engine::Random::Value() > 0.5) soundKey = "BREAK2";
     playOn(sfxSources[static_cast<size_t>(currentSfxSource)], soundKey);
     currentSfxSource = (currentSfxSource + 1) % numSfxSources;
 }
@@ -226,8 +235,8 @@ void AudioManager::stepWaterFade(double frameTime) {
 
 void AudioManager::UpdateSoundVolume(int newVolume) {
     int volume = clampVolume(newVolume);
-    writeSetting("sound_volume", volume);
-    int stored = clampVolume(readSetting("sound_volume", volume));
+    engine::Store::SetInt("sound_volume", volume);
+    int stored = clampVolume(engine::Store::GetInt("sound_volume", volume));
     for (auto* player : Players()) {
         if (player && player != trackAudioSource) player->SetVolume(static_cast<float>(stored) / maxVolume);
     }
@@ -235,19 +244,19 @@ void AudioManager::UpdateSoundVolume(int newVolume) {
 
 void AudioManager::UpdateMusicVolume(int newVolume) {
     int volume = clampVolume(newVolume);
-    writeSetting("music_volume", volume);
+    engine::Store::SetInt("music_volume", volume);
     if (trackAudioSource) trackAudioSource->SetVolume(static_cast<float>(volume) / maxVolume);
 }
 
 void AudioManager::SetMute(bool shouldMute) {
-    writeSetting("mute", shouldMute ? 1 : 0);
+    engine::Store::SetInt("mute", shouldMute ? 1 : 0);
     for (auto* player : Players()) {
         if (player) player->SetMute(shouldMute);
     }
 }
 
 void AudioManager::InitializeAudioFromPrefs() {
-    SetMute(readSetting("mute", 0) == 1);
+    SetMute(engine::Store::GetInt("mute", 0) == 1);
 }
 
 // --- Music
@@ -372,7 +381,7 @@ void AudioManager::halfBeatTick() {
 
 // --- The per-frame step
 
-void AudioManager::Update(double frameTime) {
+void AudioManager::Step(double frameTime) {
     if (!trackAudioSource) return;
     stepWaterFade(frameTime);
     if (!isPlaying || isPaused) {

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/Audio.h"
+#include "engine/Behaviour.h"
 #include "themes/TempoTable.h"
 
 #include <array>
-#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -14,18 +14,23 @@
 // segments by a tempo table (each repeating until the game speed reaches the next milestone), the
 // looping menu track, the theme preview, and the garden's watering loop. Every player sits at the
 // listener, so the mixer plays them without position.
-class AudioManager {
+class AudioManager : public engine::Behaviour {
 public:
     static constexpr int numSfxSources = 5;
     static constexpr double menuLoopEnd = 14.75; // the menu track jumps back ...
     static constexpr double menuLoopJump = 8.0;  // ... this far when it gets there
 
-    // Loads the sounds, makes the thirteen players and installs the default track. Resets all state.
-    static void Create();
-    // Destroys the players.
-    static void Destroy();
+    // The scene object "AudioManager" with this manager; the root object creates it. Its creation
+    // loads the sounds, makes the thirteen players and installs the default track, resetting all state.
+    static AudioManager* Create(engine::Transform* parent = nullptr);
+    static AudioManager* instance;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
     // The per-frame step: menu loop, preview restart, half-beat ticks, segment changes, water fade.
-    static void Update(double frameTime);
+    static void Step(double frameTime);
 
     // Sounds
     static void PlayBlockSound(std::string_view soundKey);
@@ -52,11 +57,6 @@ public:
     static void SetPause(bool setIsPaused);
     static void SetGameOver(bool gameOver);
     static void RecordDrop();
-
-    // Until the local store lands on this branch, settings are read and written through these.
-    using IntReader = std::function<int(const std::string& key, int fallback)>;
-    using IntWriter = std::function<void(const std::string& key, int value)>;
-    static void UseSettings(IntReader read, IntWriter write);
 
     // Half-beat ticks since Create (the beat-synchronised effects advance once per tick).
     static int HalfBeatTicks() { return halfBeatTicks; }
@@ -101,6 +101,8 @@ public:
     static int dropCount;
 
 private:
+    static void makePlayers();
+    static void destroyPlayers();
     static void setAudioSegment(int n);
     static void halfBeatTick();
     static void stepWaterFade(double frameTime);

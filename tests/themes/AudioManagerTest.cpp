@@ -2,11 +2,14 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,29 +31,26 @@ protected:
     void SetUp() override {
         // No recordings: every clip is silent and empty, and the tests install their own tracks.
         engine::SetAssetDir(::testing::TempDir() + "/no-assets");
+        engine::Store::OpenMemory();
+        engine::Random::Seed(7);
+        engine::Time::Reset();
         listener = engine::AddLogListener([this](const std::string& line) { log.push_back(line); });
-        AudioManager::UseSettings(
-            [this](const std::string& key, int fallback) {
-                auto found = settings.find(key);
-                return found == settings.end() ? fallback : found->second;
-            },
-            [this](const std::string& key, int value) { settings[key] = value; });
         Audio::Init(true);
         AudioManager::Create();
         log.clear();
     }
     void TearDown() override {
-        AudioManager::Destroy();
+        engine::World::Reset();
         Audio::Shutdown();
-        AudioManager::UseSettings([](const std::string&, int fallback) { return fallback; },
-                                  [](const std::string&, int) {});
         engine::RemoveLogListener(listener);
+        engine::Store::Close();
         engine::SetAssetDir("");
     }
 
-    // One frame as the main loop runs it: the managers' steps, then the mixer follows game time.
+    // One frame as the main loop runs it: the behaviours' steps, then the mixer follows game time.
     static void frame() {
-        AudioManager::Update(frameTime);
+        engine::Time::BeginFrame(frameTime);
+        engine::World::Step();
         Audio::Advance(frameTime);
     }
     static void runFrames(int frames) {
@@ -67,7 +67,6 @@ protected:
         AudioManager::PlayAudio();
     }
 
-    std::map<std::string, int> settings;
     std::vector<std::string> log;
     int listener = 0;
 };
@@ -97,7 +96,8 @@ TEST_F(AudioManagerTest, SegmentChangesExactlyAtTheBoundaryAndTicksEveryHalfBeat
     for (int f = 0; f <= 64 * 60; ++f) {
         int ticks = AudioManager::HalfBeatTicks();
         double time = AudioManager::trackAudioSource->Time();
-        AudioManager::Update(frameTime);
+        engine::Time::BeginFrame(frameTime);
+        engine::World::Step();
         if (AudioManager::HalfBeatTicks() != ticks) tickFrames.push_back(f);
         if (changeFrame < 0 && AudioManager::currentAudioSegment == 1) {
             changeFrame = f;
@@ -274,8 +274,8 @@ TEST_F(AudioManagerTest, VolumesAreClampedStoredAndSplitBetweenSoundAndMusic) {
     for (Case c : {Case{15, 10}, Case{-3, 0}, Case{7, 7}}) {
         AudioManager::UpdateSoundVolume(c.given);
         AudioManager::UpdateMusicVolume(10 - c.stored);
-        EXPECT_EQ(settings["sound_volume"], c.stored);
-        EXPECT_EQ(settings["music_volume"], 10 - c.stored);
+        EXPECT_EQ(engine::Store::GetInt("sound_volume"), c.stored);
+        EXPECT_EQ(engine::Store::GetInt("music_volume"), 10 - c.stored);
         for (auto* player : AudioManager::Players()) {
             float expected =
                 player == AudioManager::trackAudioSource ? (10 - c.stored) / 10.0f : c.stored / 10.0f;
@@ -288,25 +288,28 @@ TEST_F(AudioManagerTest, MuteKeepsTheVolumesAndUnmuteRestoresThem) {
     AudioManager::UpdateSoundVolume(6);
     AudioManager::UpdateMusicVolume(3);
     AudioManager::SetMute(true);
-    EXPECT_EQ(settings["mute"], 1);
+    EXPECT_EQ(engine::Store::GetInt("mute"), 1);
     for (auto* player : AudioManager::Players())
         EXPECT_TRUE(player->Mute());
-    EXPECT_EQ(settings["sound_volume"], 6);
+    EXPECT_EQ(engine::Store::GetInt("sound_volume"), 6);
     EXPECT_FLOAT_EQ(AudioManager::sfxSources[2]->Volume(), 0.6f);
     EXPECT_FLOAT_EQ(AudioManager::trackAudioSource->Volume(), 0.3f);
     AudioManager::SetMute(false);
-    EXPECT_EQ(settings["mute"], 0);
+    EXPECT_EQ(engine::Store::GetInt("mute"), 0);
     for (auto* player : AudioManager::Players())
         EXPECT_FALSE(player->Mute());
     EXPECT_FLOAT_EQ(AudioManager::waterLoopSource->Volume(), 0.6f);
 
-    settings["mute"] = 1;
+    engine::Store::SetInt("mute", 1);
     AudioManager::InitializeAudioFromPrefs();
     EXPECT_TRUE(AudioManager::reservedAudioSource->Mute());
 }
 
 TEST_F(AudioManagerTest, StoredSettingsApplyWhenTheManagerIsCreated) {
-    settings = {{"sound_volume", 4}, {"music_volume", 2}, {"mute", 1}};
+    engine::Store::SetInt("sound_volume", 4);
+    engine::Store::SetInt("music_volume", 2);
+    engine::Store::SetInt("mute", 1);
+    engine::World::Reset();
     AudioManager::Create();
     EXPECT_FLOAT_EQ(AudioManager::earthAudioSource->Volume(), 0.4f);
     EXPECT_FLOAT_EQ(AudioManager::trackAudioSource->Volume(), 0.2f);
