@@ -287,6 +287,28 @@ void AudioManager::SetAudioTrack(AudioClipRef track, std::span<const TempoSegmen
     maxAudioSegment = static_cast<int>(table.size()) - 1;
 }
 
+std::vector<TempoSegment> AudioManager::ReadTempoTable(const engine::Json& table) {
+    std::vector<TempoSegment> segments;
+    if (!table.IsArray()) return segments;
+    for (size_t i = 0; i < table.Size(); ++i) {
+        engine::Json entry = table[i];
+        TempoSegment segment{entry["speed"].AsInt(), entry["bpm"].AsNumber(), entry["beats"].AsNumber()};
+        if (!(segment.bpm > 0) || !(segment.beats > 0)) return {};
+        segments.push_back(segment);
+    }
+    return segments;
+}
+
+void AudioManager::SetAudioTrack(AudioClipRef track, const engine::Json& table, int setPreviewSegment) {
+    std::vector<TempoSegment> segments = ReadTempoTable(table);
+    if (segments.empty()) {
+        engine::Log("malformed tempo track table for " + (track ? track->Name() : std::string("a track")) +
+                    ": " + table.AsString() + "; the music keeps its table");
+        return;
+    }
+    SetAudioTrack(std::move(track), segments, setPreviewSegment);
+}
+
 void AudioManager::PlayMenuAudio() {
     if (!trackAudioSource) return;
     if (!isPlaying && !isPreview && isMenuAudio) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Audio.h"
 #include "engine/Behaviour.h"
+#include "engine/Json.h"
 #include "themes/TempoTable.h"
 
 #include <array>
@@ -48,6 +49,11 @@ public:
     static void SetDefaultAudio();
     static void SetAudioTrack(engine::AudioClipRef track, std::span<const TempoSegment> table,
                               int setPreviewSegment);
+    // The same from a parsed tempo track table; a table that is not an array of segments with a
+    // positive "bpm" and "beats" is logged and the music keeps its current track and table.
+    static void SetAudioTrack(engine::AudioClipRef track, const engine::Json& table, int setPreviewSegment);
+    // Reads a tempo track table; empty when it is malformed.
+    static std::vector<TempoSegment> ReadTempoTable(const engine::Json& table);
     static void PlayMenuAudio();
     static void PlayPreviewAudio(engine::AudioClipRef preview);
     static void RestartAudio();

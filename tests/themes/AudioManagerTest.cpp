@@ -356,3 +356,52 @@ TEST_F(AudioManagerTest, WaterLoopFollowsTheSoundVolume) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TempoTable, TheJsonTablesMatchTheTablesTheTracksAreRenderedFrom) {
+    struct Case {
+        std::string_view json;
+        std::span<const TempoSegment> table;
+    };
+    for (Case c : {Case{defaultTempoTableJson, defaultTempoTable},
+                   Case{korobeinikiTempoTableJson, korobeinikiTempoTable},
+                   Case{hollowmereTempoTableJson, hollowmereTempoTable}}) {
+        auto read = AudioManager::ReadTempoTable(engine::Json::Parse(c.json));
+        ASSERT_EQ(read.size(), c.table.size());
+        for (size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].speed, c.table[i].speed) << i;
+            EXPECT_EQ(read[i].bpm, c.table[i].bpm) << i;
+            EXPECT_EQ(read[i].beats, c.table[i].beats) << i;
+        }
+    }
+    // Starts as the themes list them: segment 10 of the quickening tune at 189.553 s, the endless one at 240
+    // s.
+    double start = 0;
+    for (size_t i = 0; i < 10; ++i)
+        start += korobeinikiTempoTable[i].Length();
+    EXPECT_NEAR(start, 189.553, 5e-4);
+    start = 0;
+    for (size_t i = 0; i < 12; ++i)
+        start += hollowmereTempoTable[i].Length();
+    EXPECT_NEAR(start, 240.0, 5e-4);
+}
+
+TEST_F(AudioManagerTest, AMalformedTableIsLoggedAndTheMusicKeepsItsTable) {
+    for (const char* text :
+         {R"({"speed":0})", R"([{"speed":0,"bpm":0,"beats":32}])", "[]", "[{speed:1,bpm:90}]"}) {
+        log.clear();
+        AudioManager::SetAudioTrack(silentTrack("bad", 10), engine::Json::Parse(text), 0);
+        EXPECT_EQ(log.size(), 1u) << text;
+        EXPECT_EQ(AudioManager::maxAudioSegment, 8) << text;
+        EXPECT_EQ(AudioManager::trackClip->Name(), "AudioTracks/BlockGameTrack") << text;
+    }
+    AudioManager::SetAudioTrack(silentTrack("good", 10),
+                                engine::Json::Parse("[{speed:0,bpm:90,beats:8},{speed:2,bpm:100,beats:4}]"),
+                                0);
+    EXPECT_EQ(AudioManager::maxAudioSegment, 1);
+    EXPECT_NEAR(AudioManager::clipSpans[1].start, 8 * 60.0 / 90, 1e-12);
+    EXPECT_EQ(AudioManager::speedMilestones[1], 2);
+}
+
+} // namespace
