@@ -47,10 +47,11 @@ void composeSegment(Segment& s) {
     for (int bar = 0; bar < s.Bars(); ++bar) {
         const Chord& chord = progression[static_cast<size_t>(bar) % progression.size()];
         double b = bar * 4.0;
-        PadChord(s, b, 4, chord, 0.2 - 0.008 * level, brightness);
+        PadChord(s, b, 4, chord, level == 0 ? 0.26 : 0.2 - 0.008 * level, brightness);
         if (level >= 1) BassLine(s, b, 4, chord, 0.3, level >= 6 ? 2 : level >= 3 ? 1 : 0);
-        if (level >= 4)
-            Arpeggio(s, b, 4, chord, level >= 6 ? 0.25 : 0.5, 0.16, static_cast<uint64_t>(bar * 31));
+        // the plucked arpeggio runs from the first segment, quicker as the game speeds up
+        double step = level >= 6 ? 0.25 : level >= 4 ? 0.5 : 1.0;
+        Arpeggio(s, b, 4, chord, step, level < 4 ? 0.2 : 0.16, static_cast<uint64_t>(bar * 31));
         // a chime on every other bar's downbeat gives the early segments a little sparkle
         if (level >= 2 && level < 6 && bar % 2 == 0)
             Bell(s.Out(), s.At(b), chord.pad[2] + 24, 0.07, 0.5, 0.5);

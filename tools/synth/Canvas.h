@@ -54,6 +54,25 @@ public:
         }
     }
 
+    // Removes any offset and rumble below about 20 Hz (a one-pole high-pass); a wrapping canvas
+    // is filtered twice and the second pass kept, as with the reverb.
+    void RemoveOffset() {
+        constexpr double r = 0.9974; // pole for about 20 Hz at 48 kHz
+        for (auto* channel : {&left_, &right_}) {
+            double previousIn = 0, previousOut = 0;
+            std::vector<double> out(channel->size());
+            for (int pass = 0; pass < (wraps_ ? 2 : 1); ++pass) {
+                for (size_t i = 0; i < channel->size(); ++i) {
+                    double in = (*channel)[i];
+                    previousOut = in - previousIn + r * previousOut;
+                    previousIn = in;
+                    out[i] = previousOut;
+                }
+            }
+            *channel = std::move(out);
+        }
+    }
+
     double Peak() const {
         double peak = 0;
         for (size_t i = 0; i < left_.size(); ++i)

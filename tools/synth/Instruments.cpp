@@ -110,7 +110,8 @@ void Lead(Canvas& canvas, int64_t at, double seconds, double note, double gain, 
         double depth = std::min(1.0, std::max(0.0, t - 0.25) / 0.3) * 0.006;
         double f = hz * (1 + depth * vibrato.Sine(5.5));
         double env = envelope.At(t, seconds);
-        double tone = pulse.Pulse(f, 0.32) * 0.5 + saw.Saw(f * 1.002) * 0.35;
+        // a narrow pulse sits off centre: take its mean out so the mix keeps no offset
+        double tone = (pulse.Pulse(f, 0.32) - (2 * 0.32 - 1)) * 0.5 + saw.Saw(f * 1.002) * 0.35;
         double v = low.Process(tone, f * (2 + 8 * brightness * (0.5 + 0.5 * env)), 0.8) * env * gain;
         canvas.AddPanned(at + i, v, pan);
     });

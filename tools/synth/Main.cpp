@@ -18,6 +18,7 @@ using namespace synth;
 // Brings the render to its intended peak. Music is pushed a little past it into a soft limiter,
 // so one stray transient does not make a whole track quiet.
 void level(Canvas& canvas, const Recording& recording) {
+    canvas.RemoveOffset();
     double peak = canvas.Peak();
     if (peak <= 0) return;
     double target = dbToGain(recording.peakDb);

@@ -23,6 +23,7 @@ Canvas RenderTrack(const TrackPlan& plan, const Composer& compose) {
             Segment segment(canvas, plan.table[i].bpm, beats[i], static_cast<int>(i));
             compose(segment, static_cast<int>(i));
             canvas.AddReverb(plan.reverb, plan.reverbRoom);
+            canvas.RemoveOffset();
             return canvas;
         }));
     }
@@ -38,6 +39,7 @@ Canvas RenderLoop(double bpm, double beats, int level, double reverb,
     Segment segment(canvas, bpm, beats, level);
     compose(segment);
     canvas.AddReverb(reverb, 1.8);
+    canvas.RemoveOffset();
     return canvas;
 }
 
