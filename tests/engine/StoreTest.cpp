@@ -1,0 +1,269 @@
+#include "engine/Store.h"
+#include "engine/Log.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::Store;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+class StoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "elemora-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = (folder / "store.db").string();
+        listener = engine::AddLogListener([this](const std::string& line) { logged.push_back(line); });
+    }
+    void TearDown() override {
+        engine::RemoveLogListener(listener);
+        Store::Close();
+        fs::remove_all(folder);
+    }
+
+    fs::path folder;
+    std::string path;
+    std::vector<std::string> logged;
+    int listener = 0;
+};
+
+} // namespace
+
+TEST_F(StoreTest, ValuesSurviveClosingAndOpeningAgain) {
+    ASSERT_TRUE(Store::Open(path));
+    Store::SetInt("coins", 1250);
+    Store::SetInt("user_id", -7);
+    Store::SetFloat("air_boost_f", 1.25f);
+    Store::SetString("name", "Ada");
+    Store::SetString("flower_name", "Kirschblüte ✿");
+    Store::SetString("empty", "");
+    Store::SetInt("coins", 1300);
+    Store::Close();
+    EXPECT_FALSE(Store::HasKey("coins"));
+
+    ASSERT_TRUE(Store::Open(path));
+    EXPECT_EQ(Store::GetInt("coins"), 1300);
+    EXPECT_EQ(Store::GetInt("user_id"), -7);
+    EXPECT_EQ(Store::GetFloat("air_boost_f"), 1.25f);
+    EXPECT_EQ(Store::GetString("name"), "Ada");
+    EXPECT_EQ(Store::GetString("flower_name"), "Kirschblüte ✿");
+    EXPECT_TRUE(Store::HasKey("empty"));
+    EXPECT_EQ(Store::GetString("empty", "default"), "");
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(StoreTest, MissingKeysAndKeysOfAnotherTypeReadAsTheDefault) {
+    Store::OpenMemory();
+    Store::SetInt("high_score", 40);
+    Store::SetString("token", "abc");
+    Store::SetFloat("volume", 0.5f);
+    EXPECT_EQ(Store::GetInt("absent"), 0);
+    EXPECT_EQ(Store::GetInt("absent", 10), 10);
+    EXPECT_EQ(Store::GetString("absent"), "");
+    EXPECT_EQ(Store::GetFloat("absent", 2.f), 2.f);
+    EXPECT_EQ(Store::GetInt("token", -1), -1);
+    EXPECT_EQ(Store::GetInt("volume", -1), -1);
+    EXPECT_EQ(Store::GetString("high_score", "none"), "none");
+    EXPECT_EQ(Store::GetFloat("high_score"), 40.f);
+    EXPECT_EQ(Store::GetFloat("token", 3.f), 3.f);
+}
+
+TEST_F(StoreTest, DeletesReachTheFile) {
+    ASSERT_TRUE(Store::Open(path));
+    for (auto key : {"guest_name", "guest_token", "token", "coins"})
+        Store::SetString(key, "x");
+    Store::DeleteKey("token");
+    Store::DeleteKey("never_set");
+    EXPECT_FALSE(Store::HasKey("token"));
+    Store::Close();
+    ASSERT_TRUE(Store::Open(path));
+    EXPECT_FALSE(Store::HasKey("token"));
+    EXPECT_TRUE(Store::HasKey("coins"));
+    Store::DeleteAll();
+    Store::SetString("guest_name", "guest-1");
+    Store::Close();
+    ASSERT_TRUE(Store::Open(path));
+    EXPECT_EQ(Store::DumpJson(), R"({"guest_name":"guest-1"})");
+}
+
+TEST_F(StoreTest, WithoutAFileTheStoreLivesInMemory) {
+    Store::Close();
+    Store::SetInt("coins", 5);
+    EXPECT_EQ(Store::GetInt("coins"), 5);
+    EXPECT_EQ(Store::Path(), "");
+    Store::Checkpoint();
+
+    ASSERT_TRUE(Store::Open(path));
+    EXPECT_FALSE(Store::HasKey("coins"));
+}
+
+TEST_F(StoreTest, DumpIsOneJsonObjectWithSortedKeysAndTypedValues) {
+    Store::OpenMemory();
+    Store::SetString("name", "A \"quoted\" name");
+    Store::SetInt("coins", 3);
+    Store::SetFloat("ratio", 0.1f);
+    Store::SetInt("air", -2);
+    EXPECT_EQ(Store::DumpJson(), R"({"air":-2,"coins":3,"name":"A \"quoted\" name","ratio":0.1})");
+    Store::DeleteAll();
+    EXPECT_EQ(Store::DumpJson(), "{}");
+}
+
+TEST_F(StoreTest, ValueThatIsNotANumberIsRefused) {
+    Store::OpenMemory();
+    Store::SetFloat("speed", 2.f);
+    Store::SetFloat("speed", std::numeric_limits<float>::quiet_NaN());
+    Store::SetFloat("speed", std::numeric_limits<float>::infinity());
+    EXPECT_EQ(Store::GetFloat("speed"), 2.f);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_THAT(logged[0], HasSubstr("\"speed\""));
+}
+
+TEST_F(StoreTest, OpenCreatesMissingFolders) {
+    std::string nested = (folder / "a" / "b" / "store.db").string();
+    ASSERT_TRUE(Store::Open(nested));
+    Store::SetInt("k", 1);
+    EXPECT_TRUE(fs::exists(nested));
+    EXPECT_EQ(Store::Path(), nested);
+}
+
+TEST_F(StoreTest, DefaultPathFollowsXdgDataHomeThenHome) {
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    ASSERT_TRUE(Store::OpenDefault());
+    EXPECT_EQ(Store::Path(), (folder / "data" / "elemora" / "store.db").string());
+    EXPECT_TRUE(fs::exists(Store::Path()));
+    Store::Close();
+
+    setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+    setenv("HOME", (folder / "home").c_str(), 1);
+    EXPECT_EQ(Store::DefaultPath(), (folder / "home" / ".local" / "share" / "elemora" / "store.db").string());
+
+    if (savedXdg)
+        setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (savedHome)
+        setenv("HOME", home.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+    };
+    std::vector<Case> cases = {
+        {"not a database", [](const std::string& file) { writeFile(file, std::string(5000, 'x')); }},
+        {"damaged pages",
+         [](const std::string& file) {
+             ASSERT_TRUE(Store::Open(file));
+             for (int i = 0; i < 400; ++i)
+                 Store::SetString("key" + std::to_string(i), std::string(300, 'v'));
+             Store::Close();
+             std::string bytes = readFile(file);
+             ASSERT_GT(bytes.size(), 8 * 4096u);
+             for (std::size_t i = 2 * 4096; i < 6 * 4096; ++i)
+                 bytes[i] = static_cast<char>(0xA5);
+             writeFile(file, bytes);
+         }},
+    };
+    for (auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        spoil(path);
+        std::string spoiled = readFile(path);
+        logged.clear();
+
+        ASSERT_TRUE(Store::Open(path));
+        EXPECT_EQ(Store::DumpJson(), "{}");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_THAT(
+            logged[0],
+            MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
+                         "starting with an empty store"));
+        std::vector<fs::path> aside;
+        for (auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("store.db.unreadable-"))
+                aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readFile(aside[0]), spoiled);
+        EXPECT_THAT(logged[0], HasSubstr(aside[0].string()));
+
+        Store::SetInt("coins", 9);
+        Store::Close();
+        ASSERT_TRUE(Store::Open(path));
+        EXPECT_EQ(Store::GetInt("coins"), 9);
+        Store::Close();
+    }
+}
+
+TEST_F(StoreTest, OpeningWhereNoFileCanBeKeepsAWorkingStoreInMemory) {
+    writeFile(folder / "plain-file", "x");
+    EXPECT_FALSE(Store::Open((folder / "plain-file" / "store.db").string()));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], HasSubstr("keeping the store in memory"));
+    Store::SetString("name", "still works");
+    EXPECT_EQ(Store::GetString("name"), "still works");
+    // A folder in the way is not moved aside: only files are.
+    fs::create_directories(folder / "folder.db");
+    EXPECT_FALSE(Store::Open((folder / "folder.db").string()));
+    EXPECT_TRUE(fs::is_directory(folder / "folder.db"));
+}
+
+// A value is in the file once Set returns: a child process reports each value it has set, is killed
+// without warning, and the file holds at least the last value it reported.
+TEST_F(StoreTest, KilledProcessLosesNoValueThatWasSet) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        if (!Store::Open(path)) _exit(2);
+        Store::SetString("name", "before the kill");
+        for (int i = 1;; ++i) {
+            Store::SetInt("counter", i);
+            if (write(channel[1], &i, sizeof i) != sizeof i) _exit(3);
+        }
+    }
+    close(channel[1]);
+    int reported = 0, value = 0;
+    while (reported < 500 && read(channel[0], &value, sizeof value) == sizeof value)
+        reported = value;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(channel[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GE(reported, 500);
+
+    ASSERT_TRUE(Store::Open(path));
+    EXPECT_GE(Store::GetInt("counter"), reported);
+    EXPECT_EQ(Store::GetString("name"), "before the kill");
+    EXPECT_TRUE(logged.empty());
+}
