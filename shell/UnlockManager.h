@@ -1,0 +1,14 @@
+#pragma once
+#include <string_view>
+
+namespace shell {
+
+// Answers whether a feature is open to the player now. Keeps no state: every answer is read from
+// the local store at the moment of asking.
+class UnlockManager {
+public:
+    // Unknown keys are logged and stay locked.
+    static bool IsUnlocked(std::string_view key);
+};
+
+} // namespace shell
