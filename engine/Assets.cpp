@@ -41,7 +41,9 @@ const std::string& AssetDir() {
     return assetDir();
 }
 
-void SetAssetDir(std::string dir) { assetDir() = std::move(dir); }
+void SetAssetDir(std::string dir) {
+    assetDir() = std::move(dir);
+}
 
 std::string AssetPath(std::string_view resource, std::string_view extension) {
     std::string path = AssetDir();

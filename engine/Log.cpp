@@ -18,7 +18,8 @@ void Log(std::string_view line) {
     std::fflush(stdout);
     if (listeners().empty()) return;
     std::string text(line);
-    for (auto& [id, listener] : listeners()) listener(text);
+    for (auto& [id, listener] : listeners())
+        listener(text);
 }
 
 int AddLogListener(LogListener listener) {
@@ -27,6 +28,8 @@ int AddLogListener(LogListener listener) {
     return id;
 }
 
-void RemoveLogListener(int id) { listeners().erase(id); }
+void RemoveLogListener(int id) {
+    listeners().erase(id);
+}
 
 } // namespace engine

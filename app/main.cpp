@@ -1,0 +1,37 @@
+#include "app/DemoScene.h"
+#include "engine/Engine.h"
+#include "engine/ScriptRunner.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#ifdef ELEMORA_HAS_GAME
+#include "shell/InitializerScript.h"
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // A script's own option lines (a recording's seed and size) come first; the command line wins.
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--script") {
+            auto scripted = engine::ScriptRunner::ReadOptions(args[i + 1]);
+            args.insert(args.begin(), scripted.begin(), scripted.end());
+            break;
+        }
+    std::string error;
+    auto options = engine::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "elemora: %s\n%s\n", error.c_str(), engine::OptionsUsage().c_str());
+        return 2;
+    }
+    return engine::Engine::Run(*options, [&] {
+#ifdef ELEMORA_HAS_GAME
+        if (!options->engineDemo) {
+            shell::InitializerScript::CreateStartupScene();
+            return;
+        }
+#endif
+        app::BuildDemoScene();
+    });
+}

@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Decoded sound: stereo frames at the mixer's rate, shared by every source that plays it.
+// Samples are kept as 16-bit PCM, the precision the recordings have, at half the memory of floats:
+// a five-minute track is 55 MB instead of 110 MB.
+class AudioClip {
+public:
+    static constexpr int SampleRate = 48000;
+    static constexpr int Channels = 2;
+
+    // Loads a resource such as "Audio/HardDrop" from the asset folder (an .ogg file), once; later
+    // calls return the cached clip. A missing or unreadable file logs one line naming the path and
+    // yields a silent clip of length zero.
+    static std::shared_ptr<const AudioClip> Load(std::string_view resource);
+    // A clip made in code from interleaved stereo samples in [-1, 1] (not cached).
+    static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::span<const float> stereo);
+    // Forgets cached clips; clips still held by a source stay alive until released.
+    static void ClearCache();
+
+    AudioClip(std::string name, std::vector<int16_t> stereo);
+
+    const std::string& Name() const { return name_; }
+    int64_t LengthSamples() const { return static_cast<int64_t>(samples_.size() / Channels); }
+    double Length() const { return static_cast<double>(LengthSamples()) / SampleRate; }
+    // Interleaved left/right frames.
+    std::span<const int16_t> Samples() const { return samples_; }
+
+private:
+    std::string name_;
+    std::vector<int16_t> samples_;
+};
+
+using AudioClipRef = std::shared_ptr<const AudioClip>;
+
+// A player of one clip at a time. Created and owned by Audio; the pointer stays valid until
+// Audio::DestroySource or Audio::Shutdown. Every call is safe while the device mixes.
+class AudioSource {
+public:
+    // Stops the source and rewinds it; the new clip plays from its start.
+    void SetClip(AudioClipRef clip);
+    AudioClipRef Clip() const;
+
+    void SetLoop(bool loop);
+    bool Loop() const;
+    // Clamped to 0..1.
+    void SetVolume(float volume);
+    float Volume() const;
+    // Silences the source without changing its volume; it keeps playing (and its time runs).
+    void SetMute(bool mute);
+    bool Mute() const;
+
+    // Plays from the current time; a source that has run to the end of its clip starts over.
+    void Play();
+    // Stops and rewinds to 0 s.
+    void Stop();
+    // Holds the current time until UnPause.
+    void Pause();
+    void UnPause();
+    // True while playing (not stopped, not paused, not past the end of a clip that does not loop).
+    bool IsPlaying() const;
+
+    // Playback time in seconds, exact to the sample. A clip that ran to its end without looping
+    // reads its length until it is played again or the time is set.
+    double Time() const;
+    // Clamped to 0..clip length.
+    void SetTime(double seconds);
+    int64_t TimeSamples() const;
+    void SetTimeSamples(int64_t samples);
+
+private:
+    friend class Audio;
+    enum class State { Stopped, Playing, Paused };
+
+    AudioClipRef clip_;
+    int64_t position_ = 0;
+    float volume_ = 1;
+    float appliedGain_ = 0; // gain at the end of the last mix, ramped toward the target
+    bool loop_ = false;
+    bool mute_ = false;
+    State state_ = State::Stopped;
+};
+
+// The mixer: every source is summed into one stereo stream at 48 kHz. With a device, the device's
+// callback pulls the stream; headless (or without a usable device) the game advances the mixer with
+// its own clock, so playback times follow game time exactly.
+class Audio {
+public:
+    // Headless opens no device. Otherwise opens the default output device; if that fails, one line
+    // is logged and the mixer runs as if headless. Sources and clips may exist before Init.
+    static void Init(bool headless);
+    // Mixes that many seconds of audio (fractions of a sample carry over to the next call).
+    // Call it every frame with the frame time; it does nothing while a device drives the mixer.
+    static void Advance(double seconds);
+    // Closes the device and destroys every source; cached clips are released.
+    static void Shutdown();
+
+    // True when a device pulls the stream (Advance is then a no-op).
+    static bool HasDevice();
+
+    static AudioSource* CreateSource();
+    static void DestroySource(AudioSource* source);
+
+    // Application pause: the stream falls silent and no source's time runs until ResumeAll.
+    static void PauseAll();
+    static void ResumeAll();
+    static bool IsPausedAll();
+
+    // Mixes `frames` stereo frames into out (interleaved, overwritten) and advances every source.
+    // This is what the device callback and Advance run; benchmarks and tests call it directly.
+    static void Mix(float* out, int frames);
+};
+
+} // namespace engine

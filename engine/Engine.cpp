@@ -1,0 +1,165 @@
+#include "engine/Engine.h"
+
+#include "engine/Assets.h"
+#include "engine/Audio.h"
+#include "engine/Device.h"
+#include "engine/Graphics.h"
+#include "engine/Http.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/ReplayRecorder.h"
+#include "engine/ScriptRunner.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/platform/SdlEvents.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace engine {
+namespace {
+Options currentOptions;
+bool quitRequested = false;
+ReplayRecorder* recorder = nullptr;
+
+uint32_t chooseSeed(const Options& options) {
+    if (options.seed) return *options.seed;
+    return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+int runHeadless(const Options& options) {
+    ScriptRunner runner;
+    std::string error;
+    if (options.script.empty()) {
+        std::fprintf(stderr, "elemora: --headless needs --script FILE\n");
+        return 2;
+    }
+    if (!runner.Load(options.script, error)) {
+        std::fprintf(stderr, "elemora: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<InputEvent> events;
+    while (!quitRequested && runner.NextFrame(events))
+        Engine::StepFrame(events, options.frameTime);
+    if (runner.failed()) {
+        std::fprintf(stdout, "SCRIPT FAILED: %s\n", runner.failure().c_str());
+        std::fflush(stdout);
+        std::fprintf(stderr, "elemora: %s\n", runner.failure().c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int runWindowed(const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    const double step = options.frameTime;
+    constexpr int maxCatchUpSteps = 5;
+    platform::SdlEventReader reader;
+    std::vector<InputEvent> pending, frameEvents;
+    auto last = Clock::now();
+    double accumulated = step; // the first frame steps at once
+    while (!quitRequested) {
+        if (reader.Poll(pending) == platform::SdlEventReader::Result::Quit) break;
+        if (reader.pauseChanged()) {
+            World::NotifyPause(reader.paused());
+            if (reader.paused()) {
+                Audio::PauseAll();
+                Store::Checkpoint();
+            } else {
+                Audio::ResumeAll();
+            }
+        }
+        auto now = Clock::now();
+        accumulated += std::chrono::duration<double>(now - last).count();
+        last = now;
+        int steps = 0;
+        while (accumulated >= step && steps < maxCatchUpSteps) {
+            frameEvents.swap(pending);
+            pending.clear();
+            Engine::StepFrame(frameEvents, step);
+            accumulated -= step;
+            ++steps;
+        }
+        // A long stall drops the time it could not catch up instead of running ever faster.
+        if (steps == maxCatchUpSteps && accumulated > step) accumulated = 0;
+        Graphics::DrawFrame();
+    }
+    return 0;
+}
+} // namespace
+
+const Options& Engine::options() {
+    return currentOptions;
+}
+void Engine::Quit() {
+    quitRequested = true;
+}
+
+void Engine::StartServices(const Options& options) {
+    currentOptions = options;
+    quitRequested = false;
+    if (!options.assets.empty()) SetAssetDir(options.assets);
+    Random::Seed(chooseSeed(options));
+    Time::Reset();
+    Input::Reset();
+    if (!Graphics::IsOpen()) Device::SetScreenSize(options.width, options.height);
+    if (!options.platform.empty()) Device::SetPlatform(options.platform);
+    if (!options.deviceModel.empty()) Device::SetModel(options.deviceModel);
+    Device::SetInternetReachable(!options.offline);
+    Http::SetOffline(options.offline);
+    if (options.store.empty())
+        Store::OpenDefault();
+    else
+        Store::Open(options.store);
+    Audio::Init(options.headless);
+}
+
+void Engine::StopServices() {
+    World::Reset();
+    Audio::Shutdown();
+    Http::Shutdown();
+    Store::Close();
+    Graphics::Close();
+}
+
+void Engine::StepFrame(const std::vector<InputEvent>& events, double seconds) {
+    if (recorder) recorder->Frame(events);
+    Time::BeginFrame(seconds);
+    Input::BeginFrame(events);
+    Http::Poll();
+    World::Step();
+    if (currentOptions.headless) Audio::Advance(seconds);
+}
+
+int Engine::Run(const Options& options, const std::function<void()>& startScene) {
+    // Checked before anything else starts, so the one line is all a display-less user sees.
+    if (!options.headless && !Graphics::OpenWindow("Elemora", options.width, options.height)) {
+        std::fprintf(stderr,
+                     "elemora: no display to open a window on; run it under 'xvfb-run -a' or headless with "
+                     "'--headless --script FILE'\n");
+        return 1;
+    }
+    StartServices(options);
+    if (options.headless) Graphics::OpenOffscreen(options.width, options.height);
+    ReplayRecorder replay;
+    if (!options.record.empty()) {
+        if (!replay.Open(options.record, options)) {
+            std::fprintf(stderr, "elemora: cannot write the recording %s\n", options.record.c_str());
+            StopServices();
+            return 2;
+        }
+        recorder = &replay;
+    }
+    startScene();
+    int code = options.headless ? runHeadless(options) : runWindowed(options);
+    recorder = nullptr;
+    replay.Close();
+    StopServices();
+    return code;
+}
+
+} // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/DrawContext.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// The drawing side of the main loop: camera passes, then overlay passes (the canvas).
+class Graphics {
+public:
+    // A window with the accelerated renderer.
+    static bool OpenWindow(const std::string& title, int width, int height);
+    // No window: SDL's software renderer on a surface in memory.
+    static bool OpenOffscreen(int width, int height);
+    static void Close();
+    static bool IsOpen();
+    static bool IsSoftware();
+
+    // Draws every camera by depth, then the overlay passes by order, and shows the frame.
+    static void DrawFrame();
+    // Draws the current frame (offscreen if needed) and saves it as PNG.
+    static bool SaveScreenshot(const std::string& path);
+
+    using OverlayPass = std::function<void(DrawContext&)>;
+    static int AddOverlayPass(int order, OverlayPass pass);
+    static void RemoveOverlayPass(int id);
+
+    // Textures drawn since open; for benchmarks and tests.
+    static long DrawCallCount();
+};
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+#include "engine/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class Key {
+    None,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    Delete,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    Count
+};
+
+// The key's stored name ("LeftArrow", "Space", "A", "Alpha0"); Key::None for an unknown name.
+Key KeyFromName(std::string_view name);
+std::string_view KeyName(Key key);
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;      // screen pixels from the lower left
+    Vec2 deltaPosition; // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// One input event. The events of a frame are plain data: live play, scripts and replays all
+// produce the same list.
+struct InputEvent {
+    enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Text };
+    Type type = Type::KeyDown;
+    Key key = Key::None;
+    int finger = 0;
+    Vec2 position;    // screen pixels from the lower left
+    std::string text; // for Text
+
+    static InputEvent OfKey(Type type, Key key) {
+        InputEvent e;
+        e.type = type;
+        e.key = key;
+        return e;
+    }
+    static InputEvent OfPointer(Type type, Vec2 position, int finger = 0) {
+        InputEvent e;
+        e.type = type;
+        e.position = position;
+        e.finger = finger;
+        return e;
+    }
+    static InputEvent OfText(std::string text) {
+        InputEvent e;
+        e.type = Type::Text;
+        e.text = std::move(text);
+        return e;
+    }
+};
+
+// The input state of the current frame, built from that frame's events.
+class Input {
+public:
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    static bool anyKeyDown();
+
+    static Vec2 mousePosition();
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static bool mousePresent();
+
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+    // Text typed this frame (for input fields).
+    static const std::string& inputString();
+
+    // On desktop the primary mouse button also acts as finger 0, so touch controls work.
+    static void SetMouseActsAsTouch(bool enabled);
+
+    // The main loop's: begin a frame with its events.
+    static void BeginFrame(const std::vector<InputEvent>& events);
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Command-line options of the game, windowed or headless.
+struct Options {
+    bool headless = false;
+    std::string script; // --script FILE
+    std::string record; // --record FILE
+    std::string store;  // --store PATH (default: the user's data folder)
+    std::optional<uint32_t> seed;
+    int width = 1280, height = 720;
+    std::string platform;    // --platform NAME (default: the build's)
+    std::string deviceModel; // --device-model TEXT
+    bool offline = false;
+    std::string server; // --server URL
+    double frameTime = 1.0 / 60.0;
+    std::string assets; // --assets DIR
+    bool engineDemo = false;
+};
+
+// Parses argv; on a bad option returns nothing and fills `error` with one readable line.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string OptionsUsage();
+
+} // namespace engine

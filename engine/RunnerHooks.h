@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/Math.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// What the headless runner asks of the game's interface: widgets by their registered key and
+// the current screen. The UI layer fills these in; unset hooks make the commands fail clearly.
+struct RunnerHooks {
+    // Centre of the registered, visible widget KEY in screen pixels from the lower left.
+    std::function<std::optional<Vec2>(const std::string& key)> widgetCenter;
+    // Replaces the text of input field KEY; false when there is no such field.
+    std::function<bool(const std::string& key, const std::string& text)> typeText;
+    // Content of the registered text or button label KEY.
+    std::function<std::optional<std::string>(const std::string& key)> text;
+    // The current menu key ("" before the first).
+    std::function<std::string()> menu;
+
+    static RunnerHooks& Get();
+};
+
+} // namespace engine

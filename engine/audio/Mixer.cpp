@@ -1,0 +1,284 @@
+#include "engine/Audio.h"
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+constexpr float pcmScale = 1.0f / 32768.0f;
+// Gain changes (volume, mute, start) ramp over this many frames so they never click.
+constexpr int gainRampFrames = 64;
+
+struct Mixer {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<AudioSource>> sources;
+    SDL_AudioDeviceID device = 0;
+    bool pausedAll = false;
+    double pendingFrames = 0; // fractions of a frame not yet mixed by Advance
+};
+
+Mixer& mixer() {
+    static Mixer instance;
+    return instance;
+}
+
+void deviceCallback(void*, Uint8* stream, int bytes) {
+    Audio::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+}
+
+} // namespace
+
+// --- AudioSource: every accessor takes the mixer's lock, since the device thread reads the same state.
+
+void AudioSource::SetClip(AudioClipRef clip) {
+    std::lock_guard lock(mixer().mutex);
+    clip_ = std::move(clip);
+    position_ = 0;
+    state_ = State::Stopped;
+}
+
+AudioClipRef AudioSource::Clip() const {
+    std::lock_guard lock(mixer().mutex);
+    return clip_;
+}
+
+void AudioSource::SetLoop(bool loop) {
+    std::lock_guard lock(mixer().mutex);
+    loop_ = loop;
+}
+
+bool AudioSource::Loop() const {
+    std::lock_guard lock(mixer().mutex);
+    return loop_;
+}
+
+void AudioSource::SetVolume(float volume) {
+    std::lock_guard lock(mixer().mutex);
+    volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSource::Volume() const {
+    std::lock_guard lock(mixer().mutex);
+    return volume_;
+}
+
+void AudioSource::SetMute(bool mute) {
+    std::lock_guard lock(mixer().mutex);
+    mute_ = mute;
+}
+
+bool AudioSource::Mute() const {
+    std::lock_guard lock(mixer().mutex);
+    return mute_;
+}
+
+void AudioSource::Play() {
+    std::lock_guard lock(mixer().mutex);
+    int64_t length = clip_ ? clip_->LengthSamples() : 0;
+    if (position_ >= length) position_ = 0;
+    if (state_ != State::Playing) appliedGain_ = 0;
+    state_ = State::Playing;
+}
+
+void AudioSource::Stop() {
+    std::lock_guard lock(mixer().mutex);
+    state_ = State::Stopped;
+    position_ = 0;
+}
+
+void AudioSource::Pause() {
+    std::lock_guard lock(mixer().mutex);
+    if (state_ == State::Playing) state_ = State::Paused;
+}
+
+void AudioSource::UnPause() {
+    std::lock_guard lock(mixer().mutex);
+    if (state_ == State::Paused) {
+        state_ = State::Playing;
+        appliedGain_ = 0;
+    }
+}
+
+bool AudioSource::IsPlaying() const {
+    std::lock_guard lock(mixer().mutex);
+    return state_ == State::Playing;
+}
+
+double AudioSource::Time() const {
+    return static_cast<double>(TimeSamples()) / AudioClip::SampleRate;
+}
+
+void AudioSource::SetTime(double seconds) {
+    if (std::isnan(seconds)) seconds = 0;
+    SetTimeSamples(std::llround(std::clamp(seconds, 0.0, 1e9) * AudioClip::SampleRate));
+}
+
+int64_t AudioSource::TimeSamples() const {
+    std::lock_guard lock(mixer().mutex);
+    return position_;
+}
+
+void AudioSource::SetTimeSamples(int64_t samples) {
+    std::lock_guard lock(mixer().mutex);
+    int64_t length = clip_ ? clip_->LengthSamples() : 0;
+    position_ = std::clamp<int64_t>(samples, 0, length);
+}
+
+// --- Audio
+
+void Audio::Init(bool headless) {
+    auto& m = mixer();
+    m.pendingFrames = 0;
+    if (headless || m.device != 0) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log(std::string("audio: no audio driver (") + SDL_GetError() + "); sounds are silent");
+        return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = AudioClip::SampleRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = AudioClip::Channels;
+    want.samples = 512; // about 11 ms: short enough for the beat, long enough for slow machines
+    want.callback = deviceCallback;
+    SDL_AudioSpec have{};
+    // SDL converts rate and format if the device wants others; the callback always sees ours.
+    m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m.device == 0) {
+        Log(std::string("audio: cannot open an output device (") + SDL_GetError() + "); sounds are silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    SDL_PauseAudioDevice(m.device, m.pausedAll ? 1 : 0);
+}
+
+void Audio::Advance(double seconds) {
+    auto& m = mixer();
+    if (m.device != 0 || !(seconds > 0)) return;
+    m.pendingFrames += seconds * AudioClip::SampleRate;
+    // A frame time such as 1/60 s is 800 frames up to rounding error: do not lose one to it.
+    auto frames = static_cast<int64_t>(std::floor(m.pendingFrames + 1e-6));
+    m.pendingFrames = std::max(0.0, m.pendingFrames - static_cast<double>(frames));
+    static std::array<float, 2048 * AudioClip::Channels> scratch;
+    while (frames > 0) {
+        int chunk = static_cast<int>(std::min<int64_t>(frames, 2048));
+        Mix(scratch.data(), chunk);
+        frames -= chunk;
+    }
+}
+
+void Audio::Shutdown() {
+    auto& m = mixer();
+    if (m.device != 0) {
+        SDL_CloseAudioDevice(m.device);
+        m.device = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::lock_guard lock(m.mutex);
+    m.sources.clear();
+    m.pausedAll = false;
+    m.pendingFrames = 0;
+    AudioClip::ClearCache();
+}
+
+bool Audio::HasDevice() {
+    return mixer().device != 0;
+}
+
+AudioSource* Audio::CreateSource() {
+    auto& m = mixer();
+    std::lock_guard lock(m.mutex);
+    m.sources.push_back(std::make_unique<AudioSource>());
+    return m.sources.back().get();
+}
+
+void Audio::DestroySource(AudioSource* source) {
+    auto& m = mixer();
+    std::unique_ptr<AudioSource> doomed; // released after the lock, off the device thread's path
+    std::lock_guard lock(m.mutex);
+    auto found = std::find_if(m.sources.begin(), m.sources.end(),
+                              [source](const auto& owned) { return owned.get() == source; });
+    if (found == m.sources.end()) return;
+    doomed = std::move(*found);
+    m.sources.erase(found);
+}
+
+void Audio::PauseAll() {
+    auto& m = mixer();
+    {
+        std::lock_guard lock(m.mutex);
+        m.pausedAll = true;
+    }
+    if (m.device != 0) SDL_PauseAudioDevice(m.device, 1);
+}
+
+void Audio::ResumeAll() {
+    auto& m = mixer();
+    {
+        std::lock_guard lock(m.mutex);
+        m.pausedAll = false;
+    }
+    if (m.device != 0) SDL_PauseAudioDevice(m.device, 0);
+}
+
+bool Audio::IsPausedAll() {
+    std::lock_guard lock(mixer().mutex);
+    return mixer().pausedAll;
+}
+
+// Runs on the device thread: no allocation, no logging, only the lock the main thread holds briefly.
+void Audio::Mix(float* out, int frames) {
+    std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
+    auto& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (m.pausedAll) return;
+    for (auto& owned : m.sources) {
+        AudioSource& source = *owned;
+        if (source.state_ != AudioSource::State::Playing) continue;
+        int64_t length = source.clip_ ? source.clip_->LengthSamples() : 0;
+        if (length == 0) {
+            source.state_ = AudioSource::State::Stopped;
+            continue;
+        }
+        const int16_t* pcm = source.clip_->Samples().data();
+        float target = source.mute_ ? 0.0f : source.volume_;
+        float gain = source.appliedGain_;
+        float step = (target - gain) / gainRampFrames;
+        int done = 0;
+        while (done < frames) {
+            auto run = static_cast<int>(std::min<int64_t>(frames - done, length - source.position_));
+            const int16_t* in = pcm + 2 * source.position_;
+            float* to = out + 2 * done;
+            int i = 0;
+            for (; i < run && gain != target; ++i) {
+                gain = (std::abs(target - gain) <= std::abs(step)) ? target : gain + step;
+                to[2 * i] += static_cast<float>(in[2 * i]) * pcmScale * gain;
+                to[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * pcmScale * gain;
+            }
+            if (gain != 0.0f) {
+                float scaled = gain * pcmScale;
+                for (; i < run; ++i) {
+                    to[2 * i] += static_cast<float>(in[2 * i]) * scaled;
+                    to[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * scaled;
+                }
+            }
+            done += run;
+            source.position_ += run;
+            if (source.position_ < length) continue;
+            if (source.loop_) {
+                source.position_ = 0;
+            } else {
+                source.state_ = AudioSource::State::Stopped;
+                break;
+            }
+        }
+        source.appliedGain_ = gain;
+    }
+}
+
+} // namespace engine

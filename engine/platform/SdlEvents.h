@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/Input.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine::platform {
+
+// Turns SDL's events into the engine's input events (positions in drawing pixels from the
+// lower left) and tracks the application's pause state.
+class SdlEventReader {
+public:
+    enum class Result { Continue, Quit };
+    SdlEventReader();
+    ~SdlEventReader();
+    Result Poll(std::vector<InputEvent>& out);
+    bool pauseChanged() const { return pauseChanged_; }
+    bool paused() const { return paused_; }
+
+private:
+    int fingerIndex(long long sdlFinger, bool create);
+    std::unordered_map<long long, int> fingers_;
+    bool pauseChanged_ = false, paused_ = false;
+};
+
+} // namespace engine::platform

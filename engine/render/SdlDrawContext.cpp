@@ -1,0 +1,224 @@
+#include "engine/render/SdlDrawContext.h"
+
+#include "engine/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+namespace {
+uint8_t channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+} // namespace
+
+void TextureCache::Attach(SDL_Renderer* renderer, bool software) {
+    Clear();
+    renderer_ = renderer;
+    software_ = software;
+}
+
+void TextureCache::Clear() {
+    for (auto& [id, entry] : plain_)
+        SDL_DestroyTexture(entry.texture);
+    for (auto& [id, entry] : tinted_)
+        SDL_DestroyTexture(entry.texture);
+    plain_.clear();
+    tinted_.clear();
+}
+
+SDL_Texture* TextureCache::upload(TextureId texture, uint32_t packedTint) {
+    const Image* image = TextureImage(texture);
+    if (!image || image->width == 0 || image->height == 0) return nullptr;
+    SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                         image->width, image->height);
+    if (!sdl) return nullptr;
+    SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sdl, TextureSmooth(texture) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (packedTint == 0xFFFFFFFFu) {
+        SDL_UpdateTexture(sdl, nullptr, image->rgba.data(), image->width * 4);
+        return sdl;
+    }
+    uint32_t tr = packedTint >> 24, tg = (packedTint >> 16) & 255, tb = (packedTint >> 8) & 255,
+             ta = packedTint & 255;
+    std::vector<uint8_t> pixels(image->rgba.size());
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = static_cast<uint8_t>(image->rgba[i] * tr / 255);
+        pixels[i + 1] = static_cast<uint8_t>(image->rgba[i + 1] * tg / 255);
+        pixels[i + 2] = static_cast<uint8_t>(image->rgba[i + 2] * tb / 255);
+        pixels[i + 3] = static_cast<uint8_t>(image->rgba[i + 3] * ta / 255);
+    }
+    SDL_UpdateTexture(sdl, nullptr, pixels.data(), image->width * 4);
+    return sdl;
+}
+
+SDL_Texture* TextureCache::Get(TextureId texture) {
+    uint32_t version = TextureVersion(texture);
+    if (version == 0) return nullptr;
+    Entry& entry = plain_[texture];
+    if (entry.version != version) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = upload(texture, 0xFFFFFFFFu);
+        entry.version = version;
+    }
+    return entry.texture;
+}
+
+SDL_Texture* TextureCache::GetTinted(TextureId texture, Color tint) {
+    uint32_t packed = tint.Packed();
+    if (!software_ || packed == 0xFFFFFFFFu) {
+        SDL_Texture* sdl = Get(texture);
+        if (sdl) {
+            SDL_SetTextureColorMod(sdl, packed >> 24, (packed >> 16) & 255, (packed >> 8) & 255);
+            SDL_SetTextureAlphaMod(sdl, packed & 255);
+        }
+        return sdl;
+    }
+    uint32_t version = TextureVersion(texture);
+    if (version == 0) return nullptr;
+    // Fades make many tints; a bounded cache keeps memory flat.
+    if (tinted_.size() > 4096) {
+        for (auto& [key, entry] : tinted_)
+            SDL_DestroyTexture(entry.texture);
+        tinted_.clear();
+    }
+    Entry& entry = tinted_[(static_cast<uint64_t>(texture) << 32) | packed];
+    if (entry.version != version) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = upload(texture, packed);
+        entry.version = version;
+    }
+    return entry.texture;
+}
+
+void SdlDrawContext::BeginCamera(const Camera* camera) {
+    camera_ = camera;
+    viewProjection_ = camera->ViewProjection();
+    viewportX_ = camera->rect.x * width_;
+    viewportW_ = camera->rect.w * width_;
+    viewportH_ = camera->rect.h * height_;
+    viewportY_ = height_ - (camera->rect.y + camera->rect.h) * height_;
+    clips_.clear();
+    applyClip();
+}
+
+void SdlDrawContext::BeginOverlay() {
+    camera_ = nullptr;
+    clips_.clear();
+    applyClip();
+}
+
+Vec3 SdlDrawContext::WorldToPixel(Vec3 world) const {
+    if (!camera_) return world;
+    Vec3 clip = viewProjection_.MultiplyPointAffine(world);
+    float w = viewProjection_.W(world);
+    if (w != 0 && !camera_->orthographic) clip = clip / w;
+    float depth = camera_->orthographic ? (clip.z + 1) * 0.5f : w;
+    return {viewportX_ + (clip.x + 1) * 0.5f * viewportW_, viewportY_ + (1 - clip.y) * 0.5f * viewportH_,
+            depth};
+}
+
+void SdlDrawContext::DrawQuad(TextureId texture, const PixelRect& source, const Vec2 c[4], Color tint) {
+    SDL_Texture* sdl = textures_.GetTinted(texture, tint);
+    if (!sdl) return;
+    ++drawCalls;
+    SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
+                 static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+    const Vec2 &bl = c[0], &br = c[1], &tr = c[2], &tl = c[3];
+    constexpr float eps = 0.01f;
+    bool axisAligned = std::fabs(bl.y - br.y) < eps && std::fabs(tl.y - tr.y) < eps &&
+                       std::fabs(bl.x - tl.x) < eps && std::fabs(br.x - tr.x) < eps;
+    if (axisAligned) {
+        int flip = SDL_FLIP_NONE;
+        if (br.x < bl.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (tl.y > bl.y) flip |= SDL_FLIP_VERTICAL;
+        SDL_FRect dst{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::fabs(br.x - bl.x),
+                      std::fabs(bl.y - tl.y)};
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, sdl, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, sdl, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    Vec2 across = br - bl, upward = tl - bl;
+    float width = across.Length(), height = upward.Length();
+    bool rectangle = std::fabs(Vec2::Dot(across, upward)) < 0.01f * width * height + eps &&
+                     std::fabs((tr - tl - across).Length()) < 0.5f;
+    // In screen space (y down) an unmirrored quad's up vector is the across vector turned left.
+    bool mirrored = across.x * upward.y - across.y * upward.x > 0;
+    if (rectangle && !mirrored && width > 0 && height > 0) {
+        Vec2 centre = (bl + tr) * 0.5f;
+        SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
+        double angle = std::atan2(across.y, across.x) * 180.0 / Pi;
+        SDL_RenderCopyExF(renderer_, sdl, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
+        return;
+    }
+    // General quads (perspective, mirrored rotations) go through geometry.
+    int tw = TextureWidth(texture), th = TextureHeight(texture);
+    float u0 = source.x / tw, u1 = (source.x + source.w) / tw, v0 = source.y / th,
+          v1 = (source.y + source.h) / th;
+    Vertex vertices[4] = {
+        {bl, tint, {u0, v1}}, {br, tint, {u1, v1}}, {tr, tint, {u1, v0}}, {tl, tint, {u0, v0}}};
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(texture, vertices, 4, indices, 6);
+}
+
+void SdlDrawContext::DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
+                                   const int* indices, int indexCount) {
+    if (vertexCount <= 0) return;
+    SDL_Texture* sdl = texture ? textures_.Get(texture) : nullptr;
+    if (sdl) {
+        SDL_SetTextureColorMod(sdl, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdl, 255);
+    }
+    ++drawCalls;
+    scratch_.resize(static_cast<size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        scratch_[i] =
+            SDL_Vertex{{v.position.x, v.position.y},
+                       {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
+                       {v.uv.x, v.uv.y}};
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, sdl, scratch_.data(), vertexCount, indices, indexCount);
+}
+
+void SdlDrawContext::FillRect(const PixelRect& rect, Color color) {
+    ++drawCalls;
+    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+    SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlDrawContext::PushClip(const PixelRect& rect) {
+    SDL_Rect r{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
+               static_cast<int>(std::ceil(rect.w)), static_cast<int>(std::ceil(rect.h))};
+    if (!clips_.empty()) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&clips_.back(), &r, &both)) both = SDL_Rect{0, 0, 0, 0};
+        r = both;
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlDrawContext::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void SdlDrawContext::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else if (clips_.back().w <= 0 || clips_.back().h <= 0) {
+        // An empty clip must hide everything; SDL treats a zero rect as no clip at all.
+        SDL_Rect offscreen{-10, -10, 1, 1};
+        SDL_RenderSetClipRect(renderer_, &offscreen);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+} // namespace engine::render
