@@ -14,6 +14,16 @@ namespace {
 constexpr float pcmScale = 1.0f / 32768.0f;
 // Gain changes (volume, mute, start) ramp over this many frames so they never click.
 constexpr int gainRampFrames = 64;
+// Above this level the sum is bent smoothly toward full scale instead of clipping hard, for the
+// moments when loud sounds pile up on the music.
+constexpr float softClipKnee = 0.8f;
+
+float softClip(float value) {
+    float magnitude = std::abs(value);
+    if (magnitude <= softClipKnee) return value;
+    constexpr float room = 1.0f - softClipKnee;
+    return std::copysign(softClipKnee + room * std::tanh((magnitude - softClipKnee) / room), value);
+}
 
 struct Mixer {
     std::mutex mutex;
@@ -279,6 +289,8 @@ void Audio::Mix(float* out, int frames) {
         }
         source.appliedGain_ = gain;
     }
+    for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(frames) * 2; ++i)
+        out[i] = softClip(out[i]);
 }
 
 } // namespace engine

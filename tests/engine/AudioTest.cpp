@@ -231,3 +231,21 @@ TEST(AudioDevice, WithoutADeviceTheMixerRunsOnGameTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioMix, LoudSumsBendTowardFullScaleInsteadOfClipping) {
+    Audio::Init(true);
+    for (int i = 0; i < 4; ++i) {
+        AudioSource* source = Audio::CreateSource();
+        source->SetClip(twoLevelClip(rate, 0.6f, 0.6f));
+        source->Play();
+    }
+    std::vector<float> stereo(2 * 256);
+    Audio::Mix(stereo.data(), 256);
+    EXPECT_LT(stereo[2 * 255], 1.0f);
+    EXPECT_GT(stereo[2 * 255], 0.95f);
+    Audio::Shutdown();
+}
+
+} // namespace
