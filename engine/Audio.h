@@ -44,7 +44,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // Audio::DestroySource or Audio::Shutdown. Every call is safe while the device mixes.
 class AudioSource {
 public:
-    // Stops the source and rewinds it; the new clip plays from its start.
+    // Stops the source and rewinds it; the new clip plays from its start. Clears the loop region.
     void SetClip(AudioClipRef clip);
     AudioClipRef Clip() const;
 
@@ -75,12 +75,22 @@ public:
     int64_t TimeSamples() const;
     void SetTimeSamples(int64_t samples);
 
+    // A stretch that repeats: a source playing before `end` jumps back to `start` the moment it
+    // gets there, to the sample, whatever the frame rate (the end is capped at the clip's length).
+    // Taken before the whole-clip loop. A source at or past `end` plays on.
+    void SetLoopRegion(double start, double end);
+    void ClearLoopRegion();
+    // How often the source has jumped back (loop region or whole-clip loop) since its clip was set.
+    int64_t LoopCount() const;
+
 private:
     friend class Audio;
     enum class State { Stopped, Playing, Paused };
 
     AudioClipRef clip_;
     int64_t position_ = 0;
+    int64_t regionStart_ = 0, regionEnd_ = 0; // empty when regionEnd_ <= regionStart_
+    int64_t loopCount_ = 0;
     float volume_ = 1;
     float appliedGain_ = 0; // gain at the end of the last mix, ramped toward the target
     bool loop_ = false;

@@ -111,8 +111,11 @@ private:
     static void destroyPlayers();
     static void setAudioSegment(int n);
     static void halfBeatTick();
+    static bool nextSegmentAllowed();
+    static void holdSegment();
     static void stepWaterFade(double frameTime);
     static void playOn(engine::AudioSource* player, std::string_view soundKey);
 
     static int halfBeatTicks;
+    static int64_t seenLoopCount;
 };

@@ -50,6 +50,8 @@ void AudioSource::SetClip(AudioClipRef clip) {
     std::lock_guard lock(mixer().mutex);
     clip_ = std::move(clip);
     position_ = 0;
+    regionStart_ = regionEnd_ = 0;
+    loopCount_ = 0;
     state_ = State::Stopped;
 }
 
@@ -138,6 +140,27 @@ void AudioSource::SetTimeSamples(int64_t samples) {
     std::lock_guard lock(mixer().mutex);
     int64_t length = clip_ ? clip_->LengthSamples() : 0;
     position_ = std::clamp<int64_t>(samples, 0, length);
+}
+
+void AudioSource::SetLoopRegion(double start, double end) {
+    auto toSamples = [](double seconds) {
+        return std::isnan(seconds) ? int64_t{0}
+                                   : std::llround(std::clamp(seconds, 0.0, 1e9) * AudioClip::SampleRate);
+    };
+    std::lock_guard lock(mixer().mutex);
+    int64_t length = clip_ ? clip_->LengthSamples() : 0;
+    regionStart_ = std::min<int64_t>(toSamples(start), length);
+    regionEnd_ = std::min<int64_t>(toSamples(end), length);
+}
+
+void AudioSource::ClearLoopRegion() {
+    std::lock_guard lock(mixer().mutex);
+    regionStart_ = regionEnd_ = 0;
+}
+
+int64_t AudioSource::LoopCount() const {
+    std::lock_guard lock(mixer().mutex);
+    return loopCount_;
 }
 
 // --- Audio
@@ -261,7 +284,9 @@ void Audio::Mix(float* out, int frames) {
         float step = (target - gain) / gainRampFrames;
         int done = 0;
         while (done < frames) {
-            auto run = static_cast<int>(std::min<int64_t>(frames - done, length - source.position_));
+            bool inRegion = source.regionEnd_ > source.regionStart_ && source.position_ < source.regionEnd_;
+            int64_t limit = inRegion ? source.regionEnd_ : length;
+            auto run = static_cast<int>(std::min<int64_t>(frames - done, limit - source.position_));
             const int16_t* in = pcm + 2 * source.position_;
             float* to = out + 2 * done;
             int i = 0;
@@ -279,9 +304,13 @@ void Audio::Mix(float* out, int frames) {
             }
             done += run;
             source.position_ += run;
-            if (source.position_ < length) continue;
-            if (source.loop_) {
+            if (source.position_ < limit) continue;
+            if (inRegion) {
+                source.position_ = source.regionStart_;
+                ++source.loopCount_;
+            } else if (source.loop_) {
                 source.position_ = 0;
+                ++source.loopCount_;
             } else {
                 source.state_ = AudioSource::State::Stopped;
                 break;

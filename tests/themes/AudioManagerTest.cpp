@@ -111,6 +111,20 @@ TEST_F(AudioManagerTest, SegmentChangesExactlyAtTheBoundaryAndTicksEveryHalfBeat
         EXPECT_EQ(tickFrames[i], 15 * static_cast<int>(i + 1)) << i;
 }
 
+TEST_F(AudioManagerTest, ASegmentRepeatsOnTheSampleEvenWithLongFrames) {
+    startGame(defaultTempoTable, 288);
+    // 70 ms frames do not divide 32 s: the repeat must still land exactly, with no time lost.
+    for (int f = 0; f < 1000; ++f) {
+        engine::Time::BeginFrame(0.07);
+        engine::World::Step();
+        Audio::Advance(0.07);
+    }
+    EXPECT_EQ(AudioManager::currentAudioSegment, 0);
+    EXPECT_EQ(AudioManager::trackAudioSource->TimeSamples(), 6 * AudioClip::SampleRate);
+    // Ticks up to the last frame's step at 69.93 s: two segments of 128, then 23.
+    EXPECT_EQ(AudioManager::HalfBeatTicks(), 2 * 128 + 23);
+}
+
 TEST_F(AudioManagerTest, TicksFollowTheTempoOfEachSegment) {
     // 90 bpm: a half beat is 1/3 s, 20 frames; 32 beats make 64 ticks per segment.
     startGame(korobeinikiTempoTable, 225);
