@@ -138,6 +138,14 @@ struct HttpClient {
     long connectMs = kDefaultConnectMs;
     long totalMs = kDefaultTotalMs;
 
+    // A game that quits without Shutdown still releases its connections.
+    ~HttpClient() {
+        for (auto& [easy, transfer] : transfers)
+            curl_multi_remove_handle(multi, easy);
+        transfers.clear();
+        if (multi) curl_multi_cleanup(multi);
+    }
+
     CURLM* ensureMulti() {
         if (!multi) {
             curl_global_init(CURL_GLOBAL_DEFAULT);
