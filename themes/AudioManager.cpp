@@ -11,6 +11,8 @@ using engine::AudioClip;
 using engine::AudioClipRef;
 using engine::AudioSource;
 
+namespace themes {
+
 std::map<std::string, AudioClipRef, std::less<>> AudioManager::blockClips;
 std::array<AudioSource*, AudioManager::numSfxSources> AudioManager::sfxSources{};
 AudioSource* AudioManager::reservedAudioSource = nullptr;
@@ -82,10 +84,6 @@ float soundLevel() {
 
 } // namespace
 
-AudioManager* AudioManager::Create(engine::Transform* parent) {
-    return engine::GameObject::Create("AudioManager", parent)->AddComponent<AudioManager>();
-}
-
 void AudioManager::Awake() {
     if (instance && instance != this) engine::GameObject::Destroy(instance);
     destroyPlayers();
@@ -110,13 +108,16 @@ void AudioManager::Awake() {
     SetDefaultAudio();
     setAudioSegment(0);
 
-    // The stored levels apply from the start, so a returning player hears the settings they chose.
+    // The stored settings apply from the start (without writing any), so a returning player hears
+    // the levels they chose.
     int soundVolume = clampVolume(engine::Store::GetInt("sound_volume", maxVolume));
     int musicVolume = clampVolume(engine::Store::GetInt("music_volume", maxVolume));
     for (auto* player : Players())
         player->SetVolume(static_cast<float>(soundVolume) / maxVolume);
     trackAudioSource->SetVolume(static_cast<float>(musicVolume) / maxVolume);
-    InitializeAudioFromPrefs();
+    bool muted = engine::Store::GetInt("mute", 0) == 1;
+    for (auto* player : Players())
+        player->SetMute(muted);
 }
 
 void AudioManager::Update() {
@@ -469,3 +470,5 @@ void AudioManager::holdSegment() {
         trackAudioSource->SetLoopRegion(startOfSegment, startOfSegment + clipLength);
     }
 }
+
+} // namespace themes

@@ -10,6 +10,7 @@
 #include <vector>
 
 using engine::AudioClip;
+using namespace themes;
 
 namespace {
 

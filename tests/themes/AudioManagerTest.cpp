@@ -3,6 +3,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -15,6 +16,7 @@
 
 using engine::Audio;
 using engine::AudioClip;
+using namespace themes;
 
 namespace {
 
@@ -36,7 +38,7 @@ protected:
         engine::Time::Reset();
         listener = engine::AddLogListener([this](const std::string& line) { log.push_back(line); });
         Audio::Init(true);
-        AudioManager::Create();
+        engine::GameObject::Create("Manager")->AddComponent<AudioManager>();
         log.clear();
     }
     void TearDown() override {
@@ -324,7 +326,7 @@ TEST_F(AudioManagerTest, StoredSettingsApplyWhenTheManagerIsCreated) {
     engine::Store::SetInt("music_volume", 2);
     engine::Store::SetInt("mute", 1);
     engine::World::Reset();
-    AudioManager::Create();
+    engine::GameObject::Create("Manager")->AddComponent<AudioManager>();
     EXPECT_FLOAT_EQ(AudioManager::earthAudioSource->Volume(), 0.4f);
     EXPECT_FLOAT_EQ(AudioManager::trackAudioSource->Volume(), 0.2f);
     EXPECT_TRUE(AudioManager::trackAudioSource->Mute());

@@ -11,7 +11,7 @@ Canvas RenderTrack(const TrackPlan& plan, const Composer& compose) {
     std::vector<int64_t> starts{0};
     double seconds = 0;
     for (const auto& entry : plan.table) {
-        double b = entry.beats >= endlessBeats ? plan.endlessRecordedBeats : entry.beats;
+        double b = entry.beats >= themes::endlessBeats ? plan.endlessRecordedBeats : entry.beats;
         beats.push_back(b);
         seconds += b * 60.0 / entry.bpm;
         starts.push_back(secondsToFrames(seconds));
