@@ -278,7 +278,9 @@ void Audio::Mix(float* out, int frames) {
             source.state_ = AudioSource::State::Stopped;
             continue;
         }
-        const int16_t* pcm = source.clip_->Samples().data();
+        // A clip still decoding in the background is silent past its ready frames; time runs on.
+        const int16_t* pcm = source.clip_->ReadyPcm().data();
+        int64_t ready = source.clip_->ReadySamples();
         float target = source.mute_ ? 0.0f : source.volume_;
         float gain = source.appliedGain_;
         float step = (target - gain) / gainRampFrames;
@@ -289,15 +291,16 @@ void Audio::Mix(float* out, int frames) {
             auto run = static_cast<int>(std::min<int64_t>(frames - done, limit - source.position_));
             const int16_t* in = pcm + 2 * source.position_;
             float* to = out + 2 * done;
+            auto audible = static_cast<int>(std::clamp<int64_t>(ready - source.position_, 0, run));
             int i = 0;
-            for (; i < run && gain != target; ++i) {
+            for (; i < audible && gain != target; ++i) {
                 gain = (std::abs(target - gain) <= std::abs(step)) ? target : gain + step;
                 to[2 * i] += static_cast<float>(in[2 * i]) * pcmScale * gain;
                 to[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * pcmScale * gain;
             }
             if (gain != 0.0f) {
                 float scaled = gain * pcmScale;
-                for (; i < run; ++i) {
+                for (; i < audible; ++i) {
                     to[2 * i] += static_cast<float>(in[2 * i]) * scaled;
                     to[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * scaled;
                 }
