@@ -2,6 +2,7 @@
 
 #include "Instruments.h"
 
+#include <algorithm>
 #include <future>
 
 namespace synth {
@@ -88,6 +89,8 @@ std::vector<MelodyNote> MakePhrase(std::span<const Chord> chords, std::span<cons
             if (note >= low && note <= high) pitches.push_back(note);
         }
     }
+    // steps of the tune move along the scale, so the notes must be in order of pitch
+    std::sort(pitches.begin(), pitches.end());
     auto nearestChordTone = [&](double from, const Chord& chord) {
         double best = from;
         double distance = 1e9;
