@@ -7,6 +7,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/ScoreText.h"
+#include "themes/AudioManager.h"
 
 namespace puzzle {
 
@@ -15,6 +16,14 @@ class GameManager::SessionEvents final : public GameEvents {
 public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
+    void SpeedRaised(int speed) override { themes::AudioManager::SetGameSpeed(speed); }
+    void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
+    void ReservedBlockSound(std::string_view key) override {
+        themes::AudioManager::PlayReservedBlockSound(key);
+    }
+    void HardDropped() override { themes::AudioManager::RecordDrop(); }
+    void GameStarted() override { themes::AudioManager::PlayAudio(); }
+    void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
 
 private:
     GameManager& owner_;
@@ -44,7 +53,9 @@ void GameManager::Initialize() {
 
 void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
+    themes::AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
+    themes::AudioManager::PlayBlockSound("START_GAME");
 }
 
 void GameManager::StartTutorial() {
@@ -55,12 +66,16 @@ void GameManager::StartTutorial() {
 void GameManager::UnpauseAndStartNewGame() {
     ClearBlockWell();
     BlockPairManager::DoGameOver();
+    themes::AudioManager::StopAudio();
+    themes::AudioManager::RestartAudio();
     Session().Abandon();
+    themes::AudioManager::PlayBlockSound("START_GAME");
 }
 
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
+    themes::AudioManager::SetGameOver(false);
     Progress().gameType = "STANDARD";
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
@@ -72,12 +87,15 @@ void GameManager::QuitActiveGame() {
     if (IsGameOver()) return;
     BlockPairManager::DoGameOver();
     ClearBlockWell();
+    themes::AudioManager::PlayMenuAudio();
+    themes::AudioManager::SetPause(false);
     Session().Abandon();
 }
 
 void GameManager::DoPause() {
     GameSession& session = Session();
     session.SetPaused(!session.IsPaused());
+    themes::AudioManager::SetPause(session.IsPaused());
     if (!session.IsPaused()) UpdateScoreText();
 }
 

@@ -3,12 +3,14 @@
 #include "engine/Scene.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
 
 namespace shell {
 
 void AttachCoreManagers(engine::GameObject& root) {
     // Order: AudioManager, CameraManager.
+    root.AddComponent<themes::AudioManager>();
     root.AddComponent<ui::CameraManager>();
 }
 
