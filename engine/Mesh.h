@@ -24,6 +24,8 @@ struct Mesh {
     // Lowest and highest y of the vertices: the gradient material runs from the one to the other.
     float minY() const;
     float maxY() const;
+    // Lowest and highest corner of the box around the vertices.
+    void Bounds(Vec3& min, Vec3& max) const;
 };
 
 // Draws a mesh with its object's transform. The unlit material paints the vertex colours times
@@ -42,21 +44,33 @@ public:
 
     void SetMesh(Mesh value) { mesh = std::make_shared<Mesh>(std::move(value)); }
     void Draw(DrawContext& context) override;
+    // The far side (highest z) of the mesh's bounds: there is no depth buffer, so a floor or a
+    // backdrop that reaches behind other objects must be drawn before them.
+    Vec3 SortPoint() const override;
     // Triangles drawn by the last Draw, after culling (for tests and benchmarks).
     int drawnTriangles() const { return drawnTriangles_; }
 
 private:
     struct Corner {
         Vec3 world;
+        Vec3 view; // camera space (pixels in overlay passes)
         Vec3 pixel;
         Color color;
         Vec2 uv;
-        float viewDepth;
     };
-    void emitTriangle(DrawContext& context, const Corner& a, const Corner& b, const Corner& c);
-    void clipAndEmit(DrawContext& context, const Corner& a, const Corner& b, const Corner& c, float nearClip);
+    // A half-space of camera space: dot(normal, view) + offset >= 0 is kept.
+    struct ClipPlane {
+        Vec3 normal;
+        float offset;
+        float Distance(Vec3 v) const { return Vec3::Dot(normal, v) + offset; }
+    };
+    void setClipPlanes(const class Camera* camera, const DrawContext& context);
+    void emitTriangle(const Corner& a, const Corner& b, const Corner& c);
+    void clipAndEmit(DrawContext& context, const Corner& a, const Corner& b, const Corner& c);
 
     std::vector<Corner> corners_;
+    ClipPlane planes_[5];
+    int planeCount_ = 0;
     std::vector<std::pair<float, int>> order_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;

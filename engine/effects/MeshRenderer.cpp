@@ -59,6 +59,28 @@ float Mesh::maxY() const {
     return y;
 }
 
+void Mesh::Bounds(Vec3& min, Vec3& max) const {
+    min = max = vertices.empty() ? Vec3{} : vertices[0];
+    for (const Vec3& v : vertices) {
+        min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
+        max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
+    }
+}
+
+Vec3 MeshRenderer::SortPoint() const {
+    if (!mesh || mesh->vertices.empty()) return transform().position();
+    Vec3 low, high;
+    mesh->Bounds(low, high);
+    const Mat4& toWorld = transform().LocalToWorld();
+    Vec3 centre = toWorld.MultiplyPointAffine((low + high) * 0.5f);
+    float farZ = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
+        farZ = std::max(farZ, toWorld.MultiplyPointAffine(corner).z);
+    }
+    return {centre.x, centre.y, farZ};
+}
+
 void MeshRenderer::Draw(DrawContext& context) {
     drawnTriangles_ = 0;
     if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty()) return;
@@ -91,7 +113,7 @@ void MeshRenderer::Draw(DrawContext& context) {
         Corner& c = corners_[i];
         c.world = toWorld.MultiplyPointAffine(m.vertices[i]);
         c.pixel = context.WorldToPixel(c.world);
-        c.viewDepth = camera ? view.MultiplyPointAffine(c.world).z : c.pixel.z;
+        c.view = camera ? view.MultiplyPointAffine(c.world) : c.pixel;
         c.uv = m.uv.size() == n ? m.uv[i] : Vec2{};
         Color base = (m.colors.size() == n ? m.colors[i] : Color::White()) * tint;
         if (gradient)
@@ -121,7 +143,7 @@ void MeshRenderer::Draw(DrawContext& context) {
             // Edge-on faces are skipped either way.
             if ((flipWinding_ ? -facing : facing) <= 0) continue;
         }
-        order_.push_back({a.viewDepth + b.viewDepth + c.viewDepth, static_cast<int>(t)});
+        order_.push_back({a.view.z + b.view.z + c.view.z, static_cast<int>(t)});
     }
     std::sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) {
         return x.first != y.first ? x.first > y.first : x.second < y.second;
@@ -129,7 +151,7 @@ void MeshRenderer::Draw(DrawContext& context) {
 
     vertices_.clear();
     indices_.clear();
-    float nearClip = camera ? camera->nearClip : -1e30f;
+    setClipPlanes(camera, context);
     bool faceLit = lit && !hasNormals;
     for (const auto& [depth, t] : order_) {
         Corner a = corners_[m.indices[3 * t]], b = corners_[m.indices[3 * t + 1]],
@@ -139,14 +161,38 @@ void MeshRenderer::Draw(DrawContext& context) {
             float k = shade(normal, towardsLight);
             a.color = lighten(a.color, k), b.color = lighten(b.color, k), c.color = lighten(c.color, k);
         }
-        clipAndEmit(context, a, b, c, nearClip);
+        clipAndEmit(context, a, b, c);
     }
     if (!indices_.empty())
         context.DrawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                               static_cast<int>(indices_.size()));
 }
 
-void MeshRenderer::emitTriangle(DrawContext&, const Corner& a, const Corner& b, const Corner& c) {
+void MeshRenderer::setClipPlanes(const Camera* camera, const DrawContext& context) {
+    planeCount_ = 0;
+    if (!camera) return;
+    // Besides the near plane, a band twice the view's size around it: what lies beyond is not
+    // seen, and would give the rasteriser coordinates too large to handle.
+    constexpr float band = 2;
+    planes_[planeCount_++] = {{0, 0, 1}, -camera->nearClip};
+    float aspect = static_cast<float>(context.screenWidth()) * camera->rect.w /
+                   std::max(1.0f, static_cast<float>(context.screenHeight()) * camera->rect.h);
+    if (camera->orthographic) {
+        float h = band * camera->orthographicSize, w = h * aspect;
+        planes_[planeCount_++] = {{-1, 0, 0}, w};
+        planes_[planeCount_++] = {{1, 0, 0}, w};
+        planes_[planeCount_++] = {{0, -1, 0}, h};
+        planes_[planeCount_++] = {{0, 1, 0}, h};
+    } else {
+        float ky = band * std::tan(camera->fieldOfView * Deg2Rad * 0.5f), kx = ky * aspect;
+        planes_[planeCount_++] = {{-1, 0, kx}, 0};
+        planes_[planeCount_++] = {{1, 0, kx}, 0};
+        planes_[planeCount_++] = {{0, -1, ky}, 0};
+        planes_[planeCount_++] = {{0, 1, ky}, 0};
+    }
+}
+
+void MeshRenderer::emitTriangle(const Corner& a, const Corner& b, const Corner& c) {
     int base = static_cast<int>(vertices_.size());
     for (const Corner* k : {&a, &b, &c})
         vertices_.push_back({k->pixel.xy(), k->color, k->uv});
@@ -154,35 +200,44 @@ void MeshRenderer::emitTriangle(DrawContext&, const Corner& a, const Corner& b, 
     ++drawnTriangles_;
 }
 
-// Cuts away what lies behind the camera's near plane; projecting such points would fold them
-// across the screen.
-void MeshRenderer::clipAndEmit(DrawContext& context, const Corner& a, const Corner& b, const Corner& c,
-                               float nearClip) {
-    const Corner* in[3] = {&a, &b, &c};
-    int inside = 0;
-    for (const Corner* k : in)
-        inside += k->viewDepth >= nearClip;
-    if (inside == 3) return emitTriangle(context, a, b, c);
-    if (inside == 0) return;
-    Corner out[4];
-    int count = 0;
-    for (int i = 0; i < 3; ++i) {
-        const Corner& p = *in[i];
-        const Corner& q = *in[(i + 1) % 3];
-        bool pIn = p.viewDepth >= nearClip, qIn = q.viewDepth >= nearClip;
-        if (pIn) out[count++] = p;
-        if (pIn != qIn) {
-            float t = (nearClip - p.viewDepth) / (q.viewDepth - p.viewDepth);
-            Corner& k = out[count++];
-            k.world = Vec3::Lerp(p.world, q.world, t);
-            k.pixel = context.WorldToPixel(k.world);
-            k.color = Color::Lerp(p.color, q.color, t);
-            k.uv = p.uv + (q.uv - p.uv) * t;
-            k.viewDepth = nearClip;
+// Cuts the triangle to the clip planes: points behind the camera would fold across the
+// screen when projected.
+void MeshRenderer::clipAndEmit(DrawContext& context, const Corner& a, const Corner& b, const Corner& c) {
+    bool inside = true;
+    for (int p = 0; p < planeCount_ && inside; ++p)
+        inside = planes_[p].Distance(a.view) >= 0 && planes_[p].Distance(b.view) >= 0 &&
+                 planes_[p].Distance(c.view) >= 0;
+    if (inside) return emitTriangle(a, b, c);
+
+    constexpr int MaxCorners = 3 + 5;
+    Corner buffers[2][MaxCorners];
+    Corner* polygon = buffers[0];
+    Corner* next = buffers[1];
+    polygon[0] = a, polygon[1] = b, polygon[2] = c;
+    int count = 3;
+    for (int p = 0; p < planeCount_ && count >= 3; ++p) {
+        const ClipPlane& plane = planes_[p];
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Corner& from = polygon[i];
+            const Corner& to = polygon[(i + 1) % count];
+            float df = plane.Distance(from.view), dt = plane.Distance(to.view);
+            if (df >= 0) next[kept++] = from;
+            if ((df >= 0) != (dt >= 0) && kept < MaxCorners) {
+                float t = df / (df - dt);
+                Corner& k = next[kept++];
+                k.world = Vec3::Lerp(from.world, to.world, t);
+                k.view = Vec3::Lerp(from.view, to.view, t);
+                k.color = Color::Lerp(from.color, to.color, t);
+                k.uv = from.uv + (to.uv - from.uv) * t;
+                k.pixel = context.WorldToPixel(k.world);
+            }
         }
+        std::swap(polygon, next);
+        count = kept;
     }
-    emitTriangle(context, out[0], out[1], out[2]);
-    if (count == 4) emitTriangle(context, out[0], out[2], out[3]);
+    for (int i = 1; i + 1 < count; ++i)
+        emitTriangle(polygon[0], polygon[i], polygon[i + 1]);
 }
 
 } // namespace engine

@@ -53,6 +53,8 @@ void ParticleSystem::draw(DrawContext& context) {
         }
     }
     effects::PixelScale scale(context);
+    const float width = static_cast<float>(context.screenWidth()),
+                height = static_cast<float>(context.screenHeight());
     bool local = simulationSpace == SimulationSpace::Local;
     const Mat4& toWorld = transform().LocalToWorld();
     float sizeScale = 1;
@@ -74,6 +76,10 @@ void ParticleSystem::draw(DrawContext& context) {
         if (sizeOverLifetime.enabled) size *= sizeOverLifetime.size.Evaluate(t);
         float half = 0.5f * size * scale.At(centre.z);
         if (half <= 0.01f) continue;
+        // Off screen, or so close that it would cover the screen many times over: not drawn.
+        if (centre.x + half < 0 || centre.x - half > width || centre.y + half < 0 ||
+            centre.y - half > height || half > 4 * (width + height))
+            continue;
         Color color = p.color;
         if (colorOverLifetime.enabled) color = color * colorOverLifetime.color.Evaluate(t);
         if (color.a <= 0) continue;

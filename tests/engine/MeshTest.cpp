@@ -165,6 +165,18 @@ TEST_F(MeshTest, GeometryBehindTheCameraIsCutAway) {
     }
 }
 
+TEST_F(MeshTest, AFloorReachingBehindSortsByItsFarSide) {
+    auto* floor = Primitives::CreateCube("GardenFlowerPlatform")->GetComponent<MeshRenderer>();
+    floor->transform().SetPosition({-1000, -1002.5f, 0});
+    floor->transform().SetLocalScale({2000, 5, 2000});
+    auto* mound = Primitives::CreateSphere("GardenGroundMound")->GetComponent<MeshRenderer>();
+    mound->transform().SetPosition({-1000, -1000, 0});
+    mound->transform().SetLocalScale({3, 0.25f, 3});
+    EXPECT_FLOAT_EQ(floor->SortPoint().z, 1000);
+    EXPECT_FLOAT_EQ(mound->SortPoint().z, 1.5f);
+    EXPECT_FLOAT_EQ(mound->SortPoint().x, -1000);
+}
+
 TEST_F(MeshTest, BadIndicesAreSkipped) {
     auto* camera = OrthoCamera();
     auto* renderer = GameObject::Create("Broken")->AddComponent<MeshRenderer>();
