@@ -2,6 +2,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -188,6 +189,45 @@ TEST_F(AudioTest, MissingClipLogsItsPathOnceAndIsSilent) {
     EXPECT_FLOAT_EQ(mixLeft(64)[63], 0.0f);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->Time(), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// Windowed runs open a device; SDL's dummy driver stands in for a sound card here.
+TEST(AudioDevice, OpensADeviceThatPullsTheStream) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Init(false);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(Audio::HasDevice());
+    AudioSource* source = Audio::CreateSource();
+    source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    source->SetLoop(true);
+    source->Play();
+    Audio::PauseAll();
+    Audio::ResumeAll();
+    Audio::Shutdown();
+    EXPECT_FALSE(Audio::HasDevice());
+}
+
+TEST(AudioDevice, WithoutADeviceTheMixerRunsOnGameTime) {
+    std::vector<std::string> lines;
+    int listener = engine::AddLogListener([&](const std::string& line) { lines.push_back(line); });
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Audio::Init(false);
+    unsetenv("SDL_AUDIODRIVER");
+    engine::RemoveLogListener(listener);
+    EXPECT_FALSE(Audio::HasDevice());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("sounds are silent"), std::string::npos);
+
+    AudioSource* source = Audio::CreateSource();
+    source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    source->Play();
+    Audio::Advance(0.5);
+    EXPECT_EQ(source->TimeSamples(), rate / 2);
+    Audio::Shutdown();
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "server/storage/Database.h"
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+// One SQLite file in WAL mode behind one writer connection: every transaction holds the
+// connection for its whole length, so transactions of one process never interleave.
+class SqliteDatabase final : public Database {
+public:
+    explicit SqliteDatabase(const std::string& path);
+    ~SqliteDatabase() override;
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    void transact(const std::function<void(Transaction&)>& work) override;
+    std::string_view backendName() const override { return "sqlite"; }
+
+private:
+    class SqliteTransaction;
+    sqlite3_stmt* prepare(std::string_view sql);
+    void execute(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    std::mutex mutex_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+} // namespace server
