@@ -7,6 +7,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/ScoreText.h"
+#include "themes/AudioManager.h"
 
 namespace puzzle {
 
@@ -15,6 +16,11 @@ class GameManager::SessionEvents final : public GameEvents {
 public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
+    void SpeedRaised(int speed) override { AudioManager::SetGameSpeed(speed); }
+    void BlockSound(std::string_view key) override { AudioManager::PlayBlockSound(key); }
+    void ReservedBlockSound(std::string_view key) override { AudioManager::PlayReservedBlockSound(key); }
+    void HardDropped() override { AudioManager::RecordDrop(); }
+    void GameStarted() override { AudioManager::PlayAudio(); }
 
 private:
     GameManager& owner_;
@@ -44,7 +50,9 @@ void GameManager::Initialize() {
 
 void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
+    AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
+    AudioManager::PlayBlockSound("START_GAME");
 }
 
 void GameManager::StartTutorial() {
@@ -55,13 +63,17 @@ void GameManager::StartTutorial() {
 void GameManager::UnpauseAndStartNewGame() {
     ClearBlockWell();
     BlockPairManager::DoGameOver();
+    AudioManager::StopAudio();
+    AudioManager::RestartAudio();
     Session().Abandon();
+    AudioManager::PlayBlockSound("START_GAME");
 }
 
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
     Progress().gameType = "STANDARD";
+    AudioManager::SetGameOver(false);
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
     instance->doTutorial = false;
@@ -72,12 +84,15 @@ void GameManager::QuitActiveGame() {
     if (IsGameOver()) return;
     BlockPairManager::DoGameOver();
     ClearBlockWell();
+    AudioManager::PlayMenuAudio();
+    AudioManager::SetPause(false);
     Session().Abandon();
 }
 
 void GameManager::DoPause() {
     GameSession& session = Session();
     session.SetPaused(!session.IsPaused());
+    AudioManager::SetPause(session.IsPaused());
     if (!session.IsPaused()) UpdateScoreText();
 }
 
