@@ -138,8 +138,9 @@ void Engine::StepFrame(const std::vector<InputEvent>& events, double seconds) {
 int Engine::Run(const Options& options, const std::function<void()>& startScene) {
     // Checked before anything else starts, so the one line is all a display-less user sees.
     if (!options.headless && !Graphics::OpenWindow("Elemora", options.width, options.height)) {
-        std::fprintf(stderr, "elemora: no display to open a window on; run it under 'xvfb-run -a' or headless with "
-                             "'--headless --script FILE'\n");
+        std::fprintf(stderr,
+                     "elemora: no display to open a window on; run it under 'xvfb-run -a' or headless with "
+                     "'--headless --script FILE'\n");
         return 1;
     }
     StartServices(options);

@@ -89,7 +89,8 @@ bool openRenderer(SDL_Renderer* renderer, bool software) {
 bool Graphics::OpenWindow(const std::string& title, int width, int height) {
 #if defined(__linux__)
     // Without a display server SDL would fall back to drivers that show nothing on screen.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) return false;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return false;
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

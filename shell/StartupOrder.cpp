@@ -1,0 +1,37 @@
+#include "shell/StartupOrder.h"
+
+#include "engine/Scene.h"
+#include "shell/MenuManager.h"
+#include "shell/UnlockManager.h"
+#include "ui/CameraManager.h"
+
+namespace shell {
+
+void AttachCoreManagers(engine::GameObject& root) {
+    // Order: AudioManager, CameraManager.
+    root.AddComponent<ui::CameraManager>();
+}
+
+void AttachManagers(engine::GameObject& root) {
+    // Order: ElementTrailManager, GameManager, TitleScreen, HighScoreManager, BlockPairManager,
+    // BlockControlManager, PreferenceManager, ControlsManager, GameOverManager, CurrencyManager,
+    // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
+    // GardenManager, TutorialManager, UnlockManager.
+    root.AddComponent<MenuManager>();
+    root.AddComponent<UnlockManager>();
+}
+
+void InitializeManagers() {
+    // Order: TextManager, ImageManager, ButtonManager, SliderManager, DrawerManager, MeterManager,
+    // ScrollPanelManager (the widget registries first: everything after builds widgets),
+    // GameManager, TitleScreen, FloatingTextManager, PreferenceManager, CurrencyManager,
+    // MenuManager, LoginManager.tryUserPreload, ServerManager (after the server address is chosen),
+    // DestroyBlockManager, BlockPairManager, BlockControlManager.
+    MenuManager::Initialize();
+}
+
+engine::GameObject* CreateEventSystem() {
+    return engine::GameObject::Create("EventSystem");
+}
+
+} // namespace shell
