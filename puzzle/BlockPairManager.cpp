@@ -6,6 +6,7 @@
 #include "puzzle/BlockMark.h"
 #include "puzzle/Diamond.h"
 #include "puzzle/GameManager.h"
+#include "shell/MainManager.h"
 
 #include <algorithm>
 

@@ -7,6 +7,8 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/ScoreText.h"
+#include "shell/MainManager.h"
+#include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 
 namespace puzzle {
@@ -52,6 +54,7 @@ void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
     AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
+    shell::MenuManager::ShowMenu("GAME");
     AudioManager::PlayBlockSound("START_GAME");
 }
 
@@ -66,6 +69,7 @@ void GameManager::UnpauseAndStartNewGame() {
     AudioManager::StopAudio();
     AudioManager::RestartAudio();
     Session().Abandon();
+    shell::MenuManager::ShowMenu("GAME");
     AudioManager::PlayBlockSound("START_GAME");
 }
 
@@ -73,6 +77,7 @@ void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
     Progress().gameType = "STANDARD";
+    if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     AudioManager::SetGameOver(false);
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
@@ -87,13 +92,19 @@ void GameManager::QuitActiveGame() {
     AudioManager::PlayMenuAudio();
     AudioManager::SetPause(false);
     Session().Abandon();
+    shell::MenuManager::ShowMenu("START");
 }
 
 void GameManager::DoPause() {
     GameSession& session = Session();
     session.SetPaused(!session.IsPaused());
     AudioManager::SetPause(session.IsPaused());
-    if (!session.IsPaused()) UpdateScoreText();
+    if (session.IsPaused()) {
+        shell::MenuManager::ShowMenu("PAUSE");
+    } else {
+        UpdateScoreText();
+        shell::MenuManager::ShowMenu("GAME");
+    }
 }
 
 bool GameManager::IsGameOver() {
