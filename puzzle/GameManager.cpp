@@ -178,7 +178,7 @@ void GameManager::UpdateScoreText() {
 }
 
 void GameManager::refreshScoreText() {
-    scoreText_ = ScoreText(session_->Progress().score, session_->Progress().speed);
+    WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
 }
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();
