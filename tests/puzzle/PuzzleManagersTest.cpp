@@ -114,6 +114,28 @@ TEST(PuzzleManagers, PooledBlocksComeBackAtFullSize) {
     }
 }
 
+TEST(PuzzleManagers, VortexVoidTurnsAtTenFramesPerSecond) {
+    PuzzleWorld world;
+    BlockPairManager::ChangeDiamond("BW_VORTEX", {});
+    GameManager::StartNewGame();
+    ASSERT_TRUE(world.AwaitPair());
+    Block* block = BlockPairManager::SpawnBlock(Element::Void, 0);
+    auto* diamond = block->gameObject().GetComponent<Diamond>();
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_TRUE(diamond->animated());
+    auto* renderer = block->gameObject().GetComponent<engine::SpriteRenderer>();
+    std::vector<const engine::Sprite*> shown;
+    for (int frame = 0; frame < 24; ++frame) {
+        world.Frame();
+        if (shown.empty() || shown.back() != renderer->sprite) shown.push_back(renderer->sprite);
+    }
+    // 0.4 s: the first frame and four more.
+    EXPECT_GE(shown.size(), 4u);
+    EXPECT_LE(shown.size(), 5u);
+    // The mark is left to the vortex itself.
+    EXPECT_FALSE(block->gameObject().transform().Find("Mark")->gameObject().activeSelf());
+}
+
 TEST(KeyBindings, FreshInstallationPlaysWithTheDefaultsAndStoresEmptyNames) {
     PuzzleWorld world;
     EXPECT_EQ(ControlsManager::instance->leftKey, Key::LeftArrow);
