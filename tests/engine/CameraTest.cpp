@@ -65,7 +65,7 @@ TEST_F(CameraTest, CamerasDrawInDepthOrderAndMainPrefersTheNamedOne) {
     front->depth = 5;
     Camera* back = make("Main Camera", true, {});
     back->depth = -1;
-    auto all = Camera::AllCameras();
+    std::vector<Camera*> all = Camera::AllCameras();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0], back);
     EXPECT_EQ(all[1], front);
