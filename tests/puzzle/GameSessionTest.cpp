@@ -1,4 +1,5 @@
 #include "PuzzleFixtures.h"
+#include "engine/Log.h"
 #include "puzzle/Scoring.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,19 @@ TEST_F(GameSessionTest, LandingOnAFullColumnWritesNothingAndEndsTheGame) {
     session.CheckForDestroyBlocks(1);
     RunClearing();
     EXPECT_TRUE(session.IsGameOver());
+}
+
+TEST_F(GameSessionTest, LandingOnAnOccupiedCellWarnsAndReplacesTheBlock) {
+    Place({"..W...", "..F..."});
+    BlockId lower = session.Well().At(2, 1);
+    session.Well().SetHeight(2, 1);
+    std::vector<std::string> lines;
+    int listener = engine::AddLogListener([&](const std::string& line) { lines.push_back(line); });
+    Land(Element::Earth, 2);
+    engine::RemoveLogListener(listener);
+    EXPECT_EQ(lines, (std::vector<std::string>{"WARNING: GRID SPOT OCCUPIED: 2, 2"}));
+    EXPECT_EQ(session.Well().TypeAt(2, 1), Element::Earth);
+    EXPECT_FALSE(session.Pool()[lower].inUse);
 }
 
 TEST_F(GameSessionTest, PauseFreezesTheFallAndTheInput) {
