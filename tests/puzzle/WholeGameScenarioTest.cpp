@@ -1,6 +1,7 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/ReplayRecorder.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -10,7 +11,10 @@
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
 
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 namespace puzzle::testing {
@@ -26,7 +30,7 @@ struct Outcome {
 
 // Boots the real start-up scene, shows the game screen and plays the script's keys until the
 // script ends; the whole game runs through the managers as in the windowed game.
-Outcome PlayScript(const std::string& script, std::uint32_t seed) {
+Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::string& recordTo = "") {
     engine::World::Reset();
     engine::Time::Reset();
     engine::Input::Reset();
@@ -43,9 +47,14 @@ Outcome PlayScript(const std::string& script, std::uint32_t seed) {
 
     engine::ScriptRunner runner;
     runner.LoadText(script);
+    engine::ReplayRecorder recorder;
+    if (!recordTo.empty()) {
+        EXPECT_TRUE(recorder.Open(recordTo, engine::Options{}));
+    }
     std::vector<engine::InputEvent> events;
     Outcome outcome;
     while (runner.NextFrame(events)) {
+        recorder.Frame(events);
         engine::Time::BeginFrame(1.0 / 60.0);
         engine::Input::BeginFrame(events);
         engine::World::Step();
@@ -53,6 +62,7 @@ Outcome PlayScript(const std::string& script, std::uint32_t seed) {
         ++outcome.frames;
     }
     EXPECT_FALSE(runner.failed()) << runner.failure();
+    recorder.Close();
     outcome.score = GameManager::score();
     outcome.speed = GameManager::speed();
     outcome.gameOver = GameManager::IsGameOver();
@@ -87,6 +97,21 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
     Outcome again = PlayScript(WholeGameByKeys(), 1);
     EXPECT_EQ(again.score, game.score);
     EXPECT_EQ(again.scoreText, game.scoreText);
+}
+
+TEST(WholeGameScenario, ARecordedGameReplaysToTheSameScore) {
+    std::string path = ::testing::TempDir() + "whole_game_recording.script";
+    Outcome played = PlayScript(WholeGameByKeys(), 5, path);
+    ASSERT_TRUE(played.gameOver);
+    std::ifstream file(path);
+    std::stringstream recording;
+    recording << file.rdbuf();
+    EXPECT_NE(recording.str().find("option --seed 5"), std::string::npos);
+    Outcome replayed = PlayScript(recording.str(), 5);
+    EXPECT_TRUE(replayed.gameOver);
+    EXPECT_EQ(replayed.score, played.score);
+    EXPECT_EQ(replayed.scoreText, played.scoreText);
+    std::remove(path.c_str());
 }
 
 } // namespace
