@@ -57,6 +57,15 @@ TEST_F(GameSessionTest, SpeedLevelsEarnCoinsAndQueueVoidBlocks) {
     EXPECT_TRUE(session.Pairs().queueDiamond);
 }
 
+TEST_F(GameSessionTest, TetrisGamesSpeedUpEveryThirdClearingDrop) {
+    session.Progress().gameType = "TETRIS";
+    for (int drop = 0; drop < 7; ++drop)
+        session.Progress().BlocksDestroyed();
+    EXPECT_EQ(session.Progress().speed, 3);
+    EXPECT_EQ(session.Progress().numDestroys, 7);
+    EXPECT_EQ(events.blocksDestroyed, 7);
+}
+
 TEST_F(GameSessionTest, AnAwardCrossingThousandsEarnsOneCoin) {
     session.Progress().AddPoints(990, AwardType::Drop, {});
     EXPECT_TRUE(events.coins.empty());
