@@ -19,7 +19,8 @@ void PrintUsage() {
     std::cout
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
-           "                      [--workers N] [--port-file FILE] [--public-url URL]\n";
+           "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--clock-file FILE (tests only: unix time read from FILE)]\n";
 }
 
 std::string DataFolder() {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     std::string outbox;
     std::string portFile;
     std::string publicUrl;
+    std::string clockFile;
     int workersGiven = 0;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -78,6 +80,8 @@ int main(int argc, char** argv) {
                 portFile = value;
             else if (option == "--public-url")
                 publicUrl = value;
+            else if (option == "--clock-file")
+                clockFile = value;
             else
                 throw std::invalid_argument("unknown option " + option);
         }
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
 
     try {
         server::InitialiseSecrets();
+        std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
         if (database.empty()) {
             std::filesystem::create_directories(DataFolder());
             database = "sqlite:" + DataFolder() + "/server.db";
@@ -108,6 +113,14 @@ int main(int argc, char** argv) {
         options.publicUrl = !publicUrl.empty() ? publicUrl
                                                : std::string(tls ? "https://" : "http://") + http.bind + ":" +
                                                      std::to_string(http.port);
+        if (!clockFile.empty()) {
+            // for tests of the garden: the current time (unix seconds) is read from a file
+            options.clock = [clockFile] {
+                std::int64_t now = 0;
+                std::ifstream(clockFile) >> now;
+                return now;
+            };
+        }
         server::Api api(*db, options);
 
         // signals are taken by one waiting thread, so a stop never interrupts a request mid-way
