@@ -1,42 +1,33 @@
 #include "AllocationCounter.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+// glibc's own entry points: the replacements below count and forward to them, so every block
+// still comes from, and goes back to, the one glibc heap (free stays glibc's).
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* p, std::size_t size);
 
 namespace {
-std::atomic<long> allocations{0};
+std::atomic<std::size_t> blocks{0};
 }
 
-long bench::AllocationCount() {
-    return allocations.load(std::memory_order_relaxed);
+extern "C" void* malloc(std::size_t size) {
+    blocks.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
 }
 
-// Counting replacements of the global allocation functions, for the "no allocation per frame" checks.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    blocks.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
 }
-void* operator new[](std::size_t size) {
-    return operator new(size);
+
+extern "C" void* realloc(void* p, std::size_t size) {
+    blocks.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+
+std::size_t bench::AllocationCount() {
+    return blocks.load(std::memory_order_relaxed);
 }

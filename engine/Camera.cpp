@@ -26,8 +26,9 @@ int Camera::ScreenHeight() {
     return Device::ScreenHeight();
 }
 
-std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> list;
+const std::vector<Camera*>& Camera::AllCameras() {
+    static std::vector<Camera*> list;
+    list.clear();
     for (Camera* camera : cameras())
         if (camera->IsActiveAndEnabled()) list.push_back(camera);
     std::stable_sort(list.begin(), list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });

@@ -29,8 +29,8 @@ public:
 
     static int ScreenWidth();
     static int ScreenHeight();
-    // Cameras in drawing order.
-    static std::vector<Camera*> AllCameras();
+    // Enabled cameras in drawing order (a list reused from call to call).
+    static const std::vector<Camera*>& AllCameras();
     static Camera* Main(); // the first enabled camera on an object named or tagged "Main Camera"
 
     float aspect() const;

@@ -19,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -106,7 +107,7 @@ void Engine::StartServices(const Options& options) {
     Random::Seed(chooseSeed(options));
     Time::Reset();
     Input::Reset();
-    Device::SetScreenSize(options.width, options.height);
+    if (!Graphics::IsOpen()) Device::SetScreenSize(options.width, options.height);
     if (!options.platform.empty()) Device::SetPlatform(options.platform);
     if (!options.deviceModel.empty()) Device::SetModel(options.deviceModel);
     Device::SetInternetReachable(!options.offline);
@@ -136,16 +137,15 @@ void Engine::StepFrame(const std::vector<InputEvent>& events, double seconds) {
 }
 
 int Engine::Run(const Options& options, const std::function<void()>& startScene) {
-    StartServices(options);
-    if (options.headless) {
-        Graphics::OpenOffscreen(options.width, options.height);
-    } else if (!Graphics::OpenWindow("Elemora", options.width, options.height)) {
+    // Checked before anything else starts, so the one line is all a display-less user sees.
+    if (!options.headless && !Graphics::OpenWindow("Elemora", options.width, options.height)) {
         std::fprintf(stderr,
                      "elemora: no display to open a window on; run it under 'xvfb-run -a' or headless with "
                      "'--headless --script FILE'\n");
-        StopServices();
         return 1;
     }
+    StartServices(options);
+    if (options.headless) Graphics::OpenOffscreen(options.width, options.height);
     ReplayRecorder replay;
     if (!options.record.empty()) {
         if (!replay.Open(options.record, options)) {

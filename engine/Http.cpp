@@ -1,5 +1,7 @@
 #include "engine/Http.h"
 
+#include <algorithm>
+#include <cctype>
 #include <curl/curl.h>
 #include <map>
 #include <string_view>
@@ -64,6 +66,17 @@ bool isHeaderSafe(const std::pair<std::string, std::string>& header) {
     auto& [name, value] = header;
     if (name.empty() || name.find_first_of(":\r\n ") != std::string::npos) return false;
     return value.find_first_of("\r\n") == std::string::npos;
+}
+
+bool hasHeader(const HttpFields& headers, std::string_view name) {
+    for (auto& header : headers)
+        if (std::equal(header.first.begin(), header.first.end(), name.begin(), name.end(),
+                       [](char a, char b) {
+                           return std::tolower(static_cast<unsigned char>(a)) ==
+                                  std::tolower(static_cast<unsigned char>(b));
+                       }))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -138,6 +151,14 @@ struct HttpClient {
     long connectMs = kDefaultConnectMs;
     long totalMs = kDefaultTotalMs;
 
+    // A game that quits without Shutdown still releases its connections.
+    ~HttpClient() {
+        for (auto& [easy, transfer] : transfers)
+            curl_multi_remove_handle(multi, easy);
+        transfers.clear();
+        if (multi) curl_multi_cleanup(multi);
+    }
+
     CURLM* ensureMulti() {
         if (!multi) {
             curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -198,8 +219,9 @@ std::shared_ptr<HttpRequest> HttpTransfer::Start(const std::string& url, const H
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.c_str());
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer->postBody.size()));
-        transfer->headers =
-            curl_slist_append(transfer->headers, "Content-Type: application/x-www-form-urlencoded");
+        if (!hasHeader(headers, "Content-Type"))
+            transfer->headers =
+                curl_slist_append(transfer->headers, "Content-Type: application/x-www-form-urlencoded");
         // No "Expect: 100-continue" round trip before a larger body.
         transfer->headers = curl_slist_append(transfer->headers, "Expect:");
     } else {

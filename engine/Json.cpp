@@ -174,7 +174,7 @@ Json Json::operator[](std::string_view name) const {
     return Json();
 }
 
-Json Json::operator[](std::size_t index) const {
+Json Json::At(std::size_t index) const {
     if (!IsArray()) return Json();
     auto& array = tree(node_)->get_ref<Tree::array_t&>();
     if (index >= array.size()) return Json();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
@@ -50,8 +51,13 @@ public:
     Json operator[](std::string_view name) const;
     Json operator[](const char* name) const { return (*this)[std::string_view(name)]; }
     Json operator[](const std::string& name) const { return (*this)[std::string_view(name)]; }
-    Json operator[](std::size_t index) const;
-    Json operator[](int index) const { return index < 0 ? Json() : (*this)[static_cast<std::size_t>(index)]; }
+    // Any integer type; a negative index reads as missing.
+    template <std::integral Index> Json operator[](Index index) const {
+        if constexpr (std::is_signed_v<Index>)
+            if (index < 0) return Json();
+        return At(static_cast<std::size_t>(index));
+    }
+    Json At(std::size_t index) const;
     bool Has(std::string_view name) const;
     // Members of an object or elements of an array; 0 for anything else.
     std::size_t Size() const;

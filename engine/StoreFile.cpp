@@ -5,10 +5,10 @@
 namespace engine {
 namespace {
 
-// A checkpoint stalls for milliseconds, so it is left to Checkpoint() (pause, quit). This limit only
-// keeps the log from growing without bound in a session that never pauses: about 40 MB, thousands
-// of writes.
-constexpr int kAutoCheckpointPages = 10000;
+// Checkpoints run on the checkpointer's thread and in Checkpoint() (pause, quit). SQLite's own
+// checkpoint on commit, which would stall the frame, is kept only as a backstop should the worker
+// fail: it starts once the log holds this many pages (about 80 MB).
+constexpr int kAutoCheckpointPages = 20000;
 // Another process holding the file (a second game) must not freeze the frame for long.
 constexpr int kBusyTimeoutMs = 200;
 
@@ -98,7 +98,7 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, StoreValues&
     }
     std::string pragmas =
         "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages) +
-        "; PRAGMA journal_size_limit=4194304;";
+        "; PRAGMA journal_size_limit=8388608;";
     if (!exec(db, pragmas.c_str()) ||
         !exec(db, "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID") ||
         !readValues(db, values) ||
@@ -110,10 +110,12 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, StoreValues&
             SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM store", -1, &file->removeAll_, nullptr) != SQLITE_OK)
         return fail(file->LastError(), file->LastErrorIsDamage());
+    file->checkpointer_ = std::make_unique<StoreCheckpointer>(path);
     return file;
 }
 
 StoreFile::~StoreFile() {
+    checkpointer_.reset();
     sqlite3_finalize(put_);
     sqlite3_finalize(remove_);
     sqlite3_finalize(removeAll_);
@@ -123,7 +125,9 @@ StoreFile::~StoreFile() {
 bool StoreFile::step(sqlite3_stmt* statement) {
     int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) return false;
+    checkpointer_->NoteWrite();
+    return true;
 }
 
 bool StoreFile::Put(std::string_view key, const StoreValue& value) {
@@ -146,8 +150,10 @@ bool StoreFile::RemoveAll() {
     return step(removeAll_);
 }
 
+// Also truncates the log file, so that a paused or closed game leaves no large log behind.
 void StoreFile::Checkpoint() {
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        StoreCheckpointer::StartLogOver(db_);
 }
 
 std::string StoreFile::LastError() const {

@@ -1,5 +1,7 @@
 #pragma once
 // Internal to the engine: the SQLite file behind Store.
+#include "engine/StoreCheckpointer.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +47,7 @@ private:
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* removeAll_ = nullptr;
+    std::unique_ptr<StoreCheckpointer> checkpointer_;
 };
 
 } // namespace engine

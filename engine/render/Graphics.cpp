@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -86,8 +87,15 @@ bool openRenderer(SDL_Renderer* renderer, bool software) {
 } // namespace
 
 bool Graphics::OpenWindow(const std::string& title, int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log(std::string("graphics: no display (") + SDL_GetError() + ")");
+#if defined(__linux__)
+    // Without a display server SDL would fall back to drivers that show nothing on screen.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return false;
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "dummy" || driver == "offscreen") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     GraphicsState& s = state();

@@ -2,6 +2,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -188,6 +189,123 @@ TEST_F(AudioTest, MissingClipLogsItsPathOnceAndIsSilent) {
     EXPECT_FLOAT_EQ(mixLeft(64)[63], 0.0f);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_DOUBLE_EQ(source->Time(), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// Windowed runs open a device; SDL's dummy driver stands in for a sound card here.
+TEST(AudioDevice, OpensADeviceThatPullsTheStream) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Init(false);
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(Audio::HasDevice());
+    AudioSource* source = Audio::CreateSource();
+    source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    source->SetLoop(true);
+    source->Play();
+    Audio::PauseAll();
+    Audio::ResumeAll();
+    Audio::Shutdown();
+    EXPECT_FALSE(Audio::HasDevice());
+}
+
+TEST(AudioDevice, WithoutADeviceTheMixerRunsOnGameTime) {
+    std::vector<std::string> lines;
+    int listener = engine::AddLogListener([&](const std::string& line) { lines.push_back(line); });
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Audio::Init(false);
+    unsetenv("SDL_AUDIODRIVER");
+    engine::RemoveLogListener(listener);
+    EXPECT_FALSE(Audio::HasDevice());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("sounds are silent"), std::string::npos);
+
+    AudioSource* source = Audio::CreateSource();
+    source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    source->Play();
+    Audio::Advance(0.5);
+    EXPECT_EQ(source->TimeSamples(), rate / 2);
+    Audio::Shutdown();
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioMix, LoudSumsBendTowardFullScaleInsteadOfClipping) {
+    Audio::Init(true);
+    for (int i = 0; i < 4; ++i) {
+        AudioSource* source = Audio::CreateSource();
+        source->SetClip(twoLevelClip(rate, 0.6f, 0.6f));
+        source->Play();
+    }
+    std::vector<float> stereo(2 * 256);
+    Audio::Mix(stereo.data(), 256);
+    EXPECT_LT(stereo[2 * 255], 1.0f);
+    EXPECT_GT(stereo[2 * 255], 0.95f);
+    Audio::Shutdown();
+}
+
+} // namespace
+
+namespace {
+
+class AudioRegionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Audio::Init(true);
+        source = Audio::CreateSource();
+        source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    }
+    void TearDown() override { Audio::Shutdown(); }
+    void mix(int frames) {
+        std::vector<float> stereo(static_cast<size_t>(frames) * 2);
+        Audio::Mix(stereo.data(), frames);
+    }
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioRegionTest, RegionRepeatsToTheSample) {
+    source->SetLoopRegion(0.25, 0.5);
+    source->SetTime(0.2);
+    source->Play();
+    mix(2400 + 12000 + 100); // to 0.25 s, one pass of the region, 100 frames more
+    EXPECT_EQ(source->TimeSamples(), 12000 + 100);
+    EXPECT_EQ(source->LoopCount(), 1);
+    EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(AudioRegionTest, ClearedRegionPlaysOnAndASourcePastItIgnoresIt) {
+    source->SetLoopRegion(0.0, 0.25);
+    source->Play();
+    mix(6000);
+    source->ClearLoopRegion();
+    mix(12000);
+    EXPECT_EQ(source->TimeSamples(), 18000);
+    EXPECT_EQ(source->LoopCount(), 0);
+
+    source->SetLoopRegion(0.0, 0.25); // the source is past the end: it plays on
+    mix(100);
+    EXPECT_EQ(source->TimeSamples(), 18100);
+}
+
+TEST_F(AudioRegionTest, RegionEndIsCappedAtTheClipAndANewClipClearsIt) {
+    source->SetLoopRegion(0.5, 5.0);
+    source->SetTime(0.9);
+    source->Play();
+    mix(4800 + 10);
+    EXPECT_EQ(source->TimeSamples(), rate / 2 + 10);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->LoopCount(), 1);
+
+    source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    EXPECT_EQ(source->LoopCount(), 0);
+    source->SetTime(0.9);
+    source->Play();
+    mix(4800 + 10);
+    EXPECT_FALSE(source->IsPlaying());
 }
 
 } // namespace

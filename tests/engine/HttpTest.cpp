@@ -139,6 +139,13 @@ TEST_F(HttpTest, RequestHeadersReachTheServer) {
     EXPECT_EQ(echo["body"].AsString(), "");
 }
 
+TEST_F(HttpTest, CallerContentTypeReplacesTheFormType) {
+    auto request =
+        Http::Post(server.Url("/echo"), {{"a", "1"}}, {{"content-type", "text/plain; charset=utf-8"}});
+    pollUntilDone(request);
+    EXPECT_EQ(Json::Parse(request->Body())["contentType"].AsString(), "text/plain; charset=utf-8");
+}
+
 TEST_F(HttpTest, HeaderThatWouldSplitTheRequestIsRefusedWithoutSending) {
     auto request = Http::Get(server.Url("/echo"), {{"Authorization", "Token x\r\nX-Injected: 1"}});
     EXPECT_TRUE(request->IsDone());

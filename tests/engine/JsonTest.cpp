@@ -31,6 +31,8 @@ TEST(Json, ParsesObjectsArraysAndValues) {
     EXPECT_TRUE(flower["boosts"].IsArray());
     EXPECT_EQ(flower["boosts"].Size(), 2u);
     EXPECT_EQ(flower["boosts"][0]["element"].AsString(), "air");
+    EXPECT_EQ(flower["boosts"][1L]["element"].AsString(),
+              flower["boosts"][std::size_t{1}]["element"].AsString());
     EXPECT_FLOAT_EQ(flower["boosts"][0]["multiplier"].AsFloat(), 1.25f);
     EXPECT_TRUE(flower["achievements"].IsNull());
     EXPECT_TRUE(flower["ripe"].IsBool());

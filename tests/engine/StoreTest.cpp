@@ -236,7 +236,8 @@ TEST_F(StoreTest, OpeningWhereNoFileCanBeKeepsAWorkingStoreInMemory) {
 }
 
 // A value is in the file once Set returns: a child process reports each value it has set, is killed
-// without warning, and the file holds at least the last value it reported.
+// without warning, and the file holds at least the last value it reported. The run is long enough
+// for the store's background checkpoints to start over the log a few times.
 TEST_F(StoreTest, KilledProcessLosesNoValueThatWasSet) {
     int channel[2];
     ASSERT_EQ(pipe(channel), 0);
@@ -253,14 +254,14 @@ TEST_F(StoreTest, KilledProcessLosesNoValueThatWasSet) {
     }
     close(channel[1]);
     int reported = 0, value = 0;
-    while (reported < 500 && read(channel[0], &value, sizeof value) == sizeof value)
+    while (reported < 1500 && read(channel[0], &value, sizeof value) == sizeof value)
         reported = value;
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
     close(channel[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_GE(reported, 500);
+    ASSERT_GE(reported, 1500);
 
     ASSERT_TRUE(Store::Open(path));
     EXPECT_GE(Store::GetInt("counter"), reported);

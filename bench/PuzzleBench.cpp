@@ -1,0 +1,229 @@
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "puzzle/BlockControlManager.h"
+#include "puzzle/BlockPairManager.h"
+#include "puzzle/ControlsManager.h"
+#include "puzzle/DestroyBlockManager.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GameSession.h"
+
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <new>
+
+// Every allocation of the benchmark process, so a run can show that a warm game allocates nothing.
+namespace {
+std::atomic<long> allocations{0};
+}
+// The replacements pair malloc with free; GCC cannot see that through the inlined operators.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+using namespace puzzle;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Places each pair where its elements touch the most blocks of their own kind, low stacks
+// first: a turn of two puts the second block on the left. Half the pairs go down by hard drop,
+// the others by holding soft drop.
+class Bot {
+public:
+    explicit Bot(std::uint32_t seed) : random_(seed) {}
+
+    ControlInput Decide(const GameSession& session) {
+        ControlInput input;
+        const PairFlow& pairs = session.Pairs();
+        if (pairs.LeftBlock == kNoBlock || pairs.RightBlock == kNoBlock) {
+            if (pairs.LeftBlock != kNoBlock || pairs.RightBlock != kNoBlock) input.hardDrop.pressed = true;
+            return input;
+        }
+        if (pairs.LeftBlock != lastPair_) plan(session);
+        const WellBlock& first = session.Pool()[pairs.LeftBlock];
+        if (turnsLeft_ > 0 && (frame_++ & 1) == 0) {
+            input.rotateCCW.pressed = true;
+            --turnsLeft_;
+        } else if (turnsLeft_ > 0) {
+        } else if (first.column > target_) {
+            input.left.pressed = input.left.held = true;
+        } else if (first.column < target_) {
+            input.right.pressed = input.right.held = true;
+        } else if (hardDrop_) {
+            input.hardDrop.pressed = true;
+        } else {
+            input.softDrop.held = true;
+        }
+        return input;
+    }
+
+private:
+    static int touching(const BlockWell& well, Element type, int column) {
+        int row = well.Height(column);
+        return (well.TypeAt(column - 1, row) == type) + (well.TypeAt(column + 1, row) == type) +
+               (well.TypeAt(column, row - 1) == type);
+    }
+
+    void plan(const GameSession& session) {
+        const PairFlow& pairs = session.Pairs();
+        lastPair_ = pairs.LeftBlock;
+        const BlockWell& well = session.Well();
+        Element a = session.Pool()[pairs.LeftBlock].type;
+        Element b = session.Pool()[pairs.RightBlock].type;
+        int bestScore = -(1 << 20);
+        for (int c = 0; c + 1 < kTowerWidth; ++c)
+            for (bool swapped : {false, true}) {
+                int firstColumn = swapped ? c + 1 : c;
+                int secondColumn = swapped ? c : c + 1;
+                int score = 10 * (touching(well, a, firstColumn) + touching(well, b, secondColumn)) -
+                            3 * std::max(well.Height(c), well.Height(c + 1)) +
+                            static_cast<int>(random_.Value() * 4);
+                if (score > bestScore) bestScore = score, target_ = firstColumn, turnsLeft_ = swapped ? 2 : 0;
+            }
+        hardDrop_ = random_.Value() < 0.5f;
+    }
+
+    SeededRandom random_;
+    BlockId lastPair_ = kNoBlock;
+    int target_ = 2;
+    int turnsLeft_ = 0;
+    bool hardDrop_ = true;
+    int frame_ = 0;
+};
+
+// Whole games, one per iteration: logic frames per second and allocations once the pools are warm.
+void BM_WholeGamesWithBot(benchmark::State& state) {
+    SeededRandom random(1234);
+    GameEvents quiet;
+    GameSession session(random, quiet);
+    long frames = 0;
+    long games = 0;
+    long warmAllocations = 0;
+    long score = 0;
+    for (auto _ : state) {
+        Bot bot(static_cast<std::uint32_t>(games));
+        session.StartNewGame();
+        long before = allocations.load();
+        while (!session.IsGameOver()) {
+            session.Step(kFrame, bot.Decide(session));
+            ++frames;
+        }
+        if (games > 0) warmAllocations += allocations.load() - before;
+        score += session.Progress().score;
+        ++games;
+    }
+    state.counters["logic_frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_game"] = static_cast<double>(frames) / static_cast<double>(games);
+    state.counters["mean_score"] = static_cast<double>(score) / static_cast<double>(games);
+    state.counters["allocs_per_frame_warm"] =
+        static_cast<double>(warmAllocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_WholeGamesWithBot)->Iterations(1000)->Unit(benchmark::kMillisecond);
+
+// The same games played through the managers in a scene, by key events, with the block objects
+// kept in line every frame (nothing drawn): what a headless run costs per frame.
+void BM_WholeGamesThroughTheManagers(benchmark::State& state) {
+    using engine::InputEvent;
+    using engine::Key;
+    engine::World::Reset();
+    engine::Store::OpenMemory();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Random::Seed(99);
+    engine::Device::SetPlatform("STANDALONE_LINUX");
+    engine::GameObject* root = engine::GameObject::Create("Manager");
+    root->AddComponent<GameManager>();
+    root->AddComponent<BlockPairManager>();
+    root->AddComponent<BlockControlManager>();
+    root->AddComponent<DestroyBlockManager>();
+    root->AddComponent<ControlsManager>();
+    GameManager::Initialize();
+    BlockControlManager::Initialize();
+    ControlsManager::InitializeControlsFromPrefs();
+    GameManager::StartNewGameFromMenu();
+
+    std::vector<InputEvent> events;
+    events.reserve(16);
+    long frames = 0;
+    long games = 0;
+    long warmAllocations = 0;
+    auto frame = [&] {
+        engine::Time::BeginFrame(kFrame);
+        engine::Input::BeginFrame(events);
+        engine::World::Step();
+        ++frames;
+    };
+    for (auto _ : state) {
+        Bot bot(static_cast<std::uint32_t>(games));
+        GameManager::StartNewGame();
+        long before = allocations.load();
+        while (!GameManager::IsGameOver()) {
+            // The bot acts every other frame and lets its keys go in between.
+            events.clear();
+            ControlInput input = bot.Decide(GameManager::Session());
+            auto press = [&](bool pressed, Key key) {
+                if (pressed) events.push_back(InputEvent::OfKey(InputEvent::Type::KeyDown, key));
+            };
+            press(input.left.pressed, Key::LeftArrow);
+            press(input.right.pressed, Key::RightArrow);
+            press(input.rotateCCW.pressed, Key::Space);
+            press(input.hardDrop.pressed || input.softDrop.held, Key::UpArrow);
+            frame();
+            for (InputEvent& e : events)
+                e.type = InputEvent::Type::KeyUp;
+            frame();
+        }
+        if (games > 0) warmAllocations += allocations.load() - before;
+        ++games;
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame_warm"] =
+        static_cast<double>(warmAllocations) / static_cast<double>(frames);
+    engine::World::Reset();
+}
+BENCHMARK(BM_WholeGamesThroughTheManagers)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// One clearing step on a full well of 2x2 element tiles: 21 squares, all 84 blocks destroyed.
+void BM_ClearingStepOnFullWell(benchmark::State& state) {
+    SeededRandom random(1);
+    GameEvents quiet;
+    GameSession session(random, quiet);
+    session.StartNewGame();
+    session.Pairs().isStarting = false;
+    const Element tiles[] = {Element::Earth, Element::Air, Element::Water, Element::Fire};
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.ClearBlockWell();
+        for (int c = 0; c < kTowerWidth; ++c)
+            for (int r = 0; r < kGridRows; ++r) {
+                BlockId id = session.Pool().Take();
+                WellBlock& block = session.Pool()[id];
+                block.type = tiles[(c / 2 + r / 2) % 4];
+                block.column = c;
+                session.Well().AddBlockToColumn(id);
+            }
+        state.ResumeTiming();
+        session.CheckForDestroyBlocks(1);
+        benchmark::DoNotOptimize(session.Clearer().NumBlocksToDestroy());
+    }
+}
+BENCHMARK(BM_ClearingStepOnFullWell)->Unit(benchmark::kMicrosecond);
+
+} // namespace

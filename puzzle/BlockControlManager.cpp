@@ -1,0 +1,89 @@
+#include "puzzle/BlockControlManager.h"
+
+#include "engine/Device.h"
+#include "engine/Store.h"
+#include "puzzle/ControlsManager.h"
+#include "puzzle/GameManager.h"
+
+namespace puzzle {
+
+namespace {
+CommandState commandOf(engine::Key key) {
+    return {engine::Input::GetKeyDown(key), engine::Input::GetKeyUp(key), engine::Input::GetKey(key)};
+}
+
+PairControl& control() {
+    return GameManager::Session().Control();
+}
+} // namespace
+
+void BlockControlManager::Awake() {
+    instance = this;
+}
+
+void BlockControlManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void BlockControlManager::Initialize() {
+    const std::string& platform = engine::Device::Platform();
+    bool desktop = platform == "STANDALONE_LINUX" || platform == "STANDALONE_WINDOWS" ||
+                   platform == "STANDALONE_MAC" || platform == "WEBGL";
+#ifdef __APPLE__
+    bool macEditor = platform == "EDITOR";
+#else
+    bool macEditor = false;
+#endif
+    instance->useMouseInputs = macEditor;
+    instance->useKeyboardInputs = macEditor || desktop;
+}
+
+void BlockControlManager::UpdateControls() {
+    if (ControlsManager::instance) {
+        const ControlsManager& keys = *ControlsManager::instance;
+        instance->leftKey = keys.leftKey;
+        instance->rightKey = keys.rightKey;
+        instance->rotateCWKey = keys.rotateCWKey;
+        instance->rotateCCWKey = keys.rotateCCWKey;
+        instance->hardDropKey = keys.hardDropKey;
+        instance->softDropKey = keys.softDropKey;
+    }
+    engine::Store::SetString("keyboard_control", ControlsManager::GetControlsString());
+}
+
+ControlInput BlockControlManager::ReadKeyboard() {
+    ControlInput input;
+    if (!instance || !instance->useKeyboardInputs) return input;
+    const BlockControlManager& self = *instance;
+    input.left = commandOf(self.leftKey);
+    input.right = commandOf(self.rightKey);
+    input.softDrop = commandOf(self.softDropKey);
+    input.hardDrop = commandOf(self.hardDropKey);
+    input.rotateCCW = commandOf(self.rotateCCWKey);
+    input.rotateCW = commandOf(self.rotateCWKey);
+    return input;
+}
+
+void BlockControlManager::doLeft() {
+    control().doLeft();
+}
+void BlockControlManager::doRight() {
+    control().doRight();
+}
+void BlockControlManager::doRotate(int direction) {
+    control().doRotate(direction);
+}
+void BlockControlManager::setSoftDrop(bool shouldSoftDrop) {
+    control().setSoftDrop(shouldSoftDrop);
+}
+void BlockControlManager::doFullDrop() {
+    control().doFullDrop();
+}
+void BlockControlManager::ResetOrientation() {
+    control().ResetOrientation();
+}
+int BlockControlManager::GetOrientation() {
+    return control().GetOrientation();
+}
+
+} // namespace puzzle

@@ -1,0 +1,56 @@
+#include "puzzle/BlockMark.h"
+
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+
+#include <string>
+
+namespace puzzle {
+
+namespace {
+constexpr const char* kMarkName = "Mark";
+
+// Dark marks on the light tiles, light marks on the dark ones; faint enough to stay a detail.
+engine::Color markColor(Element element) {
+    switch (element) {
+    case Element::Air:
+        return {0, 0.25f, 0.1f, 0.45f};
+    case Element::Fire:
+        return {0.35f, 0, 0, 0.5f};
+    case Element::Void:
+        return {0, 0, 0, 0.4f};
+    default:
+        return {1, 1, 1, 0.4f};
+    }
+}
+} // namespace
+
+void AddBlockMark(engine::GameObject& blockObject) {
+    engine::GameObject* mark = engine::GameObject::Create(kMarkName, &blockObject.transform());
+    mark->transform().SetLocalPosition({0, 0, -0.01f});
+    auto* renderer = mark->AddComponent<engine::SpriteRenderer>();
+    renderer->material = engine::Resources::LoadMaterial("Materials/UnlitMaterial");
+    // Drawn over the tiles.
+    renderer->sortingOrder = 1;
+    mark->SetActive(false);
+}
+
+const engine::Sprite* LoadBlockMark(Element element) {
+    return engine::Resources::LoadSprite("Sprites/mark_" + std::string(ElementName(element)));
+}
+
+void ShowBlockMark(engine::GameObject& blockObject, Element element, const engine::Sprite* sprite) {
+    engine::Transform* markTransform = blockObject.transform().Find(kMarkName);
+    if (!markTransform) return;
+    engine::GameObject& mark = markTransform->gameObject();
+    if (element == Element::None) {
+        mark.SetActive(false);
+        return;
+    }
+    auto* renderer = mark.GetComponent<engine::SpriteRenderer>();
+    renderer->sprite = sprite;
+    renderer->color = markColor(element);
+    mark.SetActive(true);
+}
+
+} // namespace puzzle

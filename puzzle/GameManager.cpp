@@ -1,0 +1,188 @@
+#include "puzzle/GameManager.h"
+
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "puzzle/Block.h"
+#include "puzzle/BlockControlManager.h"
+#include "puzzle/BlockPairManager.h"
+#include "puzzle/ControlsManager.h"
+#include "puzzle/ScoreText.h"
+#include "shell/MainManager.h"
+#include "shell/MenuManager.h"
+#include "themes/AudioManager.h"
+
+namespace puzzle {
+
+// What the session reports, turned into the screen's texts and the other managers' calls.
+class GameManager::SessionEvents final : public GameEvents {
+public:
+    explicit SessionEvents(GameManager& owner) : owner_(owner) {}
+    void ScoreChanged() override { owner_.refreshScoreText(); }
+    void SpeedRaised(int speed) override { themes::AudioManager::SetGameSpeed(speed); }
+    void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
+    void ReservedBlockSound(std::string_view key) override { themes::AudioManager::PlayReservedBlockSound(key); }
+    void HardDropped() override { themes::AudioManager::RecordDrop(); }
+    void GameStarted() override { themes::AudioManager::PlayAudio(); }
+    void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
+
+private:
+    GameManager& owner_;
+};
+
+GameManager::GameManager()
+    : events_(std::make_unique<SessionEvents>(*this)),
+      session_(std::make_unique<GameSession>(random_, *events_)) {}
+GameManager::~GameManager() = default;
+
+void GameManager::Awake() {
+    instance = this;
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::Update() {
+    session_->Step(engine::Time::deltaTime(), BlockControlManager::ReadKeyboard());
+}
+
+void GameManager::Initialize() {
+    instance->session_->Well().Clear();
+    instance->scoreText_.clear();
+}
+
+void GameManager::StartNewGameFromMenu() {
+    ClearBlockWell();
+    themes::AudioManager::RestartAudio();
+    ControlsManager::UpdateControls();
+    shell::MenuManager::ShowMenu("GAME");
+    themes::AudioManager::PlayBlockSound("START_GAME");
+}
+
+void GameManager::StartTutorial() {
+    instance->doTutorial = true;
+    StartNewGameFromMenu();
+}
+
+void GameManager::UnpauseAndStartNewGame() {
+    ClearBlockWell();
+    BlockPairManager::DoGameOver();
+    themes::AudioManager::StopAudio();
+    themes::AudioManager::RestartAudio();
+    Session().Abandon();
+    shell::MenuManager::ShowMenu("GAME");
+    themes::AudioManager::PlayBlockSound("START_GAME");
+}
+
+void GameManager::StartNewGame() {
+    GameSession& session = Session();
+    session.BeginGame();
+    Progress().gameType = "STANDARD";
+    if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
+    themes::AudioManager::SetGameOver(false);
+    UpdateScoreText();
+    // The first game on a device belongs to the tutorial; without one, it is a normal game.
+    instance->doTutorial = false;
+    BlockPairManager::StartNewGame();
+}
+
+void GameManager::QuitActiveGame() {
+    if (IsGameOver()) return;
+    BlockPairManager::DoGameOver();
+    ClearBlockWell();
+    themes::AudioManager::PlayMenuAudio();
+    themes::AudioManager::SetPause(false);
+    Session().Abandon();
+    shell::MenuManager::ShowMenu("START");
+}
+
+void GameManager::DoPause() {
+    GameSession& session = Session();
+    session.SetPaused(!session.IsPaused());
+    themes::AudioManager::SetPause(session.IsPaused());
+    if (session.IsPaused()) {
+        shell::MenuManager::ShowMenu("PAUSE");
+    } else {
+        UpdateScoreText();
+        shell::MenuManager::ShowMenu("GAME");
+    }
+}
+
+bool GameManager::IsGameOver() {
+    return Session().IsGameOver();
+}
+void GameManager::SetDifficulty(int d) {
+    Progress().SetDifficulty(d);
+}
+bool GameManager::IsFirstGame() {
+    return engine::Store::GetInt("high_score") == 0;
+}
+
+void GameManager::AddBlockToColumn(Block& block) {
+    Session().Well().AddBlockToColumn(block.id());
+}
+int GameManager::GetMaxBlockHeight() {
+    return Session().Well().MaxHeight();
+}
+void GameManager::ClearBlocks() {
+    Session().Well().ClearBlocks();
+}
+void GameManager::ClearBlockWell() {
+    Session().ClearBlockWell();
+}
+
+void GameManager::ClearForTutorial() {
+    ClearBlocks();
+    Progress().score = 0;
+    Progress().speed = 1;
+    Progress().numBlocksDropped = 0;
+}
+
+void GameManager::AddPreviewBlocks() {
+    const Element elements[] = {Element::Earth, Element::Air, Element::Water, Element::Fire};
+    for (int k = 0; k < 4; ++k) {
+        Block* block = BlockPairManager::SpawnBlock(elements[k], k + 1);
+        if (block) AddBlockToColumn(*block);
+    }
+}
+
+void GameManager::BlockDropped() {
+    Progress().BlockDropped();
+}
+void GameManager::CheckForDestroyBlocks(int scoreMultiplier) {
+    Session().CheckForDestroyBlocks(scoreMultiplier);
+}
+void GameManager::AddPoints(int amount, AwardType type, Vec2 position) {
+    Progress().AddPoints(amount, type, position);
+}
+
+void GameManager::AddBlocksDestroyed(int amount, Element type, int scoreMultiplier) {
+    Progress().AddBlocksDestroyed(amount, type, scoreMultiplier);
+}
+
+void GameManager::UpdateDestroyPosition(Element type, Vec2 destroyPosition) {
+    Progress().UpdateDestroyPosition(type, destroyPosition);
+}
+
+void GameManager::BlocksDestroyed() {
+    Progress().BlocksDestroyed();
+}
+void GameManager::AddClear() {
+    Progress().AddClear();
+}
+void GameManager::CheckForGameOver() {
+    Session().CheckForGameOver();
+}
+
+void GameManager::UpdateScoreText() {
+    instance->refreshScoreText();
+}
+
+void GameManager::refreshScoreText() {
+    WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
+}
+void GameManager::ClearScoreText() {
+    instance->scoreText_.clear();
+}
+
+} // namespace puzzle

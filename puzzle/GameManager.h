@@ -1,0 +1,86 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "puzzle/EngineRandom.h"
+#include "puzzle/GameSession.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace puzzle {
+
+class Block;
+
+// Owns the block well and the game in progress: starts, pauses, resumes and quits games, turns
+// drops into speed and awards into score, and decides after each drop whether the game is over.
+// The state lives in the instance on the root object; the static operations reach it there.
+class GameManager : public engine::Behaviour {
+public:
+    static inline GameManager* instance = nullptr;
+    static constexpr int towerWidth = kTowerWidth;
+    static constexpr int towerHeight = kTowerHeight;
+
+    GameManager();
+    ~GameManager() override;
+    void Awake() override;
+    void OnDestroy() override;
+    // One logic frame of the game: the pair flow, the keyboard pass, the fall and the clearing.
+    void Update() override;
+
+    // Session control
+    static void Initialize();
+    static void StartNewGameFromMenu();
+    static void StartTutorial();
+    static void UnpauseAndStartNewGame();
+    static void StartNewGame();
+    static void QuitActiveGame();
+    static void DoPause();
+    static bool IsGameOver();
+    static void SetDifficulty(int d);
+    static bool IsFirstGame();
+
+    // Well
+    static void AddBlockToColumn(Block& block);
+    static int GetMaxBlockHeight();
+    static void ClearBlocks();
+    static void ClearBlockWell();
+    static void ClearForTutorial();
+    static void AddPreviewBlocks();
+
+    // Scoring and progress
+    static void BlockDropped();
+    static void CheckForDestroyBlocks(int scoreMultiplier);
+    static void AddPoints(int amount, AwardType type, Vec2 position);
+    static void AddBlocksDestroyed(int amount, Element type, int scoreMultiplier);
+    static void UpdateDestroyPosition(Element type, Vec2 destroyPosition);
+    static void BlocksDestroyed();
+    static void AddClear();
+    static void CheckForGameOver();
+    static void UpdateScoreText();
+    static void ClearScoreText();
+
+    // The game's numbers, for the screens that show them.
+    static int score() { return Progress().score; }
+    static int speed() { return Progress().speed; }
+    static int clears() { return Progress().clears; }
+    static int difficulty() { return Progress().difficulty; }
+    static bool IsPaused() { return Session().IsPaused(); }
+    static const std::string& ScoreTextContent() { return instance->scoreText_; }
+
+    static GameSession& Session() { return *instance->session_; }
+    static GameProgress& Progress() { return instance->session_->Progress(); }
+
+    // Set by the tutorial's start: the next game start runs it instead of a normal game.
+    bool doTutorial = false;
+
+private:
+    class SessionEvents;
+    void refreshScoreText();
+
+    EngineRandom random_;
+    std::unique_ptr<SessionEvents> events_;
+    std::unique_ptr<GameSession> session_;
+    std::string scoreText_;
+};
+
+} // namespace puzzle

@@ -1,0 +1,239 @@
+#include "server/accounts/AccountRules.h"
+#include "server/accounts/LoginThrottle.h"
+#include "server/accounts/Secrets.h"
+#include "server/api/Answers.h"
+#include "server/api/Api.h"
+#include "server/profile/Profile.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace server {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t maxFieldLength = 256;
+constexpr std::int64_t resetLifetimeSeconds = 60 * 60;
+
+std::string NewSession(Transaction& tx, std::int64_t userId, std::int64_t now) {
+    std::string token = NewToken();
+    tx.query("INSERT INTO sessions (token_hash, user_id, created_at) VALUES ($1, $2, $3)",
+             {TokenDigest(token), userId, now});
+    return token;
+}
+
+json AnswerFor(Transaction& tx, std::int64_t userId, const std::string& token, std::int64_t now,
+               int buildVersion) {
+    auto user = tx.queryOne("SELECT id, name, guest FROM users WHERE id = $1", {userId});
+    auto profile = LoadProfile(tx, userId, true);
+    if (!user || !profile) throw DatabaseError("account without profile");
+    GrowGarden(*profile, now);
+    SaveProfile(tx, *profile);
+    return LoginAnswer(tx, {user->int64(0), user->text(1), user->int64(2) != 0}, *profile, token,
+                       buildVersion);
+}
+
+// "version" and "platform" are informative; they are only checked for size.
+void CheckClientFields(const Call& call) {
+    for (const char* field : {"version", "platform"})
+        if (call.form.has(field)) RequireText(call, field, 32);
+}
+
+struct AccountEntries {
+    std::string name, email, password;
+};
+
+AccountEntries ReadAccountEntries(const Call& call) {
+    AccountEntries entries{RequireText(call, "user[name]", maxFieldLength),
+                           RequireText(call, "user[email]", maxFieldLength),
+                           call.form.text("user[password]")};
+    if (auto refusal = CheckAccountName(entries.name)) throw ApiError(422, *refusal);
+    if (auto refusal = CheckEmail(entries.email)) throw ApiError(422, *refusal);
+    if (auto refusal =
+            CheckPassword(entries.password, call.form.text("user[password_confirmation]"), entries.name))
+        throw ApiError(422, *refusal);
+    return entries;
+}
+
+void RefuseTakenEntries(Transaction& tx, const AccountEntries& entries, std::int64_t exceptId) {
+    if (tx.queryOne("SELECT 1 FROM users WHERE name_key = $1 AND id <> $2",
+                    {FoldCase(entries.name), exceptId}))
+        throw ApiError(409, "This name is taken; please choose another.");
+    if (tx.queryOne("SELECT 1 FROM users WHERE email_key = $1 AND id <> $2",
+                    {FoldCase(entries.email), exceptId}))
+        throw ApiError(409, "This e-mail address already belongs to an account.");
+}
+
+json SignIn(Call& call, Database& db, int buildVersion) {
+    CheckClientFields(call);
+    const std::string name = RequireText(call, "user[name]", maxFieldLength);
+    const std::string nameKey = FoldCase(name);
+    const std::string& address = call.request.remoteAddress;
+    const std::string* password = call.form.find("user[password]");
+
+    if (!password) {
+        // resuming a session: the token of the header must belong to the named account
+        json answer;
+        bool refused = false;
+        RunTransaction(db, call, false, [&](Transaction& tx) {
+            if (LoginThrottle::blocked(tx, nameKey, address, call.now))
+                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+            if (!call.player || FoldCase(call.player->name) != nameKey) {
+                LoginThrottle::recordFailure(tx, nameKey, address, call.now);
+                refused = true;
+                return;
+            }
+            answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
+        });
+        if (refused) throw ApiError(401, "Your session has ended; please sign in again.");
+        return answer;
+    }
+
+    if (password->size() > 128) throw ApiError(422, "The field user[password] is too long.");
+    std::optional<std::int64_t> userId;
+    std::string storedHash;
+    RunTransaction(db, call, false, [&](Transaction& tx) {
+        if (LoginThrottle::blocked(tx, nameKey, address, call.now))
+            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+        if (auto row = tx.queryOne("SELECT id, password_hash FROM users WHERE name_key = $1", {nameKey});
+            row && !row->isNull(1)) {
+            userId = row->int64(0);
+            storedHash = row->text(1);
+        }
+    });
+    // the slow hash runs outside any transaction
+    const bool valid = userId && VerifyPassword(*password, storedHash);
+    json answer;
+    RunTransaction(db, call, false, [&](Transaction& tx) {
+        if (!valid) {
+            LoginThrottle::recordFailure(tx, nameKey, address, call.now);
+            return;
+        }
+        answer = AnswerFor(tx, *userId, NewSession(tx, *userId, call.now), call.now, buildVersion);
+    });
+    if (!valid) throw ApiError(401, "Invalid name or password.");
+    return answer;
+}
+
+json CreateGuest(Call& call, Database& db, int buildVersion) {
+    CheckClientFields(call);
+    const std::string name = RequireText(call, "user[name]", maxFieldLength);
+    if (auto refusal = CheckGuestName(name, call.form.text("validation_hash"))) throw ApiError(422, *refusal);
+    json answer;
+    RunTransaction(db, call, false, [&](Transaction& tx) {
+        auto row = tx.queryOne("INSERT INTO users (name, name_key, guest, created_at) VALUES ($1, $2, 1, $3)"
+                               " ON CONFLICT (name_key) DO NOTHING RETURNING id",
+                               {name, FoldCase(name), call.now});
+        if (!row) throw ApiError(409, "This guest name is taken; please try again.");
+        const std::int64_t id = row->int64(0);
+        InsertProfile(tx, id, call.now);
+        answer = AnswerFor(tx, id, NewSession(tx, id, call.now), call.now, buildVersion);
+    });
+    return answer;
+}
+
+json CreateAccount(Call& call, Database& db, int buildVersion) {
+    CheckClientFields(call);
+    AccountEntries entries = ReadAccountEntries(call);
+    const std::string hash = HashPassword(entries.password);
+    json answer;
+    RunTransaction(db, call, false, [&](Transaction& tx) {
+        RefuseTakenEntries(tx, entries, 0);
+        auto row = tx.queryOne(
+            "INSERT INTO users (name, name_key, email, email_key, password_hash, guest, created_at)"
+            " VALUES ($1, $2, $3, $4, $5, 0, $6) ON CONFLICT DO NOTHING RETURNING id",
+            {entries.name, FoldCase(entries.name), entries.email, FoldCase(entries.email), hash, call.now});
+        if (!row) throw ApiError(409, "This name or e-mail address is taken.");
+        const std::int64_t id = row->int64(0);
+        InsertProfile(tx, id, call.now);
+        answer = AnswerFor(tx, id, NewSession(tx, id, call.now), call.now, buildVersion);
+    });
+    return answer;
+}
+
+json UpdateGuest(Call& call, Database& db, int buildVersion) {
+    CheckClientFields(call);
+    AccountEntries entries = ReadAccountEntries(call);
+    const std::string hash = HashPassword(entries.password);
+    json answer;
+    RunTransaction(db, call, true, [&](Transaction& tx) {
+        if (!call.player->guest) throw ApiError(409, "This account is already registered.");
+        RefuseTakenEntries(tx, entries, call.player->id);
+        tx.query("UPDATE users SET name = $2, name_key = $3, email = $4, email_key = $5, password_hash = $6,"
+                 " guest = 0 WHERE id = $1",
+                 {call.player->id, entries.name, FoldCase(entries.name), entries.email,
+                  FoldCase(entries.email), hash});
+        answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
+    });
+    return answer;
+}
+
+void WriteResetMail(const std::string& outbox, const std::string& to, const std::string& name,
+                    const std::string& link, std::int64_t now) {
+    std::filesystem::create_directories(outbox);
+    auto path = std::filesystem::path(outbox) /
+                ("password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8) + ".eml");
+    std::ofstream mail(path);
+    mail << "To: " << to << "\r\n"
+         << "Subject: Your Elemora password\r\n"
+         << "Content-Type: text/plain; charset=utf-8\r\n\r\n"
+         << "Hello " << name << ",\r\n\r\n"
+         << "someone asked to reset the password of your Elemora account. If it was you, open this link "
+            "within an\r\n"
+         << "hour and choose a new password:\r\n\r\n"
+         << link << "\r\n\r\n"
+         << "If it was not you, ignore this mail; your password stays as it is.\r\n";
+    mail.close();
+    if (!mail) throw DatabaseError("cannot write the reset mail to " + outbox);
+}
+
+} // namespace
+
+void Api::addAccountRoutes() {
+    const int build = options_.buildVersion;
+    addRaw("POST", "sessions", [build](Call& call, Database& db) { return SignIn(call, db, build); });
+    addRaw("POST", "users", [build](Call& call, Database& db) {
+        const std::string method = call.form.text("method");
+        if (method == "CREATE_GUEST") return CreateGuest(call, db, build);
+        if (method == "CREATE_ACCOUNT") return CreateAccount(call, db, build);
+        if (method == "UPDATE_GUEST") return UpdateGuest(call, db, build);
+        throw ApiError(422, "The field method must be CREATE_GUEST, CREATE_ACCOUNT or UPDATE_GUEST.");
+    });
+    add("POST", "password_resets", false, [this](Call& call, Transaction& tx) {
+        const std::string email = RequireText(call, "password_reset[email]", maxFieldLength);
+        if (auto refusal = CheckEmail(email)) throw ApiError(422, *refusal);
+        if (auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)})) {
+            std::string token = NewToken();
+            tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                     {TokenDigest(token), user->int64(0), call.now + resetLifetimeSeconds});
+            WriteResetMail(options_.outbox, email, user->text(1),
+                           options_.publicUrl + "/password_reset?token=" + token, call.now);
+        }
+        // the same answer whether or not the address is known, so it cannot be used to find accounts
+        return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
+    });
+    addRaw("POST", "password_resets/complete", [](Call& call, Database& db) {
+        const std::string token = RequireText(call, "password_reset[token]", 128);
+        const std::string password = call.form.text("password_reset[password]");
+        const std::string* confirmation = call.form.find("password_reset[password_confirmation]");
+        if (auto refusal = CheckPassword(password, confirmation ? *confirmation : password, ""))
+            throw ApiError(422, *refusal);
+        const std::string hash = HashPassword(password);
+        RunTransaction(db, call, false, [&](Transaction& tx) {
+            auto reset = tx.queryOne("SELECT user_id, expires_at FROM password_resets WHERE token_hash = $1",
+                                     {TokenDigest(token)});
+            if (!reset || reset->int64(1) < call.now)
+                throw ApiError(422, "This reset link has expired; please ask for a new one.");
+            const std::int64_t userId = reset->int64(0);
+            tx.query("UPDATE users SET password_hash = $2 WHERE id = $1", {userId, hash});
+            tx.query("DELETE FROM password_resets WHERE user_id = $1", {userId});
+            // a new password ends every session opened with the old one
+            tx.query("DELETE FROM sessions WHERE user_id = $1", {userId});
+        });
+        return json{{"message", "Your password has been changed; please sign in."}};
+    });
+}
+
+} // namespace server

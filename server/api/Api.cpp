@@ -1,0 +1,135 @@
+#include "server/api/Api.h"
+
+#include "server/accounts/Secrets.h"
+
+#include <chrono>
+#include <iostream>
+
+namespace server {
+
+namespace {
+
+constexpr std::string_view prefix = "/api/v2/";
+
+HttpResponse ErrorResponse(int status, const std::string& message) {
+    return {status, nlohmann::json{{"error", message}}.dump()};
+}
+
+} // namespace
+
+std::string BearerToken(const std::string& header) {
+    constexpr std::string_view scheme = "Token ";
+    if (header.size() <= scheme.size() || header.compare(0, scheme.size(), scheme) != 0) return {};
+    std::string token = header.substr(scheme.size());
+    if (token.size() > 128) return {};
+    return token;
+}
+
+std::optional<Player> FindPlayer(Transaction& tx, const std::string& token) {
+    if (token.empty()) return std::nullopt;
+    auto row = tx.queryOne("SELECT u.id, u.name, u.guest FROM sessions s JOIN users u ON u.id = s.user_id"
+                           " WHERE s.token_hash = $1",
+                           {TokenDigest(token)});
+    if (!row) return std::nullopt;
+    return Player{row->int64(0), row->text(1), row->int64(2) != 0, token};
+}
+
+std::optional<std::int64_t> OptionalInteger(const Call& call, const std::string& field, std::int64_t min,
+                                            std::int64_t max) {
+    const std::string* text = call.form.find(field);
+    if (!text) return std::nullopt;
+    auto value = ParseInteger(*text, min, max);
+    if (!value)
+        throw ApiError(422, "The field " + field + " must be a whole number from " + std::to_string(min) +
+                                " to " + std::to_string(max) + ".");
+    return value;
+}
+
+std::int64_t RequireInteger(const Call& call, const std::string& field, std::int64_t min, std::int64_t max) {
+    auto value = OptionalInteger(call, field, min, max);
+    if (!value) throw ApiError(422, "The field " + field + " is missing.");
+    return *value;
+}
+
+std::string RequireText(const Call& call, const std::string& field, std::size_t maxLength) {
+    const std::string* text = call.form.find(field);
+    if (!text) throw ApiError(422, "The field " + field + " is missing.");
+    if (text->size() > maxLength) throw ApiError(422, "The field " + field + " is too long.");
+    if (!IsCleanText(*text))
+        throw ApiError(422, "The field " + field + " holds characters that are not text.");
+    return *text;
+}
+
+Api::Api(Database& database, ApiOptions options) : database_(database), options_(std::move(options)) {
+    if (!options_.clock)
+        options_.clock = [] {
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        };
+    addAccountRoutes();
+    addProfileRoutes();
+    addRecordRoutes();
+    addGardenRoutes();
+    addFriendRoutes();
+}
+
+void Api::add(const std::string& method, const std::string& path, bool needsPlayer, Endpoint endpoint) {
+    routes_[path] = Route{method, needsPlayer, std::move(endpoint), nullptr};
+}
+
+void Api::addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint) {
+    routes_[path] = Route{method, false, nullptr, std::move(endpoint)};
+}
+
+void RunTransaction(Database& database, Call& call, bool needsPlayer,
+                    const std::function<void(Transaction&)>& work) {
+    const std::string token = BearerToken(call.request.authorization);
+    database.transact([&](Transaction& tx) {
+        call.player = FindPlayer(tx, token);
+        if (needsPlayer && !call.player)
+            throw ApiError(401, token.empty() ? "Please sign in."
+                                              : "Your session has ended; please sign in again.");
+        work(tx);
+    });
+}
+
+HttpResponse Api::handle(const HttpRequest& request) {
+    std::string_view path = request.path;
+    if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    if (path.rfind(prefix, 0) != 0) return ErrorResponse(404, "There is nothing at this address.");
+    auto route = routes_.find(std::string(path.substr(prefix.size())));
+    if (route == routes_.end()) return ErrorResponse(404, "There is nothing at this address.");
+    if (route->second.method != request.method)
+        return ErrorResponse(405, "This address expects " + route->second.method + ".");
+
+    std::string error;
+    std::optional<Form> form = Form{};
+    if (request.method == "POST") {
+        if (!request.body.empty() && request.contentType.rfind("application/x-www-form-urlencoded", 0) != 0)
+            return ErrorResponse(415, "The request must be a form (application/x-www-form-urlencoded).");
+        form = DecodeForm(request.body, error);
+    } else {
+        form = DecodeForm(request.query, error);
+    }
+    if (!form) return ErrorResponse(400, error);
+
+    Call call{request, std::move(*form), options_.clock(), std::nullopt};
+    const Route& target = route->second;
+    try {
+        nlohmann::json answer;
+        if (target.raw)
+            answer = target.raw(call, database_);
+        else
+            RunTransaction(database_, call, target.needsPlayer,
+                           [&](Transaction& tx) { answer = target.endpoint(call, tx); });
+        return {200, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+    } catch (const ApiError& refusal) {
+        return ErrorResponse(refusal.status(), refusal.what());
+    } catch (const DatabaseError& failure) {
+        std::cerr << "elemora-server: database failure on " << request.path << ": " << failure.what() << "\n";
+        return ErrorResponse(503, "The server cannot reach its database; please try again later.");
+    }
+}
+
+} // namespace server

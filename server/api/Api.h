@@ -1,0 +1,96 @@
+#pragma once
+
+#include "server/api/FormDecoder.h"
+#include "server/http/HttpTypes.h"
+#include "server/storage/Database.h"
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace server {
+
+struct ApiOptions {
+    std::string outbox;                              // folder the password-reset mails are written to
+    int buildVersion = 2;                            // newest build of the game
+    std::string publicUrl = "http://127.0.0.1:3000"; // written into reset mails
+    std::function<std::int64_t()> clock;             // unix seconds; the system clock when empty
+};
+
+// A refusal the player reads: sent as {"error": message} with the status.
+class ApiError : public std::runtime_error {
+public:
+    ApiError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+    int status() const { return status_; }
+
+private:
+    int status_;
+};
+
+// The signed-in player of a request, found by the token of its Authorization header.
+struct Player {
+    std::int64_t id = 0;
+    std::string name;
+    bool guest = false;
+    std::string token;
+};
+
+struct Call {
+    const HttpRequest& request;
+    Form form;
+    std::int64_t now = 0;
+    std::optional<Player> player; // set for every path that needs a signed-in player
+};
+
+// Most paths run as one transaction; a few (password hashing) do slow work outside it.
+using Endpoint = std::function<nlohmann::json(Call&, Transaction&)>;
+using RawEndpoint = std::function<nlohmann::json(Call&, Database&)>;
+
+// Runs `work` in one transaction after finding the request's player (refusing with 401 when one
+// is needed and the token is missing or unknown).
+void RunTransaction(Database& database, Call& call, bool needsPlayer,
+                    const std::function<void(Transaction&)>& work);
+
+// The game server's paths under /api/v2/: decode, check the token, run one transaction, answer.
+class Api {
+public:
+    Api(Database& database, ApiOptions options);
+    HttpResponse handle(const HttpRequest& request);
+
+    const ApiOptions& options() const { return options_; }
+
+private:
+    struct Route {
+        std::string method;
+        bool needsPlayer;
+        Endpoint endpoint;
+        RawEndpoint raw;
+    };
+    void add(const std::string& method, const std::string& path, bool needsPlayer, Endpoint endpoint);
+    void addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint);
+    void addAccountRoutes();
+    void addProfileRoutes();
+    void addRecordRoutes();
+    void addGardenRoutes();
+    void addFriendRoutes();
+
+    Database& database_;
+    ApiOptions options_;
+    std::map<std::string, Route> routes_;
+};
+
+// Reads the token of an "Authorization: Token ..." header; empty when there is none.
+std::string BearerToken(const std::string& header);
+// The player holding `token`, or nothing.
+std::optional<Player> FindPlayer(Transaction& tx, const std::string& token);
+
+// Field readers that refuse with a 422 and a readable text.
+std::int64_t RequireInteger(const Call& call, const std::string& field, std::int64_t min, std::int64_t max);
+std::optional<std::int64_t> OptionalInteger(const Call& call, const std::string& field, std::int64_t min,
+                                            std::int64_t max);
+std::string RequireText(const Call& call, const std::string& field, std::size_t maxLength);
+
+} // namespace server

@@ -1,0 +1,150 @@
+#include "server/api/Answers.h"
+#include "server/api/Api.h"
+#include "server/profile/Profile.h"
+#include "server/records/RecordParser.h"
+#include "server/records/Rewards.h"
+
+namespace server {
+
+using nlohmann::json;
+
+namespace {
+
+void AddToBlockLog(Profile& profile, const std::map<std::string, int>& combos) {
+    if (combos.empty()) return;
+    json log = json::parse(profile.blockLog, nullptr, false);
+    if (!log.is_object()) log = json::object();
+    for (const auto& [key, count] : combos) {
+        std::int64_t before =
+            log.contains(key) && log[key].is_number_integer() ? log[key].get<std::int64_t>() : 0;
+        log[key] = before + count;
+    }
+    profile.blockLog = log.dump();
+}
+
+// Counts one new game: amounts, lifetime totals, bests and the block log.
+void CountGame(Profile& p, const ParsedRecord& parsed) {
+    const auto& r = parsed.record;
+    Earnings e = RecordEarnings(r, p.powerups);
+    p.coins += e.coins;
+    p.gems += e.gems;
+    p.earth += e.earth;
+    p.water += e.water;
+    p.fire += e.fire;
+    p.air += e.air;
+    p.voidAmount += e.voidAmount;
+    p.earthTotal += e.earth;
+    p.waterTotal += e.water;
+    p.fireTotal += e.fire;
+    p.airTotal += e.air;
+    p.voidTotal += e.voidAmount;
+    p.highScore = std::max<std::int64_t>(p.highScore, r.score);
+    p.highSpeed = std::max<std::int64_t>(p.highSpeed, r.speed);
+    KeepBest(p.bestScores, r.score);
+    KeepBest(p.bestSpeeds, r.speed);
+    p.gamesPlayed += 1;
+    AddToBlockLog(p, parsed.combos);
+}
+
+bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed, std::int64_t now) {
+    const auto& r = parsed.record;
+    auto inserted = tx.queryOne(
+        "INSERT INTO game_records (user_id, played_at, score_hash, score, speed, clears, difficulty, "
+        "play_time,"
+        " water, earth, air, fire, void_amount, version, controls, platform, item_id, points_log, combos,"
+        " received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, "
+        "$18,"
+        " $19, $20) ON CONFLICT (user_id, played_at, score_hash) DO NOTHING RETURNING id",
+        {userId,
+         parsed.playedAt,
+         std::int64_t{parsed.scoreHash},
+         std::int64_t{r.score},
+         std::int64_t{r.speed},
+         std::int64_t{r.clears},
+         std::int64_t{r.difficulty},
+         std::int64_t{r.time},
+         std::int64_t{r.water},
+         std::int64_t{r.earth},
+         std::int64_t{r.air},
+         std::int64_t{r.fire},
+         std::int64_t{r.voidAmount},
+         r.version,
+         r.controls,
+         r.platform,
+         std::int64_t{r.itemId},
+         r.pointsLog,
+         r.combos,
+         now});
+    return inserted.has_value();
+}
+
+} // namespace
+
+void Api::addRecordRoutes() {
+    // Parsing and answer building run outside the transaction: only the database work holds it.
+    addRaw("POST", "block_game_records", [](Call& call, Database& db) {
+        // the batch is parsed before the transaction; its refusals wait until the token is checked
+        const std::string token = BearerToken(call.request.authorization);
+        const std::string* text = call.form.find("block_game_records");
+        std::string error;
+        std::optional<RecordBatch> batch;
+        if (text) batch = ParseRecordBatch(*text, common::TokenCharSum(token), -1, error, true);
+        Profile profile;
+        int counted = 0;
+        int refused = 0;
+        std::int64_t scoreRank = 0, speedRank = 0;
+        RunTransaction(db, call, true, [&](Transaction& tx) {
+            if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
+            if (call.form.has("version")) RequireText(call, "version", 32);
+            if (!text) throw ApiError(422, "The field block_game_records is missing.");
+            if (!batch) throw ApiError(400, error);
+            counted = 0;
+            refused = batch->refused;
+            std::vector<const ParsedRecord*> own;
+            for (const auto& parsed : batch->accepted) {
+                if (parsed.record.userId == call.player->id)
+                    own.push_back(&parsed);
+                else
+                    ++refused;
+            }
+            if (own.empty() && refused > 0)
+                throw ApiError(422, "The game records failed their check and were not stored.");
+            auto loaded = LoadProfile(tx, call.player->id, true);
+            if (!loaded) throw DatabaseError("account without profile");
+            profile = std::move(*loaded);
+            GrowGarden(profile, call.now);
+            for (const ParsedRecord* parsed : own) {
+                if (!StoreRecord(tx, call.player->id, *parsed, call.now))
+                    continue; // sent before, when its answer was lost
+                CountGame(profile, *parsed);
+                ++counted;
+            }
+            if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
+            SaveProfile(tx, profile);
+            scoreRank = ScoreRank(tx, profile.highScore);
+            speedRank = SpeedRank(tx, profile.highSpeed);
+        });
+
+        return json{
+            {"player_score_index", scoreRank},
+            {"player_speed_index", speedRank},
+            {"player_high_score", {{"score", profile.highScore}, {"speed", profile.highSpeed}}},
+            {"player_high_scores", {{"score", profile.bestScores}, {"speed", profile.bestSpeeds}}},
+            {"block_game_profile",
+             {{"flower", FlowerRecord(profile).dump()},
+              {"coins", profile.coins},
+              {"gems", profile.gems},
+              {"earth", profile.earth},
+              {"water", profile.water},
+              {"fire", profile.fire},
+              {"air", profile.air},
+              {"void", profile.voidAmount}}},
+            {"accepted_records", counted},
+            {"duplicate_records",
+             static_cast<int>(batch->accepted.size()) - (refused - batch->refused) - counted},
+            {"refused_records", refused},
+        };
+    });
+}
+
+} // namespace server

@@ -1,0 +1,177 @@
+// elemora-server: the game server of Elemora.
+#include "server/accounts/Secrets.h"
+#include "server/api/Api.h"
+#include "server/http/HttpServer.h"
+#include "server/storage/Schema.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <pthread.h>
+#include <string>
+#include <thread>
+
+namespace {
+
+void PrintUsage() {
+    std::cout
+        << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
+           "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
+           "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
+           "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
+}
+
+std::string DataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/elemora";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/elemora";
+    return "elemora-data";
+}
+
+int ParseCount(const std::string& option, const std::string& text, int min, int max) {
+    try {
+        std::size_t used = 0;
+        int value = std::stoi(text, &used);
+        if (used == text.size() && value >= min && value <= max) return value;
+    } catch (const std::exception&) {
+    }
+    throw std::invalid_argument(option + " needs a number from " + std::to_string(min) + " to " +
+                                std::to_string(max));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    server::HttpServerOptions http;
+    std::string database;
+    std::string outbox;
+    std::string portFile;
+    std::string publicUrl;
+    std::string clockFile;
+    bool benchBare = false;
+    int workersGiven = -1;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            std::string option = argv[i];
+            if (option == "--help" || option == "-h") {
+                PrintUsage();
+                return 0;
+            }
+            if (option == "--bench-bare") {
+                benchBare = true;
+                continue;
+            }
+            if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
+            std::string value = argv[++i];
+            if (option == "--bind")
+                http.bind = value;
+            else if (option == "--port")
+                http.port = static_cast<unsigned short>(ParseCount(option, value, 0, 65535));
+            else if (option == "--db")
+                database = value;
+            else if (option == "--outbox")
+                outbox = value;
+            else if (option == "--tls-cert")
+                http.tlsCertificate = value;
+            else if (option == "--tls-key")
+                http.tlsKey = value;
+            else if (option == "--threads")
+                http.ioThreads = ParseCount(option, value, 1, 256);
+            else if (option == "--workers")
+                workersGiven = ParseCount(option, value, 0, 256);
+            else if (option == "--port-file")
+                portFile = value;
+            else if (option == "--public-url")
+                publicUrl = value;
+            else if (option == "--clock-file")
+                clockFile = value;
+            else
+                throw std::invalid_argument("unknown option " + option);
+        }
+        if (http.tlsCertificate.empty() != http.tlsKey.empty())
+            throw std::invalid_argument("--tls-cert and --tls-key go together");
+    } catch (const std::exception& error) {
+        std::cerr << "elemora-server: " << error.what() << "\n";
+        PrintUsage();
+        return 2;
+    }
+
+    try {
+        server::InitialiseSecrets();
+        std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
+        if (database.empty()) {
+            std::filesystem::create_directories(DataFolder());
+            database = "sqlite:" + DataFolder() + "/server.db";
+        }
+        if (outbox.empty()) outbox = DataFolder() + "/outbox";
+        const bool postgres = database.rfind("sqlite:", 0) != 0;
+        // SQLite has one writer; PostgreSQL overlaps round trips, so it gets more workers.
+        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 4;
+        auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
+        server::MigrateSchema(*db);
+
+        server::ApiOptions options;
+        options.outbox = outbox;
+        const bool tls = !http.tlsCertificate.empty();
+        options.publicUrl = !publicUrl.empty() ? publicUrl
+                                               : std::string(tls ? "https://" : "http://") + http.bind + ":" +
+                                                     std::to_string(http.port);
+        if (!clockFile.empty()) {
+            // for tests of the garden: the current time (unix seconds) is read from a file
+            options.clock = [clockFile] {
+                std::int64_t now = 0;
+                std::ifstream(clockFile) >> now;
+                return now;
+            };
+        }
+        server::Api api(*db, options);
+
+        // signals are taken by one waiting thread, so a stop never interrupts a request mid-way
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, SIGINT);
+        sigaddset(&signals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+        if (benchBare)
+            db->transact([](server::Transaction& tx) {
+                tx.query(
+                    "CREATE TABLE IF NOT EXISTS bench_counter (id BIGINT PRIMARY KEY, hits BIGINT NOT NULL)");
+            });
+        const std::string bareAnswer = "{\"padding\":\"" + std::string(480, 'x') + "\"}";
+        server::HttpServer httpServer(http, [&](const server::HttpRequest& request) {
+            // the load benchmark's yardstick: one small write and a 500-byte answer, nothing else
+            if (benchBare && request.path == "/bench/bare") {
+                db->transact([](server::Transaction& tx) {
+                    tx.query("INSERT INTO bench_counter (id, hits) VALUES (1, 1)"
+                             " ON CONFLICT (id) DO UPDATE SET hits = bench_counter.hits + 1");
+                });
+                return server::HttpResponse{200, bareAnswer};
+            }
+            return api.handle(request);
+        });
+        if (!portFile.empty()) {
+            std::ofstream(portFile + ".tmp") << httpServer.port() << "\n";
+            std::filesystem::rename(portFile + ".tmp", portFile);
+        }
+        std::cout << "elemora-server: listening on " << (tls ? "https://" : "http://") << http.bind << ":"
+                  << httpServer.port() << " (" << db->backendName() << ", " << http.ioThreads
+                  << " I/O threads, " << http.workerThreads << " workers)" << std::endl;
+        std::thread stopper([&] {
+            int received = 0;
+            sigwait(&signals, &received);
+            httpServer.stop();
+        });
+        httpServer.run();
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+        std::cout << "elemora-server: stopped" << std::endl;
+    } catch (const std::exception& error) {
+        std::cerr << "elemora-server: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "server/garden/Garden.h"
+#include "server/records/Rewards.h"
+#include "server/storage/Database.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// One player's profile row: settings, wealth, bests and the garden.
+struct Profile {
+    std::int64_t userId = 0;
+    std::string controls;
+    std::string preferences;
+    std::int64_t coins = 0, gems = 0;
+    std::int64_t earth = 0, water = 0, fire = 0, air = 0, voidAmount = 0;
+    std::int64_t earthTotal = 0, waterTotal = 0, fireTotal = 0, airTotal = 0, voidTotal = 0;
+    Powerups powerups;
+    std::string blockLog = "{}";
+    std::int64_t highScore = 0;
+    std::int64_t highSpeed = 0;
+    std::vector<std::int64_t> bestScores; // the six best, best first
+    std::vector<std::int64_t> bestSpeeds;
+    std::int64_t gamesPlayed = 0;
+    Garden garden;
+};
+
+// Creates the profile of a new account.
+void InsertProfile(Transaction& tx, std::int64_t userId, std::int64_t now);
+// Reads a profile; `lock` holds the row until the transaction ends (read-modify-write).
+std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lock);
+void SaveProfile(Transaction& tx, const Profile& profile);
+
+// Keeps `value` among the six best of `best` (best first).
+void KeepBest(std::vector<std::int64_t>& best, std::int64_t value);
+
+// The element levels follow the lifetime element totals along the achievement ladders.
+ElementLevels LevelsOf(const Profile& profile);
+// Brings the garden up to `now` with the growth rules.
+void GrowGarden(Profile& profile, std::int64_t now);
+
+} // namespace server

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/GameRecord.h"
+
+#include <cstdint>
+#include <string>
+
+namespace server {
+
+// The account's boost levels: element levels 0..3 and the gem boost (gems spent on the next games).
+struct Powerups {
+    int air = 0;
+    int fire = 0;
+    int water = 0;
+    int earth = 0;
+    int gem = 0;
+};
+
+constexpr int maxBoostLevel = 3;
+constexpr int coinsPerBoostLevel = 10;
+constexpr int maxGemBoost = 100;
+
+// The bonus fraction of a boost level with the gem boost, computed in single precision as the game does.
+float BoostFraction(int level, int gemBoost);
+
+std::string PowerupsToJson(const Powerups& powerups);
+Powerups PowerupsFromJson(const std::string& text);
+
+// What one game earns, the same way the game's ledger converts it.
+struct Earnings {
+    std::int64_t coins = 0;
+    std::int64_t gems = 0;
+    std::int64_t earth = 0;
+    std::int64_t water = 0;
+    std::int64_t fire = 0;
+    std::int64_t air = 0;
+    std::int64_t voidAmount = 0;
+};
+
+Earnings RecordEarnings(const common::GameRecord& record, const Powerups& powerups);
+
+} // namespace server

@@ -1,0 +1,190 @@
+#include "server/storage/PostgresDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace server {
+
+namespace {
+
+// SQLSTATE classes worth a second run: serialisation failure and deadlock.
+bool IsRetryable(const char* state) {
+    return state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+}
+
+class RetryableError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
+struct Result {
+    PGresult* result;
+    ~Result() { PQclear(result); }
+};
+
+} // namespace
+
+struct PostgresDatabase::Connection {
+    PGconn* conn = nullptr;
+    std::unordered_map<std::string, std::string> prepared; // SQL -> statement name
+    ~Connection() { PQfinish(conn); }
+};
+
+namespace {
+
+PGconn* Connect(const std::string& connectionString) {
+    PGconn* conn = PQconnectdb(connectionString.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(conn);
+        PQfinish(conn);
+        throw DatabaseError("cannot connect to PostgreSQL: " + message);
+    }
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
+    return conn;
+}
+
+void Execute(PGconn* conn, const char* sql) {
+    Result result{PQexec(conn, sql)};
+    auto status = PQresultStatus(result.result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char* state = PQresultErrorField(result.result, PG_DIAG_SQLSTATE);
+        std::string message = std::string(sql) + ": " + PQerrorMessage(conn);
+        if (IsRetryable(state)) throw RetryableError(message);
+        throw DatabaseError(message);
+    }
+}
+
+class PostgresTransaction final : public Transaction {
+public:
+    explicit PostgresTransaction(PostgresDatabase::Connection& connection) : connection_(connection) {}
+
+    Rows query(std::string_view sql, const std::vector<SqlValue>& params) override {
+        const std::string& name = prepare(sql, static_cast<int>(params.size()));
+        std::vector<std::string> texts(params.size());
+        std::vector<const char*> values(params.size(), nullptr);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            const auto& value = params[i];
+            if (std::holds_alternative<std::monostate>(value)) continue;
+            if (auto* integer = std::get_if<std::int64_t>(&value))
+                texts[i] = std::to_string(*integer);
+            else if (auto* real = std::get_if<double>(&value)) {
+                char buffer[64];
+                std::snprintf(buffer, sizeof buffer, "%.17g", *real);
+                texts[i] = buffer;
+            } else
+                texts[i] = std::get<std::string>(value);
+            values[i] = texts[i].c_str();
+        }
+        Result result{PQexecPrepared(connection_.conn, name.c_str(), static_cast<int>(params.size()),
+                                     values.data(), nullptr, nullptr, 0)};
+        auto status = PQresultStatus(result.result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const char* state = PQresultErrorField(result.result, PG_DIAG_SQLSTATE);
+            std::string message = "running a statement: " + std::string(PQerrorMessage(connection_.conn));
+            if (IsRetryable(state)) throw RetryableError(message);
+            throw DatabaseError(message);
+        }
+        Rows rows;
+        const int count = PQntuples(result.result);
+        const int columns = PQnfields(result.result);
+        rows.reserve(static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r) {
+            std::vector<std::optional<std::string>> row;
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(result.result, r, c))
+                    row.emplace_back(std::nullopt);
+                else
+                    row.emplace_back(std::string(PQgetvalue(result.result, r, c),
+                                                 static_cast<std::size_t>(PQgetlength(result.result, r, c))));
+            }
+            rows.emplace_back(std::move(row));
+        }
+        return rows;
+    }
+
+    std::string_view forUpdate() const override { return " FOR UPDATE"; }
+
+private:
+    const std::string& prepare(std::string_view sql, int parameterCount) {
+        std::string key(sql);
+        if (auto found = connection_.prepared.find(key); found != connection_.prepared.end())
+            return found->second;
+        std::string name = "s" + std::to_string(connection_.prepared.size());
+        Result result{PQprepare(connection_.conn, name.c_str(), key.c_str(), parameterCount, nullptr)};
+        if (PQresultStatus(result.result) != PGRES_COMMAND_OK)
+            throw DatabaseError("preparing " + key + ": " + PQerrorMessage(connection_.conn));
+        return connection_.prepared.emplace(std::move(key), std::move(name)).first->second;
+    }
+
+    PostgresDatabase::Connection& connection_;
+};
+
+} // namespace
+
+PostgresDatabase::PostgresDatabase(const std::string& connectionString, int connections)
+    : connectionString_(connectionString) {
+    for (int i = 0; i < std::max(1, connections); ++i) {
+        auto connection = std::make_unique<Connection>();
+        connection->conn = Connect(connectionString_);
+        idle_.push_back(connection.get());
+        all_.push_back(std::move(connection));
+    }
+}
+
+PostgresDatabase::~PostgresDatabase() = default;
+
+PostgresDatabase::Connection* PostgresDatabase::checkout() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !idle_.empty(); });
+    Connection* connection = idle_.back();
+    idle_.pop_back();
+    return connection;
+}
+
+void PostgresDatabase::giveBack(Connection* connection) {
+    {
+        std::lock_guard lock(mutex_);
+        idle_.push_back(connection);
+    }
+    available_.notify_one();
+}
+
+void PostgresDatabase::transact(const std::function<void(Transaction&)>& work) {
+    Connection* connection = checkout();
+    struct GiveBack {
+        PostgresDatabase* owner;
+        Connection* connection;
+        ~GiveBack() { owner->giveBack(connection); }
+    } giveBack{this, connection};
+
+    if (PQstatus(connection->conn) != CONNECTION_OK) {
+        PQreset(connection->conn);
+        connection->prepared.clear();
+        if (PQstatus(connection->conn) != CONNECTION_OK)
+            throw DatabaseError("lost the PostgreSQL connection: " +
+                                std::string(PQerrorMessage(connection->conn)));
+    }
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Execute(connection->conn, "BEGIN");
+            try {
+                PostgresTransaction transaction(*connection);
+                work(transaction);
+                Execute(connection->conn, "COMMIT");
+                return;
+            } catch (...) {
+                PQclear(PQexec(connection->conn, "ROLLBACK"));
+                throw;
+            }
+        } catch (const RetryableError&) {
+            if (attempt == attempts) throw;
+        }
+    }
+}
+
+} // namespace server

@@ -1,0 +1,108 @@
+#include "shell/MainManager.h"
+
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Store.h"
+#include "shell/PlatformVariables.h"
+#include "shell/StartupOrder.h"
+
+namespace shell {
+
+void MainManager::Awake() {
+    instance = this;
+    SetPlatformVariables();
+    AttachCoreManagers(gameObject());
+    chooseHostname();
+    engine::Store::SetInt("logged_in", 0);
+    initializeEventSystem();
+    setElementColors();
+    AttachManagers(gameObject());
+    InitializeManagers();
+    initializeForegroundPanel();
+}
+
+void MainManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+    backgroundPanel = foregroundPanel = eventSystem = nullptr;
+}
+
+void MainManager::SetPlatformVariables() {
+    PanelSize = {33, 15, 1};
+    const PlatformVariables vars =
+        PlatformVariablesFor(BuildKindFromName(engine::Device::Platform()), engine::Device::Model(),
+                             engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+    ScreenRatio = vars.screenRatio;
+    isIpad = vars.isIpad;
+    // An unknown platform leaves the name as it was.
+    if (!vars.currentPlatform.empty()) currentPlatform = vars.currentPlatform;
+    isLocal = vars.isLocal;
+    engine::Store::SetString("platform", currentPlatform);
+    engine::Store::SetString("score_version", scoreVersion);
+}
+
+void MainManager::chooseHostname() {
+    // --server points any build at another server, so scripted runs of phone builds reach a test server.
+    const std::string& server = engine::Engine::options().server;
+    if (!server.empty())
+        hostname = server;
+    else
+        hostname = isLocal ? DevelopmentHostname : ProductionHostname;
+}
+
+bool MainManager::IsOffline() {
+    return !engine::Device::InternetReachable() && !isLocal;
+}
+
+void MainManager::LogOut() {
+    const std::string guestName = engine::Store::GetString("guest_name");
+    const std::string guestToken = engine::Store::GetString("guest_token");
+    engine::Store::DeleteAll();
+    engine::Store::SetString("guest_name", guestName);
+    engine::Store::SetString("guest_token", guestToken);
+    engine::Store::SetString("score_version", scoreVersion);
+    engine::Store::SetString("platform", currentPlatform);
+}
+
+void MainManager::initializeEventSystem() {
+    eventSystem = CreateEventSystem();
+}
+
+void MainManager::setElementColors() {
+    AirColor = {0.5f, 1, 0.7f, 1};
+    FireColor = {1, 0, 0, 1};
+    WaterColor = {0, 0, 1, 1};
+    EarthColor = {0.5f, 0.25f, 0, 1};
+    VoidColor = {1, 1, 1, 1};
+    // Rich-text colours of their own, not derived from the colours above.
+    airColorString = "#0FFF8F";
+    fireColorString = "#F00";
+    waterColorString = "#00F";
+    earthColorString = "#7e4100";
+    voidColorString = "#FFF";
+}
+
+void MainManager::initializeForegroundPanel() {
+    using namespace engine;
+    GameObject* foreground = GameObject::Create("ForegroundPanel");
+    auto* renderer = foreground->AddComponent<SpriteRenderer>();
+    renderer->material = Resources::LoadMaterial("Materials/UnlitMaterial");
+    renderer->sprite = Resources::LoadSprite("Sprites/blank_tile");
+    renderer->color = Color(0, 0, 0, 0.2f);
+    foreground->transform().SetLocalScale(PanelSize);
+    foreground->transform().SetPosition({2.5f, 7, -0.1f});
+    foregroundPanel = foreground;
+
+    GameObject* background = GameObject::Copy(*foreground, {2.5f, 7, 1}, Quat::Identity());
+    background->SetName("BackgroundPanel");
+    auto* backgroundRenderer = background->GetComponent<SpriteRenderer>();
+    backgroundRenderer->material = Resources::LoadMaterial("Materials/BlendMaterial");
+    backgroundRenderer->material.SetColor("_ColorBase", {0.5f, 0.5f, 0.5f, 1});
+    backgroundRenderer->material.SetColor("_ColorTip", {0.5f, 0.5f, 0.5f, 1});
+    // The gradient is the panel's colour; the copied translucent black tint would hide it.
+    backgroundRenderer->color = Color::White();
+    backgroundPanel = background;
+}
+
+} // namespace shell

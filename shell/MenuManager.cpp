@@ -1,0 +1,53 @@
+#include "shell/MenuManager.h"
+
+#include "engine/RunnerHooks.h"
+#include "puzzle/GameMenu.h"
+
+namespace shell {
+namespace {
+MenuRouter& router() {
+    static MenuRouter instance{MenuManager::Routes()};
+    return instance;
+}
+} // namespace
+
+void MenuManager::Awake() {
+    instance = this;
+    router() = MenuRouter{Routes()};
+    engine::RunnerHooks::Get().menu = [] { return GetCurrentMenu(); };
+}
+
+void MenuManager::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    engine::RunnerHooks::Get().menu = nullptr;
+}
+
+void MenuManager::Initialize() {
+    // Order: SwipeMarkerManager, StartMenu, GameMenu, StoreMenu, ProfileMenu, ControlsMenu,
+    // AudioMenu, AdvancedControlsMenu, PauseMenu, OptionsMenu, DifficultyMenu, CreditsMenu,
+    // AchievementsMenu, LeaderboardMenu, BoostMenu, PlantSeedMenu, ForgotPasswordMenu, LogOutMenu,
+    // LoginMenu, FriendsMenu, BeeMenu, FlowerMenu, FlowerDetailMenu, FlowerVoidMenu, FlowerWindMenu,
+    // FlowerFireMenu, FlowerWaterMenu, FlowerEarthMenu, FlowerHarvestMenu, FlowerGrowMenu; each is
+    // attached to the router's object (the root's).
+    engine::GameObject& root = instance->gameObject();
+    root.AddComponent<puzzle::GameMenu>();
+}
+
+void MenuManager::ShowMenu(std::string_view menuKey) {
+    router().ShowMenu(menuKey);
+}
+void MenuManager::hideMenu(std::string_view menuKey) {
+    router().HideMenu(menuKey);
+}
+void MenuManager::HideActiveMenu() {
+    router().HideActiveMenu();
+}
+const std::string& MenuManager::GetCurrentMenu() {
+    return router().CurrentMenu();
+}
+bool MenuManager::IsOnFlowerScreen() {
+    return router().IsOnFlowerScreen();
+}
+
+} // namespace shell

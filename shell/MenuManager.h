@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "shell/MenuRouter.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// The screen router: every screen is a named menu, and showing one first hides the one showing.
+class MenuManager : public engine::Behaviour {
+public:
+    static inline MenuManager* instance = nullptr;
+
+    // Attaches every menu class to the root object.
+    static void Initialize();
+    static void ShowMenu(std::string_view menuKey);
+    static void hideMenu(std::string_view menuKey);
+    static void HideActiveMenu();
+    static const std::string& GetCurrentMenu();
+    static bool IsOnFlowerScreen();
+
+    // Every menu key in the order the router tests them, with the screens that are in the game.
+    static std::span<const MenuRoute> Routes();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace shell

@@ -1,0 +1,20 @@
+#pragma once
+#include "Canvas.h"
+
+namespace synth {
+
+// "AudioTracks/BlockGameTrack": nine segments of 32 s at 120 bpm in A minor. Each segment adds an
+// instrument or a busier pattern, so a player hears the game speed up.
+Canvas BlockGameTrack();
+Canvas BlockGameTrackPreview();
+
+// "AudioTracks/KorobeinikiVariations": the folk tune, its verse and its slow part in turn, quicker
+// and fuller with every pair of segments.
+Canvas KorobeinikiVariations();
+Canvas KorobeinikiVariationsPreview();
+
+// "AudioTracks/Hollowmere": a misty lake tune in D dorian at 94 bpm, from a lone harp to the full band.
+Canvas Hollowmere();
+Canvas HollowmerePreview();
+
+} // namespace synth
