@@ -70,6 +70,7 @@ private:
     std::string shown_;
     bool interactable_ = true, focused_ = false, pressed_ = false;
     long focusedFrame_ = -1;
+    double backspaceRepeatAt_ = 0;
     int shownState_ = -1;
     // A long entry shows its end: the text's alignment moves to the right while it overflows.
     int baseAlignment_ = -1, shownAlignment_ = -1;

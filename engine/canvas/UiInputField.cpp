@@ -31,6 +31,7 @@ void showTouchKeyboard(bool show) {
         SDL_StopTextInput();
 }
 
+constexpr double BackspaceRepeatDelay = 0.5, BackspaceRepeatInterval = 0.05;
 constexpr std::string_view EmailSpecials = "!#$%&'*+-/=?^_`{|}~";
 } // namespace
 
@@ -141,7 +142,14 @@ void UiInputField::DeactivateInputField() {
 void UiInputField::Update() {
     if (focused_ && focusedFrame_ != Time::frameCount()) {
         std::string before = text_;
-        if (Input::GetKeyDown(Key::Backspace)) removeLast();
+        if (Input::GetKeyDown(Key::Backspace)) {
+            removeLast();
+            backspaceRepeatAt_ = Time::unscaledTime() + BackspaceRepeatDelay;
+        } else if (Input::GetKey(Key::Backspace) && Time::unscaledTime() >= backspaceRepeatAt_) {
+            // Held down, it keeps deleting, as keyboards do.
+            removeLast();
+            backspaceRepeatAt_ = Time::unscaledTime() + BackspaceRepeatInterval;
+        }
         if (!Input::inputString().empty()) append(Input::inputString());
         if (text_ != before) changed();
         if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Escape))

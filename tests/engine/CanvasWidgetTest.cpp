@@ -59,6 +59,26 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
     EXPECT_EQ(f->text(), "Ann");
 }
 
+TEST_F(CanvasWidgetTest, HeldBackspaceKeepsDeleting) {
+    UiInputField* f = field();
+    f->SetText("abcdefghij");
+    f->ActivateInputField();
+    frame({InputEvent::OfKey(Type::KeyDown, Key::Backspace)});
+    EXPECT_EQ(f->text(), "abcdefghi");
+    for (int i = 0; i < 27; ++i) // under half a second: no repeat yet
+        frame();
+    EXPECT_EQ(f->text(), "abcdefghi");
+    for (int i = 0; i < 12; ++i) // then one every 0.05 s
+        frame();
+    EXPECT_LE(f->text().size(), 6u);
+    EXPECT_GE(f->text().size(), 4u);
+    frame({InputEvent::OfKey(Type::KeyUp, Key::Backspace)});
+    std::string kept = f->text();
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(f->text(), kept);
+}
+
 TEST_F(CanvasWidgetTest, TabMovesToTheNextField) {
     UiInputField* name = field();
     UiInputField* email = field(InputContentType::EmailAddress);
