@@ -52,8 +52,10 @@ public:
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     float lineSpacing = 1;
     bool richText = true;
-    // A blinking caret after the last character (input fields show it while focused).
+    // A blinking caret (input fields show it while focused) before the visible character of this
+    // index (tags do not count), or after the last one when the index is negative or past the end.
     bool showCaret = false;
+    int caretIndex = -1;
 
     // The size the whole text needs in canvas units: unwrapped width, and height when wrapped
     // to the box's width.

@@ -36,6 +36,7 @@ struct ElementParts {
     UiRect* rect = nullptr;
     UiMask* mask = nullptr;
     UiOutline* outline = nullptr;
+    bool canvas = false;
     UiGraphic* graphics[MaxGraphicsPerObject] = {};
     int graphicCount = 0;
 };
@@ -52,6 +53,8 @@ ElementParts partsOf(const GameObject& object) {
             if (m->enabled()) parts.mask = m;
         } else if (auto* o = dynamic_cast<UiOutline*>(c)) {
             if (o->enabled()) parts.outline = o;
+        } else if (dynamic_cast<Canvas*>(c)) {
+            parts.canvas = true;
         }
     }
     return parts;
@@ -88,6 +91,7 @@ void drawChildren(const Transform& parent, const UiPainter& painter, const UiPla
         const GameObject& object = child->gameObject();
         if (!object.activeSelf()) continue;
         ElementParts parts = partsOf(object);
+        if (parts.canvas) continue; // a canvas inside draws itself
         UiPlacement here = placementOf(parts, object, at);
         if (parts.mask && parts.rect) {
             if (parts.mask->showMaskGraphic) paintGraphics(parts, painter, here);
@@ -106,6 +110,7 @@ void raycastChildren(const Transform& parent, const UiPlacement& at, Vec2 point,
         GameObject& object = child->gameObject();
         if (!object.activeSelf()) continue;
         ElementParts parts = partsOf(object);
+        if (parts.canvas) continue;
         UiPlacement here = placementOf(parts, object, at);
         bool inside = here.rect().Contains(point);
         for (int i = 0; i < parts.graphicCount; ++i)

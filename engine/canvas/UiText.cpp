@@ -160,18 +160,18 @@ void UiText::Paint(const UiPainter& painter, const UiPlacement& at, const UiPain
     if (showCaret && !style.silhouette &&
         std::fmod(Time::unscaledTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds) {
         float caretWidth = std::max(1.0f, std::round(ppu * 1.5f)) / ppu;
-        float x = left + b.caretX / ppu * at.scale.x;
-        if (b.lines.empty()) {
-            int hAlign = horizontalOf(alignment);
-            x = box.x + (hAlign == 0 ? 0 : hAlign == 1 ? box.w / 2 : box.w);
-            float lineH = b.caretHeight / ppu * at.scale.y;
+        size_t last = b.caretStops.size() - 1;
+        const auto& stop =
+            b.caretStops[caretIndex < 0 || static_cast<size_t>(caretIndex) > last ? last : caretIndex];
+        float x = left + stop.x / ppu * at.scale.x;
+        float caretTop = top - stop.top / ppu * at.scale.y, lineH = stop.height / ppu * at.scale.y;
+        if (b.lines.empty()) { // truncated to nothing: a caret in the box's first line
             int vAlign = verticalOf(alignment);
-            float y = vAlign == 0 ? box.y + box.h - lineH : vAlign == 1 ? box.y + (box.h - lineH) / 2 : box.y;
-            painter.Fill(CanvasRect{x, y, caretWidth, lineH}, c);
-        } else {
-            float caretTop = top - b.caretTop / ppu * at.scale.y, lineH = b.caretHeight / ppu * at.scale.y;
-            painter.Fill(CanvasRect{x, caretTop - lineH, caretWidth, lineH}, c);
+            caretTop = vAlign == 0   ? box.y + box.h
+                       : vAlign == 1 ? box.y + (box.h + lineH) / 2
+                                     : box.y + lineH;
         }
+        painter.Fill(CanvasRect{x, caretTop - lineH, caretWidth, lineH}, c);
     }
 }
 

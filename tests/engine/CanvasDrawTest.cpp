@@ -220,6 +220,29 @@ TEST_F(CanvasDrawTest, TextDrawsOnePixelExactTextureThatStaysTheSame) {
     EXPECT_TRUE(draw().empty());
 }
 
+TEST_F(CanvasDrawTest, TheCaretStandsBeforeItsCharacter) {
+    UiText* text = UiFactory::CreateText("entry", *root, "ab cd", 30);
+    UiRect* r = text->rect();
+    r->SetAnchor({0, 0});
+    r->pivot = {0, 0};
+    r->sizeDelta = {400, 60};
+    text->showCaret = true;
+    auto caretX = [&](int index) {
+        text->caretIndex = index;
+        for (const auto& op : draw())
+            if (op.kind == "fill") return op.rect.x;
+        return -1.0f;
+    };
+    float start = caretX(0), afterB = caretX(2), afterSpace = caretX(3), end = caretX(-1);
+    EXPECT_NEAR(start, 0, 0.5f);
+    EXPECT_GT(afterB, start);
+    EXPECT_GT(afterSpace, afterB);
+    EXPECT_GT(end, afterSpace);
+    EXPECT_EQ(caretX(99), end);
+    text->SetText("");
+    EXPECT_NEAR(caretX(-1), 0, 0.5f);
+}
+
 TEST_F(CanvasDrawTest, AHugeTextIsCutToABoundedTexture) {
     std::string lines;
     for (int i = 0; i < 3000; ++i)

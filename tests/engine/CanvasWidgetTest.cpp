@@ -59,6 +59,30 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
     EXPECT_EQ(f->text(), "Ann");
 }
 
+TEST_F(CanvasWidgetTest, TheCaretMovesAndEditsInPlace) {
+    UiInputField* f = field();
+    f->SetText("Anne");
+    f->ActivateInputField();
+    frame();
+    EXPECT_EQ(f->textComponent->caretIndex, 4);
+    key(Key::LeftArrow);
+    key(Key::LeftArrow);
+    type("é");
+    EXPECT_EQ(f->text(), "Anéne");
+    key(Key::Delete);
+    EXPECT_EQ(f->text(), "Anée");
+    key(Key::Backspace);
+    EXPECT_EQ(f->text(), "Ane");
+    key(Key::UpArrow);
+    key(Key::Backspace); // nothing before the start
+    key(Key::Delete);
+    EXPECT_EQ(f->text(), "ne");
+    key(Key::DownArrow);
+    type("!");
+    EXPECT_EQ(f->text(), "ne!");
+    EXPECT_EQ(f->textComponent->caretIndex, 3);
+}
+
 TEST_F(CanvasWidgetTest, HeldBackspaceKeepsDeleting) {
     UiInputField* f = field();
     f->SetText("abcdefghij");
@@ -129,6 +153,7 @@ TEST_F(CanvasWidgetTest, KindsAndLimitShapeTheContent) {
         {InputContentType::Standard, 2, "ééé", "éé", "éé"},
         {InputContentType::EmailAddress, 0, "ann..lee@x@y.com ", "ann.lee@xy.com", "ann.lee@xy.com"},
         {InputContentType::EmailAddress, 0, ".a+b@c", "a+b@c", "a+b@c"},
+        {InputContentType::EmailAddress, 0, "a b,c;d", "abcd", "abcd"},
         {InputContentType::Password, 0, "secret", "secret", "\u2022\u2022\u2022\u2022\u2022\u2022"},
     };
     for (const Case& c : cases) {
