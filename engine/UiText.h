@@ -66,6 +66,8 @@ public:
     std::string lineText(int line);
     // Where the laid-out text lies on the canvas (it may pass the box when overflowing).
     CanvasRect textRect();
+    // The caret index nearest to a canvas point (for placing an input field's caret).
+    int CaretIndexAt(Vec2 canvasPoint);
 
     void Paint(const UiPainter& painter, const UiPlacement& placement, const UiPaintStyle& style) override;
 

@@ -265,8 +265,13 @@ void UiInputField::OnPointerUp(const PointerEvent&) {
     pressed_ = false;
 }
 
-void UiInputField::OnPointerClick(const PointerEvent&) {
+void UiInputField::OnPointerClick(const PointerEvent& event) {
     ActivateInputField();
+    UiText* entry = textComponent.Get();
+    if (!focused_ || !entry || text_.empty()) return;
+    refresh(); // lay the entry out as it shows now
+    int index = entry->CaretIndexAt(event.position);
+    if (index >= 0) caret_ = std::min(index, static_cast<int>(canvas::CodepointCount(text_)));
 }
 
 } // namespace engine

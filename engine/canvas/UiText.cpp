@@ -131,6 +131,31 @@ CanvasRect UiText::textRect() {
             b.height / ppu * at.scale.y};
 }
 
+int UiText::CaretIndexAt(Vec2 point) {
+    CanvasRect r = textRect();
+    UiRect* box = rect();
+    if (!box) return -1;
+    const canvas::TextBlock& b = blockForRect();
+    Vec2 scale = box->placement().scale;
+    float ppu = canvasScale(*this);
+    // Block pixels from its top left.
+    float px = scale.x != 0 ? (point.x - r.x) / scale.x * ppu : 0;
+    float py = scale.y != 0 ? (r.y + r.h - point.y) / scale.y * ppu : 0;
+    // The line under the point (the first or last when above or below the text).
+    float lineTop = b.caretStops.front().top;
+    for (const auto& line : b.lines)
+        if (py >= line.top) lineTop = line.top;
+    int best = -1;
+    float bestDistance = 0;
+    for (size_t i = 0; i < b.caretStops.size(); ++i) {
+        const auto& stop = b.caretStops[i];
+        if (stop.top != lineTop) continue;
+        float distance = std::fabs(stop.x - px);
+        if (best < 0 || distance < bestDistance) best = static_cast<int>(i), bestDistance = distance;
+    }
+    return best;
+}
+
 void UiText::Paint(const UiPainter& painter, const UiPlacement& at, const UiPaintStyle& style) {
     Color c = drawColor();
     if ((style.silhouette ? style.color.a : c.a) <= 0) return;

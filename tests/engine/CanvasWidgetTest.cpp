@@ -83,6 +83,22 @@ TEST_F(CanvasWidgetTest, TheCaretMovesAndEditsInPlace) {
     EXPECT_EQ(f->textComponent->caretIndex, 3);
 }
 
+TEST_F(CanvasWidgetTest, AClickPlacesTheCaret) {
+    UiInputField* f = field();
+    f->SetText("abcdef");
+    frame();
+    CanvasRect text = f->textComponent->textRect();
+    tap({text.x + 1, 125}); // at the very start
+    ASSERT_TRUE(f->isFocused());
+    EXPECT_EQ(f->textComponent->caretIndex, 0);
+    tap({text.x + text.w / 2, 125});
+    EXPECT_EQ(f->textComponent->caretIndex, 3);
+    tap({text.x + text.w + 50, 125}); // past the end
+    EXPECT_EQ(f->textComponent->caretIndex, 6);
+    type("!");
+    EXPECT_EQ(f->text(), "abcdef!");
+}
+
 TEST_F(CanvasWidgetTest, HeldBackspaceKeepsDeleting) {
     UiInputField* f = field();
     f->SetText("abcdefghij");
