@@ -1,4 +1,5 @@
 #include "CanvasFixture.h"
+#include "engine/RunnerHooks.h"
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiInputField.h"
@@ -7,6 +8,7 @@
 #include "engine/UiText.h"
 
 #include <cmath>
+#include <map>
 
 using namespace engine;
 using Type = InputEvent::Type;
@@ -34,6 +36,31 @@ protected:
         frame({InputEvent::OfKey(Type::KeyUp, k)});
     }
 };
+
+TEST_F(CanvasWidgetTest, RunnerHooksFindVisibleWidgetsByKey) {
+    UiInputField* f = field();
+    UiButton* play = UiFactory::CreateButton("playButton", *root, "PLAY");
+    placeAt(play->gameObject().GetComponent<UiRect>(), {500, 100}, {100, 50});
+    std::map<std::string, GameObject*> keyed = {{"nameField", &f->gameObject()},
+                                                {"playButton", &play->gameObject()}};
+    UiFactory::ConnectRunnerHooks([&](const std::string& key) -> GameObject* {
+        auto it = keyed.find(key);
+        return it == keyed.end() ? nullptr : it->second;
+    });
+    RunnerHooks& hooks = RunnerHooks::Get();
+    auto centre = hooks.widgetCenter("playButton");
+    ASSERT_TRUE(centre);
+    EXPECT_FLOAT_EQ(centre->x, 550 * 1.2f);
+    EXPECT_FLOAT_EQ(centre->y, 125 * 1.2f);
+    EXPECT_TRUE(hooks.typeText("nameField", "Ann"));
+    EXPECT_FALSE(hooks.typeText("playButton", "x"));
+    EXPECT_EQ(hooks.text("nameField"), "Ann");
+    EXPECT_EQ(hooks.text("playButton"), "PLAY");
+    EXPECT_FALSE(hooks.text("missing"));
+    play->gameObject().SetActive(false);
+    EXPECT_FALSE(hooks.widgetCenter("playButton"));
+    hooks = RunnerHooks{};
+}
 
 TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
     UiInputField* f = field();
