@@ -70,6 +70,7 @@ public:
     int CaretIndexAt(Vec2 canvasPoint);
 
     void Paint(const UiPainter& painter, const UiPlacement& placement, const UiPaintStyle& style) override;
+    CanvasRect drawnBounds(const UiPlacement& placement, float pixelsPerUnit) override;
 
     // Texts laid out and rasterised since start (for benchmarks and tests).
     static long LayoutCount();

@@ -131,6 +131,21 @@ CanvasRect UiText::textRect() {
             b.height / ppu * at.scale.y};
 }
 
+CanvasRect UiText::drawnBounds(const UiPlacement& at, float ppu) {
+    CanvasRect box = at.rect();
+    if (verticalOverflow == VerticalOverflow::Truncate && horizontalOverflow == HorizontalOverflow::Wrap)
+        return box;
+    CanvasRect local{0, 0, at.size.x, at.size.y};
+    const canvas::TextBlock& b = block(ppu, local);
+    Vec2 origin = blockOrigin(b, local, ppu);
+    CanvasRect text{box.x + origin.x * at.scale.x, box.y + origin.y * at.scale.y,
+                    std::max(b.width, b.imageWidth) / ppu * at.scale.x, b.height / ppu * at.scale.y};
+    // The caret of an empty entry shows in the box.
+    float x0 = std::min(box.x, text.x), y0 = std::min(box.y, text.y);
+    float x1 = std::max(box.x + box.w, text.x + text.w), y1 = std::max(box.y + box.h, text.y + text.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 int UiText::CaretIndexAt(Vec2 point) {
     CanvasRect r = textRect();
     UiRect* box = rect();

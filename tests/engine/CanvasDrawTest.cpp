@@ -114,6 +114,25 @@ TEST_F(CanvasDrawTest, MasksClipTheirChildren) {
     EXPECT_EQ(ops[2].kind, "pop");
 }
 
+TEST_F(CanvasDrawTest, GraphicsOffScreenOrMaskedAwayAreSkipped) {
+    image("offscreen", *root, -300, 0, 100, 100);
+    UiImage* viewport = image("viewport", *root, 100, 100, 200, 100);
+    viewport->gameObject().AddComponent<UiMask>()->showMaskGraphic = false;
+    image("below", viewport->transform(), 0, -200, 50, 50);
+    UiText* hidden = UiFactory::CreateText("row", viewport->transform(), "far below", 30);
+    hidden->rect()->anchoredPosition = {0, -400};
+    long layouts = UiText::LayoutCount();
+    auto ops = draw();
+    ASSERT_EQ(ops.size(), 2u); // only the mask's clip, pushed and popped
+    EXPECT_EQ(UiText::LayoutCount(), layouts);
+    // Overflowing text counts by where its lines are: here they reach up into view.
+    hidden->verticalOverflow = VerticalOverflow::Overflow;
+    EXPECT_EQ(draw().size(), 2u);
+    hidden->SetText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14");
+    hidden->alignment = TextAlignment::LowerLeft;
+    EXPECT_EQ(draw().size(), 3u);
+}
+
 TEST_F(CanvasDrawTest, OutlinesDrawFourMovedCopiesFirst) {
     UiImage* i = image("i", *root, 100, 100, 50, 50);
     auto* outline = i->gameObject().AddComponent<UiOutline>();
