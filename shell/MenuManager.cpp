@@ -1,6 +1,9 @@
 #include "shell/MenuManager.h"
 
 #include "engine/RunnerHooks.h"
+#include "menus/StartMenu.h"
+#include "online/LogOutMenu.h"
+#include "online/LoginMenu.h"
 
 namespace shell {
 namespace {
@@ -29,6 +32,10 @@ void MenuManager::Initialize() {
     // LoginMenu, FriendsMenu, BeeMenu, FlowerMenu, FlowerDetailMenu, FlowerVoidMenu, FlowerWindMenu,
     // FlowerFireMenu, FlowerWaterMenu, FlowerEarthMenu, FlowerHarvestMenu, FlowerGrowMenu; each is
     // attached to the router's object (the root's).
+    engine::GameObject& root = instance->gameObject();
+    root.AddComponent<menus::StartMenu>();
+    root.AddComponent<online::LogOutMenu>();
+    root.AddComponent<online::LoginMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

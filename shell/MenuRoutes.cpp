@@ -1,12 +1,17 @@
 #include "shell/MenuManager.h"
 
+#include "menus/StartMenu.h"
+#include "online/LogOutMenu.h"
+#include "online/LoginMenu.h"
+#include "puzzle/HighScoreManager.h"
+
 namespace shell {
 
 // One line per menu key, in the order the router tests them; a screen joins the game by naming
 // its show and hide operations on its key's line.
 std::span<const MenuRoute> MenuManager::Routes() {
     static constexpr MenuRoute routes[] = {
-        {"START"},
+        {"START", menus::StartMenu::Show, menus::StartMenu::Hide},
         {"BEE"},
         {"FLOWER"},
         {"FLOWER_DETAIL"},
@@ -19,8 +24,9 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"FLOWER_GROW"},
         {"PLANT_SEED"},
         {"STORE"},
-        {"HIGH_SCORES_GAME"},
-        {"HIGH_SCORES_PROFILE"},
+        {"HIGH_SCORES_GAME", [] { puzzle::HighScoreManager::Show(true); }, puzzle::HighScoreManager::Hide},
+        {"HIGH_SCORES_PROFILE", [] { puzzle::HighScoreManager::Show(false); },
+         puzzle::HighScoreManager::Hide},
         {"PROFILE"},
         {"ACHIEVEMENTS"},
         {"LEADERBOARD"},
@@ -31,8 +37,8 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"CREDITS"},
         {"CREATE_ACCOUNT"},
         {"FORGOT_PASSWORD"},
-        {"LOGOUT"},
-        {"LOGIN"},
+        {"LOGOUT", online::LogOutMenu::Show, online::LogOutMenu::Hide},
+        {"LOGIN", online::LoginMenu::Show, online::LoginMenu::Hide},
         {"OPTIONS"},
         {"PAUSE"},
         {"CONTROLS"},

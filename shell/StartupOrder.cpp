@@ -1,6 +1,11 @@
 #include "shell/StartupOrder.h"
 
 #include "engine/Scene.h"
+#include "menus/TitleScreen.h"
+#include "online/LoginManager.h"
+#include "online/PreferenceManager.h"
+#include "online/ServerManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "ui/CameraManager.h"
@@ -17,7 +22,11 @@ void AttachManagers(engine::GameObject& root) {
     // BlockControlManager, PreferenceManager, ControlsManager, GameOverManager, CurrencyManager,
     // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
     // GardenManager, TutorialManager, UnlockManager.
+    root.AddComponent<menus::TitleScreen>();
+    root.AddComponent<puzzle::HighScoreManager>();
+    root.AddComponent<online::PreferenceManager>();
     root.AddComponent<MenuManager>();
+    root.AddComponent<online::LoginManager>();
     root.AddComponent<UnlockManager>();
 }
 
@@ -27,7 +36,11 @@ void InitializeManagers() {
     // GameManager, TitleScreen, FloatingTextManager, PreferenceManager, CurrencyManager,
     // MenuManager, LoginManager.tryUserPreload, ServerManager (after the server address is chosen),
     // DestroyBlockManager, BlockPairManager, BlockControlManager.
+    menus::TitleScreen::Initialize();
+    online::PreferenceManager::Initialize();
     MenuManager::Initialize();
+    online::LoginManager::tryUserPreload();
+    online::ServerManager::Initialize();
 }
 
 engine::GameObject* CreateEventSystem() {
