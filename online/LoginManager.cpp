@@ -269,6 +269,14 @@ void LoginManager::LoginAsOfflineGuest() {
 void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
     SetWelcomeText("");
     const Json answer = Json::Parse(loginResponse);
+    // An answer without a session (a broken proxy, a server fault) would wipe the stored one.
+    if (!answer.IsObject() || answer["token"].AsString().empty()) {
+        engine::Log("Login answer unreadable: " +
+                    (answer.IsError() ? answer.ErrorText() : std::string("no session")));
+        SetWelcomeText(std::string(welcome));
+        ShowLoginScreen();
+        return;
+    }
     if (answer["build_version"].AsLong() > shell::MainManager::BuildVersion) {
         showVersionUpdate();
         return;
