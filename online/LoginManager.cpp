@@ -271,8 +271,8 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
     const Json answer = Json::Parse(loginResponse);
     // An answer without a session (a broken proxy, a server fault) would wipe the stored one.
     if (!answer.IsObject() || answer["token"].AsString().empty()) {
-        engine::Log("Login answer unreadable: " +
-                    (answer.IsError() ? answer.ErrorText() : std::string("no session")));
+        // The answer's text is not logged: it may hold a token.
+        engine::Log("Login answer unreadable; the stored session is kept");
         SetWelcomeText(std::string(welcome));
         ShowLoginScreen();
         return;
