@@ -5,6 +5,15 @@
 namespace puzzle {
 
 class GameSession;
+class PairControl;
+
+// The touch or pointer part of the input pass, run after the soft drop is let go and before the
+// keyboard. Answers false when it paused the game: the pass stops there.
+class PointerPass {
+public:
+    virtual ~PointerPass() = default;
+    virtual bool Run(PairControl& control, const ControlInput& keys, float dt) = 0;
+};
 
 // The player's moves on the falling pair: shift with auto-repeat, rotation with its kick and
 // flip, soft drop and hard drop. There is no gravity tick and no lock delay: each block falls on
@@ -33,6 +42,9 @@ public:
     float leftHoldTime = 0;
     float rightHoldTime = 0;
     int currentRotation = 0;
+    // At most two net rotations either way since the first finger last touched down.
+    bool rotationLock = false;
+    PointerPass* pointerPass = nullptr;
 
     // Hold time after which a held shift repeats every frame.
     static constexpr float kHoldTime = 0.2f;
