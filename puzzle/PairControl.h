@@ -41,9 +41,11 @@ public:
     int orientation = 0;
     float leftHoldTime = 0;
     float rightHoldTime = 0;
+    // Net rotations (+1 counter-clockwise, -1 clockwise) since the touch controls last reset it.
     int currentRotation = 0;
-    // At most two net rotations either way since the first finger last touched down.
-    bool rotationLock = false;
+    // The "MODERN" touch scheme with its lock on allows at most two net turns per touch.
+    bool modernScheme = false;
+    bool modernLock = false;
     PointerPass* pointerPass = nullptr;
 
     // Hold time after which a held shift repeats every frame.
