@@ -7,6 +7,8 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/ScoreText.h"
+#include "shell/MainManager.h"
+#include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 
 namespace puzzle {
@@ -18,9 +20,7 @@ public:
     void ScoreChanged() override { owner_.refreshScoreText(); }
     void SpeedRaised(int speed) override { themes::AudioManager::SetGameSpeed(speed); }
     void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
-    void ReservedBlockSound(std::string_view key) override {
-        themes::AudioManager::PlayReservedBlockSound(key);
-    }
+    void ReservedBlockSound(std::string_view key) override { themes::AudioManager::PlayReservedBlockSound(key); }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
     void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
@@ -55,6 +55,7 @@ void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
     themes::AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
+    shell::MenuManager::ShowMenu("GAME");
     themes::AudioManager::PlayBlockSound("START_GAME");
 }
 
@@ -69,14 +70,16 @@ void GameManager::UnpauseAndStartNewGame() {
     themes::AudioManager::StopAudio();
     themes::AudioManager::RestartAudio();
     Session().Abandon();
+    shell::MenuManager::ShowMenu("GAME");
     themes::AudioManager::PlayBlockSound("START_GAME");
 }
 
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
-    themes::AudioManager::SetGameOver(false);
     Progress().gameType = "STANDARD";
+    if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
+    themes::AudioManager::SetGameOver(false);
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
     instance->doTutorial = false;
@@ -90,13 +93,19 @@ void GameManager::QuitActiveGame() {
     themes::AudioManager::PlayMenuAudio();
     themes::AudioManager::SetPause(false);
     Session().Abandon();
+    shell::MenuManager::ShowMenu("START");
 }
 
 void GameManager::DoPause() {
     GameSession& session = Session();
     session.SetPaused(!session.IsPaused());
     themes::AudioManager::SetPause(session.IsPaused());
-    if (!session.IsPaused()) UpdateScoreText();
+    if (session.IsPaused()) {
+        shell::MenuManager::ShowMenu("PAUSE");
+    } else {
+        UpdateScoreText();
+        shell::MenuManager::ShowMenu("GAME");
+    }
 }
 
 bool GameManager::IsGameOver() {
@@ -170,7 +179,7 @@ void GameManager::UpdateScoreText() {
 }
 
 void GameManager::refreshScoreText() {
-    scoreText_ = ScoreText(session_->Progress().score, session_->Progress().speed);
+    WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
 }
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();

@@ -20,7 +20,8 @@ void PrintUsage() {
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
-           "                      [--clock-file FILE (tests only: unix time read from FILE)]\n";
+           "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
+           "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
 
 std::string DataFolder() {
@@ -50,13 +51,18 @@ int main(int argc, char** argv) {
     std::string portFile;
     std::string publicUrl;
     std::string clockFile;
-    int workersGiven = 0;
+    bool benchBare = false;
+    int workersGiven = -1;
     try {
         for (int i = 1; i < argc; ++i) {
             std::string option = argv[i];
             if (option == "--help" || option == "-h") {
                 PrintUsage();
                 return 0;
+            }
+            if (option == "--bench-bare") {
+                benchBare = true;
+                continue;
             }
             if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
             std::string value = argv[++i];
@@ -75,7 +81,7 @@ int main(int argc, char** argv) {
             else if (option == "--threads")
                 http.ioThreads = ParseCount(option, value, 1, 256);
             else if (option == "--workers")
-                workersGiven = ParseCount(option, value, 1, 256);
+                workersGiven = ParseCount(option, value, 0, 256);
             else if (option == "--port-file")
                 portFile = value;
             else if (option == "--public-url")
@@ -103,8 +109,8 @@ int main(int argc, char** argv) {
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
         // SQLite has one writer; PostgreSQL overlaps round trips, so it gets more workers.
-        http.workerThreads = workersGiven > 0 ? workersGiven : postgres ? 16 : 4;
-        auto db = server::OpenDatabase(database, http.workerThreads);
+        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 4;
+        auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
         server::MigrateSchema(*db);
 
         server::ApiOptions options;
@@ -130,8 +136,23 @@ int main(int argc, char** argv) {
         sigaddset(&signals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-        server::HttpServer httpServer(
-            http, [&api](const server::HttpRequest& request) { return api.handle(request); });
+        if (benchBare)
+            db->transact([](server::Transaction& tx) {
+                tx.query(
+                    "CREATE TABLE IF NOT EXISTS bench_counter (id BIGINT PRIMARY KEY, hits BIGINT NOT NULL)");
+            });
+        const std::string bareAnswer = "{\"padding\":\"" + std::string(480, 'x') + "\"}";
+        server::HttpServer httpServer(http, [&](const server::HttpRequest& request) {
+            // the load benchmark's yardstick: one small write and a 500-byte answer, nothing else
+            if (benchBare && request.path == "/bench/bare") {
+                db->transact([](server::Transaction& tx) {
+                    tx.query("INSERT INTO bench_counter (id, hits) VALUES (1, 1)"
+                             " ON CONFLICT (id) DO UPDATE SET hits = bench_counter.hits + 1");
+                });
+                return server::HttpResponse{200, bareAnswer};
+            }
+            return api.handle(request);
+        });
         if (!portFile.empty()) {
             std::ofstream(portFile + ".tmp") << httpServer.port() << "\n";
             std::filesystem::rename(portFile + ".tmp", portFile);

@@ -1,6 +1,7 @@
 #include "shell/MenuManager.h"
 
 #include "engine/RunnerHooks.h"
+#include "puzzle/GameMenu.h"
 
 namespace shell {
 namespace {
@@ -29,6 +30,8 @@ void MenuManager::Initialize() {
     // LoginMenu, FriendsMenu, BeeMenu, FlowerMenu, FlowerDetailMenu, FlowerVoidMenu, FlowerWindMenu,
     // FlowerFireMenu, FlowerWaterMenu, FlowerEarthMenu, FlowerHarvestMenu, FlowerGrowMenu; each is
     // attached to the router's object (the root's).
+    engine::GameObject& root = instance->gameObject();
+    root.AddComponent<puzzle::GameMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

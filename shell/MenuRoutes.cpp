@@ -1,5 +1,7 @@
 #include "shell/MenuManager.h"
 
+#include "puzzle/GameMenu.h"
+
 namespace shell {
 
 // One line per menu key, in the order the router tests them; a screen joins the game by naming
@@ -42,7 +44,7 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"CONTROLS_PAUSE"},
         {"ADVANCED_CONTROLS_PAUSE"},
         {"AUDIO_PAUSE"},
-        {"GAME"},
+        {"GAME", puzzle::GameMenu::Show, puzzle::GameMenu::Hide},
     };
     return routes;
 }

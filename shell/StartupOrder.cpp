@@ -1,6 +1,11 @@
 #include "shell/StartupOrder.h"
 
 #include "engine/Scene.h"
+#include "puzzle/BlockControlManager.h"
+#include "puzzle/BlockPairManager.h"
+#include "puzzle/ControlsManager.h"
+#include "puzzle/DestroyBlockManager.h"
+#include "puzzle/GameManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "themes/AudioManager.h"
@@ -19,7 +24,12 @@ void AttachManagers(engine::GameObject& root) {
     // BlockControlManager, PreferenceManager, ControlsManager, GameOverManager, CurrencyManager,
     // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
     // GardenManager, TutorialManager, UnlockManager.
+    root.AddComponent<puzzle::GameManager>();
+    root.AddComponent<puzzle::BlockPairManager>();
+    root.AddComponent<puzzle::BlockControlManager>();
+    root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<MenuManager>();
+    root.AddComponent<puzzle::DestroyBlockManager>();
     root.AddComponent<UnlockManager>();
 }
 
@@ -29,7 +39,11 @@ void InitializeManagers() {
     // GameManager, TitleScreen, FloatingTextManager, PreferenceManager, CurrencyManager,
     // MenuManager, LoginManager.tryUserPreload, ServerManager (after the server address is chosen),
     // DestroyBlockManager, BlockPairManager, BlockControlManager.
+    puzzle::GameManager::Initialize();
     MenuManager::Initialize();
+    puzzle::DestroyBlockManager::Initialize();
+    puzzle::BlockPairManager::Initialize();
+    puzzle::BlockControlManager::Initialize();
 }
 
 engine::GameObject* CreateEventSystem() {
