@@ -1,5 +1,6 @@
 #include "themes/AudioManager.h"
 
+#include "economy/EffectsManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
@@ -263,9 +264,10 @@ void AudioManager::InitializeAudioFromPrefs() {
 
 // --- Music
 
+// Like any track, the default one waits while the menu track runs: putting it on the player then
+// would silence the menu with its flag still set, and the next PlayMenuAudio would not restart it.
 void AudioManager::SetDefaultAudio() {
     SetAudioTrack(AudioClip::Load(defaultTrack), defaultTempoTable, 0);
-    if (trackAudioSource) trackAudioSource->SetClip(trackClip);
 }
 
 void AudioManager::SetAudioTrack(AudioClipRef track, std::span<const TempoSegment> table, int) {
@@ -373,6 +375,7 @@ void AudioManager::StopAudio() {
 
 void AudioManager::SetGameSpeed(int newGameSpeed) {
     gameSpeed = newGameSpeed;
+    economy::EffectsManager::SetGameSpeed(newGameSpeed);
 }
 
 void AudioManager::SetPause(bool setIsPaused) {
@@ -405,6 +408,7 @@ void AudioManager::setAudioSegment(int n) {
 
 void AudioManager::halfBeatTick() {
     ++halfBeatTicks;
+    economy::EffectsManager::NextFrame();
 }
 
 // --- The per-frame step
