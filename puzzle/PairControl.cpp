@@ -4,6 +4,7 @@
 #include "puzzle/Scoring.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace puzzle {
@@ -24,6 +25,7 @@ Vec2 OrientationOffset(int orientation) {
 void PairControl::CheckInputs(const ControlInput& input, float dt) {
     // Soft drop holds only for frames in which some input asks for it.
     setSoftDrop(false);
+    if (pointerPass && !pointerPass->Run(*this, input, dt)) return;
     if (input.left.pressed) doLeft();
     if (input.right.pressed) doRight();
     if (input.left.held) doLeftHold(dt);
@@ -83,6 +85,7 @@ bool PairControl::tryHorizontalMove(int d) {
 void PairControl::doRotate(int direction) {
     PairFlow& pairs = session_.Pairs();
     if (pairs.LeftBlock == kNoBlock || pairs.RightBlock == kNoBlock) return;
+    if (modernScheme && modernLock && std::abs(currentRotation + direction) > 2) return;
     session_.Events().BlockSound("ROTATE");
     currentRotation += direction;
     BlockPool& pool = session_.Pool();
