@@ -1,7 +1,8 @@
 // The engine frame at 1280x720 on the offscreen (software) renderer: 200 tinted rotated sprites,
-// 2,000 gradient triangles, 4 particle systems and 6 trails. The same frame's draw list is also
-// issued straight to an SDL software renderer, to show what the engine costs on top of SDL, and
-// the logic step runs alone to show what a frame costs without drawing.
+// 60 rich-text widgets, 2,000 gradient triangles, 4 particle systems and 6 trails. The same frame's draw list
+// is also issued straight to an SDL software renderer, to show what the engine costs on top of SDL, and the
+// logic step runs alone to show what a frame costs without drawing.
+#include "AllocationCounter.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -12,6 +13,8 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/Trail.h"
+#include "engine/UiFactory.h"
+#include "engine/UiText.h"
 #include "engine/World.h"
 
 #include <SDL.h>
@@ -27,46 +30,24 @@
 #include <string>
 #include <vector>
 
-// Heap allocations of the process, counted apart for SDL's own: the C++ operators end in malloc,
-// the executable's malloc takes precedence over the C library's, and SDL is handed counting
-// functions of its own before it allocates anything.
 namespace {
-std::atomic<long> heapAllocations{0}, sdlAllocations{0};
-}
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void __libc_free(void* pointer);
-void* malloc(size_t size) noexcept {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) noexcept {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, size_t size) noexcept {
-    heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
-}
-
-namespace {
+// SDL's own allocations, counted apart: SDL is handed these before it allocates anything. They
+// go on to malloc, so the process-wide count still holds them too.
+std::atomic<long> sdlAllocations{0};
 void* sdlMalloc(size_t size) {
     sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
+    return std::malloc(size);
 }
 void* sdlCalloc(size_t count, size_t size) {
     sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
+    return std::calloc(count, size);
 }
 void* sdlRealloc(void* pointer, size_t size) {
     sdlAllocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
+    return std::realloc(pointer, size);
 }
 void sdlFree(void* pointer) {
-    __libc_free(pointer);
+    std::free(pointer);
 }
 const bool sdlCounted = SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, sdlFree) == 0;
 
@@ -129,8 +110,18 @@ Mesh leafRosette(int leaves) {
 }
 
 // The frame's parts, each under a parent of its own so that it can be measured alone.
-enum Part { Sprites, Plants, Effects, Trails, PartCount };
-const char* const PartNames[PartCount] = {"sprites", "plants", "effects", "trails"};
+enum Part { Sprites, Plants, Effects, Trails, Texts, PartCount };
+const char* const PartNames[PartCount] = {"sprites", "plants", "effects", "trails", "texts"};
+
+// Texts of the kinds the game's screens show, tags and all.
+const char* const TextSamples[6] = {
+    "<size=36><b>12,450</b></size>",
+    "Speed <color=#F00>7</color>",
+    "<color=#0FFF8F>air</color> 14  <color=#00F>water</color> 3",
+    "<i>Tap to start</i>",
+    "Sunshine: <b>20</b>\n<size=18>the sun warms the soil</size>",
+    "<color=#911>ERROR SUBMITTING SCORE</color>",
+};
 
 struct Scene {
     bool built = false;
@@ -162,7 +153,19 @@ void buildScene() {
     cameraObject->AddComponent<Camera>()->orthographicSize = 5;
 
     for (int p = 0; p < PartCount; ++p)
-        s.parts[p] = GameObject::Create(PartNames[p]);
+        if (p != Texts) s.parts[p] = GameObject::Create(PartNames[p]);
+    Canvas* canvas = UiFactory::CreateCanvas();
+    s.parts[Texts] = &canvas->gameObject();
+    for (int i = 0; i < 60; ++i) {
+        UiText* text = UiFactory::CreateText("text" + std::to_string(i), canvas->transform(),
+                                             TextSamples[i % 6], 18 + i % 4 * 4);
+        UiRect* rect = text->rect();
+        rect->SetAnchor({0, 0});
+        rect->pivot = {0, 0};
+        rect->sizeDelta = {250, 60};
+        rect->anchoredPosition = {10 + 260 * static_cast<float>(i % 4), 10 + 38 * static_cast<float>(i / 4)};
+        text->alignment = TextAlignment::MiddleLeft;
+    }
     s.tile = {"tile", roundedTile(), {0, 0, 64, 64}, 100};
     for (int i = 0; i < 200; ++i) {
         GameObject* object = GameObject::Create("sprite", &s.parts[Sprites]->transform());
@@ -270,6 +273,9 @@ public:
             for (auto& [depth, r] : order)
                 r->Draw(*this);
         }
+        camera_ = nullptr;
+        for (auto it = Canvas::All().rbegin(); it != Canvas::All().rend(); ++it)
+            (*it)->Draw(*this);
     }
 
     // With quadsAsGeometry, sprites go through SDL_RenderGeometry (two textured triangles)
@@ -278,6 +284,10 @@ public:
         SDL_SetRenderDrawColor(renderer_, channel(clear_.r), channel(clear_.g), channel(clear_.b), 255);
         SDL_RenderClear(renderer_);
         for (const Step& step : steps_) {
+            if (step.geometry < 0 && step.angle == 0) {
+                SDL_RenderCopyF(renderer_, step.texture, &step.source, &step.target);
+                continue;
+            }
             if (step.geometry < 0 && !quadsAsGeometry) {
                 SDL_RenderCopyExF(renderer_, step.texture, &step.source, &step.target, step.angle, nullptr,
                                   SDL_FLIP_NONE);
@@ -295,6 +305,7 @@ public:
     int screenWidth() const override { return Width; }
     int screenHeight() const override { return Height; }
     Vec3 WorldToPixel(Vec3 world) const override {
+        if (!camera_) return world;
         Vec3 clip = viewProjection_.MultiplyPointAffine(world);
         return {(clip.x + 1) * 0.5f * Width, (1 - clip.y) * 0.5f * Height, (clip.z + 1) * 0.5f};
     }
@@ -307,7 +318,8 @@ public:
         float w = across.Length(), h = upward.Length();
         Vec2 centre = (c[0] + c[2]) * 0.5f;
         step.target = {centre.x - w / 2, centre.y - h / 2, w, h};
-        step.angle = std::atan2(across.y, across.x) * 180.0 / Pi;
+        bool axisAligned = std::fabs(across.y) < 0.01f && std::fabs(upward.x) < 0.01f;
+        step.angle = axisAligned ? 0 : std::atan2(across.y, across.x) * 180.0 / Pi;
         float tw = static_cast<float>(TextureWidth(texture)), th = static_cast<float>(TextureHeight(texture));
         float u0 = source.x / tw, u1 = (source.x + source.w) / tw, v0 = source.y / th,
               v1 = (source.y + source.h) / th;
@@ -412,24 +424,30 @@ void tearDown() {
 }
 
 struct AllocationCount {
-    long heap = heapAllocations.load(), sdl = sdlAllocations.load();
+    long heap = static_cast<long>(bench::AllocationCount()), sdl = sdlAllocations.load();
 };
 
+// Heap blocks per frame: the engine's (and the game's), and SDL's inside its calls.
 void reportAllocations(benchmark::State& state, const AllocationCount& before) {
     double n = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(heapAllocations.load() - before.heap) / n;
-    if (sdlCounted)
-        state.counters["sdl_allocs/frame"] = static_cast<double>(sdlAllocations.load() - before.sdl) / n;
+    long sdl = sdlAllocations.load() - before.sdl;
+    long all = static_cast<long>(bench::AllocationCount()) - before.heap;
+    state.counters["allocs/frame"] = static_cast<double>(all - (sdlCounted ? sdl : 0)) / n;
+    if (sdlCounted) state.counters["sdl_allocs/frame"] = static_cast<double>(sdl) / n;
 }
 
 void BM_Frame_Engine(benchmark::State& state) {
     buildScene();
     AllocationCount before;
+    long layouts = UiText::LayoutCount(), rasters = UiText::RasterCount();
     for (auto _ : state) {
         Engine::StepFrame(noInput, FrameTime);
         Graphics::DrawFrame();
     }
     reportAllocations(state, before);
+    double n = static_cast<double>(state.iterations());
+    state.counters["text_layouts/frame"] = static_cast<double>(UiText::LayoutCount() - layouts) / n;
+    state.counters["text_rasters/frame"] = static_cast<double>(UiText::RasterCount() - rasters) / n;
 }
 BENCHMARK(BM_Frame_Engine)->Unit(benchmark::kMillisecond)->MinTime(2);
 
