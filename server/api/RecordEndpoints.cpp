@@ -109,10 +109,10 @@ void Api::addRecordRoutes() {
             }
             if (own.empty() && refused > 0)
                 throw ApiError(422, "The game records failed their check and were not stored.");
-            auto loaded = LoadProfile(tx, call.player->id, true);
+            // games leave the garden alone; it grows with the new levels at its next request
+            auto loaded = LoadProfile(tx, call.player->id, true, false);
             if (!loaded) throw DatabaseError("account without profile");
             profile = std::move(*loaded);
-            GrowGarden(profile, call.now);
             for (const ParsedRecord* parsed : own) {
                 if (!StoreRecord(tx, call.player->id, *parsed, call.now))
                     continue; // sent before, when its answer was lost
@@ -120,11 +120,14 @@ void Api::addRecordRoutes() {
                 ++counted;
             }
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
-            SaveProfile(tx, profile);
+            SaveProfile(tx, profile, false);
             scoreRank = ScoreRank(tx, profile.highScore);
             speedRank = SpeedRank(tx, profile.highSpeed);
         });
 
+        // the flower as it stands now, decoded and grown outside the transaction (not stored)
+        profile.garden = GardenFromJson(profile.gardenText);
+        GrowGarden(profile, call.now);
         return json{
             {"player_score_index", scoreRank},
             {"player_speed_index", speedRank},
