@@ -92,7 +92,7 @@ void Api::addRecordRoutes() {
         Profile profile;
         int counted = 0;
         int refused = 0;
-        std::int64_t scoreRank = 0, speedRank = 0;
+        Ranks ranks;
         RunTransaction(db, call, true, [&](Transaction& tx) {
             if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
             if (call.form.has("version")) RequireText(call, "version", 32);
@@ -121,16 +121,15 @@ void Api::addRecordRoutes() {
             }
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
             SaveProfile(tx, profile, false);
-            scoreRank = ScoreRank(tx, profile.highScore);
-            speedRank = SpeedRank(tx, profile.highSpeed);
+            ranks = RanksOf(tx, profile.highScore, profile.highSpeed);
         });
 
         // the flower as it stands now, decoded and grown outside the transaction (not stored)
         profile.garden = GardenFromJson(profile.gardenText);
         GrowGarden(profile, call.now);
         return json{
-            {"player_score_index", scoreRank},
-            {"player_speed_index", speedRank},
+            {"player_score_index", ranks.score},
+            {"player_speed_index", ranks.speed},
             {"player_high_score", {{"score", profile.highScore}, {"speed", profile.highSpeed}}},
             {"player_high_scores", {{"score", profile.bestScores}, {"speed", profile.bestSpeeds}}},
             {"block_game_profile",
