@@ -4,8 +4,8 @@
 #include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "shell/InitializerScript.h"
 #include "engine/UiRect.h"
+#include "shell/InitializerScript.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
@@ -44,16 +44,18 @@ void buildGallery() {
     }
 
     // one button per style, on a bottom drawer that slides in
-    Drawer* bottom = DrawerManager::CreateDrawer("styleDrawer", {0, 0}, 1066, 130, Color::Clear(), "LL", "VERTICAL");
+    Drawer* bottom =
+        DrawerManager::CreateDrawer("styleDrawer", {0, 0}, 1066, 130, Color::Clear(), "LL", "VERTICAL");
     const char* styles[] = {"PLAY_BUTTON", "BACK_BUTTON", "ICON",    "SQUARE",
                             "ROUNDED",     "BLANK",       "DEFAULT", "CIRCLE_LARGE"};
     float x = 150;
     for (const char* style : styles) {
         const bool round = std::string(style) == "PLAY_BUTTON" || std::string(style) == "CIRCLE_LARGE";
-        engine::UiButton* button = ButtonManager::CreateButton(std::string("style") + style, style, x, 40,
-                                                               round ? 90 : 130, round ? 90 : 56, style, 18, "LL",
-                                                               true, nullptr);
-        if (std::string(style) == "ICON") ButtonManager::UpdateButtonImage(std::string("style") + style, "circle_padded");
+        engine::UiButton* button =
+            ButtonManager::CreateButton(std::string("style") + style, style, x, 40, round ? 90 : 130,
+                                        round ? 90 : 56, style, 18, "LL", true, nullptr);
+        if (std::string(style) == "ICON")
+            ButtonManager::UpdateButtonImage(std::string("style") + style, "circle_padded");
         bottom->AddChild(button);
         x += round ? 100 : 140;
     }
@@ -64,42 +66,50 @@ void buildGallery() {
                                                "HORIZONTAL");
     for (int slot = 0; slot < 3; ++slot) {
         const std::string key = "menuIcon" + std::to_string(slot);
-        left->AddChild(ButtonManager::CreateMenuIcon(key, slot == 1 ? "LOCKED" : "ICON " + std::to_string(slot),
-                                                     slot == 2 ? "play_icon" : "circle_padded", "LEFT", slot + 1,
-                                                     slot != 1, nullptr));
+        left->AddChild(ButtonManager::CreateMenuIcon(
+            key, slot == 1 ? "LOCKED" : "ICON " + std::to_string(slot),
+            slot == 2 ? "play_icon" : "circle_padded", "LEFT", slot + 1, slot != 1, nullptr));
     }
     left->Open();
 
     // a column of buttons: normal, pressed (held in the run), unusable, with an image, with a meter
-    ButtonManager::CreateButton("normalButton", "NORMAL", 0, 150, 260, 56, "DEFAULT", 24, "CENTER", true, nullptr);
-    ButtonManager::CreateButton("pressedButton", "PRESSED", 0, 85, 260, 56, "SQUARE", 24, "CENTER", true, nullptr);
-    ButtonManager::CreateButton("disabledButton", "DISABLED", 0, 20, 260, 56, "ROUNDED", 24, "CENTER", false, nullptr);
-    ButtonManager::CreateButton("imageButton", "WITH IMAGE", 0, -45, 260, 56, "DEFAULT", 22, "CENTER", true, nullptr);
+    ButtonManager::CreateButton("normalButton", "NORMAL", 0, 150, 260, 56, "DEFAULT", 24, "CENTER", true,
+                                nullptr);
+    ButtonManager::CreateButton("pressedButton", "PRESSED", 0, 85, 260, 56, "SQUARE", 24, "CENTER", true,
+                                nullptr);
+    ButtonManager::CreateButton("disabledButton", "DISABLED", 0, 20, 260, 56, "ROUNDED", 24, "CENTER", false,
+                                nullptr);
+    ButtonManager::CreateButton("imageButton", "WITH IMAGE", 0, -45, 260, 56, "DEFAULT", 22, "CENTER", true,
+                                nullptr);
     ButtonManager::AddImageToButton("imageButton", "circle", 10, 0, 40, 40, "ML", Color{1, 0.8f, 0.2f, 1});
-    ButtonManager::CreateButton("meterButton", "GROWING", 0, -110, 260, 56, "DEFAULT", 22, "CENTER", true, nullptr);
-    ButtonManager::AddMeterToButton("meterButton", 0, -18, 220, 10, "BAR", "CENTER", Color{0.3f, 0.9f, 0.4f, 1})
+    ButtonManager::CreateButton("meterButton", "GROWING", 0, -110, 260, 56, "DEFAULT", 22, "CENTER", true,
+                                nullptr);
+    ButtonManager::AddMeterToButton("meterButton", 0, -18, 220, 10, "BAR", "CENTER",
+                                    Color{0.3f, 0.9f, 0.4f, 1})
         ->SetPercentage(0.7f);
 
     // meters: bars and round ones, with texts
-    Meter* bar = MeterManager::CreateMeter("barMeter", -40, -150, 300, 26, "BAR", "UR", Color{0.5f, 1, 0.7f, 1});
+    Meter* bar =
+        MeterManager::CreateMeter("barMeter", -40, -150, 300, 26, "BAR", "UR", Color{0.5f, 1, 0.7f, 1});
     bar->SlidePercentage(0.65f, 4);
     MeterManager::AddTextToMeter("barMeter", 18, Color::White())->SetText("65%");
     const Color elements[] = {{0.5f, 0.25f, 0, 1}, {0.5f, 1, 0.7f, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}};
     for (int i = 0; i < 4; ++i) {
         const std::string key = "roundMeter" + std::to_string(i);
-        Meter* round = MeterManager::CreateMeter(key, -40.0f - 80 * (3 - i), -200, 64, 64, "CIRCLE", "UR", elements[i]);
+        Meter* round =
+            MeterManager::CreateMeter(key, -40.0f - 80 * (3 - i), -200, 64, 64, "CIRCLE", "UR", elements[i]);
         round->SetPercentage(0.25f * static_cast<float>(i + 1));
     }
 
     // texts: game and menu colours, rich text, alignments
-    engine::UiText* heading = TextManager::CreateText("headingText", {0, -20}, {700, 60}, TextAlignment::MiddleCenter,
-                                                      "UC", 44, true);
+    engine::UiText* heading = TextManager::CreateText("headingText", {0, -20}, {700, 60},
+                                                      TextAlignment::MiddleCenter, "UC", 44, true);
     heading->SetText("<b>ELEMORA</b> <size=24><color=#00C3EC>widget gallery</color></size>");
-    engine::UiText* score = TextManager::CreateText("scoreText", {-40, -90}, {300, 40}, TextAlignment::MiddleRight,
-                                                    "UR", 32, false);
+    engine::UiText* score = TextManager::CreateText("scoreText", {-40, -90}, {300, 40},
+                                                    TextAlignment::MiddleRight, "UR", 32, false);
     score->SetText("<b>12,480</b>");
-    engine::UiText* rich = TextManager::CreateText("richText", {0, 230}, {620, 70}, TextAlignment::UpperCenter,
-                                                   "CENTER", 22, true);
+    engine::UiText* rich = TextManager::CreateText("richText", {0, 230}, {620, 70},
+                                                   TextAlignment::UpperCenter, "CENTER", 22, true);
     rich->SetText("Earn <color=#0FFF8F>air</color>, <color=#F00>fire</color>, <color=#00F>water</color> and "
                   "<color=#7e4100>earth</color>; <i>void</i> clears a colour.");
 }
@@ -109,7 +119,8 @@ std::vector<engine::InputEvent> pressSample() {
     engine::UiButton* button = ButtonManager::GetButton("pressedButton");
     if (!button) return {};
     const engine::PixelRect r = button->gameObject().GetComponent<engine::UiRect>()->ScreenRect();
-    return {engine::InputEvent::OfPointer(engine::InputEvent::Type::TouchDown, {r.x + r.w / 2, r.y + r.h / 2})};
+    return {
+        engine::InputEvent::OfPointer(engine::InputEvent::Type::TouchDown, {r.x + r.w / 2, r.y + r.h / 2})};
 }
 
 bool shoot(const std::filesystem::path& folder, int width, int height) {
