@@ -5,9 +5,21 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/RunnerHooks.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "engine/UiButton.h"
+#include "engine/UiFactory.h"
+#include "engine/UiImage.h"
+#include "engine/UiInputField.h"
+#include "engine/UiMask.h"
+#include "engine/UiOutline.h"
+#include "engine/UiScrollView.h"
+#include "engine/UiSlider.h"
+#include "engine/UiText.h"
 
+#include <cmath>
+#include <map>
 #include <string>
 
 namespace app {
@@ -38,6 +50,134 @@ public:
         if (!Input::inputString().empty()) Log("demo: text " + Input::inputString());
     }
 };
+
+Color elementColour(int i);
+
+// A white rounded square (radius r) drawn in code, usable sliced; a circle when r is half the size.
+const Sprite* roundedSprite(int size, int r) {
+    Image image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float cx = std::clamp(x + 0.5f, float(r), float(size - r)),
+                  cy = std::clamp(y + 0.5f, float(r), float(size - r));
+            float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            uint8_t* p = image.Pixel(x, y);
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::clamp(r + 0.5f - d, 0.0f, 1.0f) * 255);
+        }
+    auto* sprite = new Sprite; // lives for the run, like loaded resources
+    sprite->texture = CreateTexture(std::move(image));
+    sprite->rect = {0, 0, float(size), float(size)};
+    sprite->borderLeft = sprite->borderBottom = sprite->borderRight = sprite->borderTop = float(r);
+    return sprite;
+}
+
+// One of each canvas widget, registered by key for the runner's click, type and text commands.
+void buildCanvasDemo() {
+    static std::map<std::string, Weak<GameObject>> widgets;
+    widgets.clear();
+    const Sprite* rounded = roundedSprite(32, 12);
+    const Sprite* circle = roundedSprite(64, 32);
+    Canvas* canvas = UiFactory::CreateCanvas();
+    Transform& root = canvas->transform();
+    auto place = [](GameObject& o, Vec2 anchor, Vec2 position, Vec2 size) {
+        UiRect* rect = o.GetComponent<UiRect>();
+        rect->SetAnchor(anchor);
+        rect->pivot = anchor;
+        rect->anchoredPosition = position;
+        rect->sizeDelta = size;
+        widgets[o.name()] = &o;
+    };
+    UiText* title = UiFactory::CreateText(
+        "demoTitle", root,
+        "<size=46><b>Elemora</b></size> <i>canvas</i>\n<color=#0FFF8F>air</color> "
+        "<color=#F00>fire</color> <color=#00F>water</color> <color=#7e4100>earth</color>");
+    title->alignment = TextAlignment::UpperCenter;
+    title->gameObject().AddComponent<UiOutline>()->effectColor = {0, 0, 0, 1};
+    place(title->gameObject(), {0.5f, 1}, {0, -20}, {600, 120});
+
+    UiButton* play = UiFactory::CreateButton("demoPlay", root, "PLAY");
+    play->gameObject().GetComponent<UiImage>()->sprite = rounded;
+    play->gameObject().GetComponent<UiImage>()->color = {0.2f, 0.5f, 0.9f, 1};
+    play->AddListener([] { Log("demo: clicked play"); });
+    place(play->gameObject(), {1, 0}, {-40, 40}, {200, 70});
+    UiButton* locked = UiFactory::CreateButton("demoLocked", root, "LOCKED", 24);
+    locked->gameObject().GetComponent<UiImage>()->sprite = rounded;
+    locked->gameObject().AddComponent<UiOutline>()->effectColor = {1, 1, 1, 1};
+    locked->SetInteractable(false);
+    place(locked->gameObject(), {1, 0}, {-260, 40}, {160, 70});
+
+    const char* fields[] = {"demoName", "demoEmail", "demoPassword"};
+    for (int i = 0; i < 3; ++i) {
+        UiInputField* field = UiFactory::CreateInputField(fields[i], root,
+                                                          i == 0   ? "Name"
+                                                          : i == 1 ? "E-mail"
+                                                                   : "Password");
+        field->contentType = static_cast<InputContentType>(i);
+        field->gameObject().GetComponent<UiImage>()->sprite = rounded;
+        field->gameObject().GetComponent<UiImage>()->color = {1, 1, 1, 0.15f};
+        field->onEndEdit.push_back([](const std::string& text) { Log("demo: entered " + text); });
+        place(field->gameObject(), {0, 1}, {40, -160.0f - 60 * i}, {320, 50});
+    }
+
+    UiSlider* slider = UiFactory::CreateSlider("demoSlider", root);
+    slider->SetRange(0, 10);
+    slider->SetWholeNumbers(true);
+    slider->handleRect->gameObject().GetComponent<UiImage>()->sprite = circle;
+    slider->fillRect->gameObject().GetComponent<UiImage>()->color = {0.3f, 0.8f, 0.5f, 1};
+    slider->AddListener([](float v) { Log("demo: slider " + std::to_string(int(v))); });
+    place(slider->gameObject(), {0, 1}, {40, -360}, {320, 24});
+
+    // A bar meter (a mask over a sliced fill) and a round one (a radial fill).
+    UiImage* bar = UiFactory::CreateImage("demoBar", root, rounded);
+    bar->type = ImageType::Sliced;
+    bar->color = {0.3f, 0.3f, 0.3f, 1};
+    place(bar->gameObject(), {0, 1}, {40, -410}, {160, 30});
+    UiImage* barMask = UiFactory::CreateImage("demoBarMask", bar->transform());
+    barMask->gameObject().AddComponent<UiMask>()->showMaskGraphic = false;
+    place(barMask->gameObject(), {0, 0}, {0, 0}, {160 * 0.4f, 30});
+    UiImage* barFill = UiFactory::CreateImage("demoBarFill", barMask->transform(), rounded);
+    barFill->type = ImageType::Sliced;
+    barFill->color = elementColour(2);
+    place(barFill->gameObject(), {0, 0}, {0, 0}, {160, 30});
+    UiImage* round = UiFactory::CreateImage("demoRound", root, circle);
+    round->type = ImageType::Filled;
+    round->fillAmount = 0.7f;
+    round->color = elementColour(3);
+    place(round->gameObject(), {0, 1}, {240, -400}, {100, 100});
+
+    UiScrollView* list = UiFactory::CreateScrollView("demoList", root);
+    list->gameObject().GetComponent<UiImage>()->color = {0, 0, 0, 0.35f};
+    place(list->gameObject(), {0.5f, 0.5f}, {0, -60}, {300, 260});
+    list->content->sizeDelta = {0, 12 * 50.0f};
+    for (int i = 0; i < 12; ++i) {
+        UiButton* row = UiFactory::CreateButton("demoRow" + std::to_string(i), list->content->transform(),
+                                                "<b>" + std::to_string(i + 1) + ".</b> row", 24);
+        row->gameObject().GetComponent<UiImage>()->sprite = rounded;
+        row->gameObject().GetComponent<UiImage>()->color = elementColour(i) * Color{1, 1, 1, 0.8f};
+        place(row->gameObject(), {0.5f, 1}, {0, -5.0f - 50 * i}, {280, 44});
+    }
+
+    RunnerHooks& hooks = RunnerHooks::Get();
+    auto find = [](const std::string& key) -> GameObject* {
+        auto it = widgets.find(key);
+        return it == widgets.end() ? nullptr : it->second.Get();
+    };
+    hooks.widgetCenter = [find](const std::string& key) -> std::optional<Vec2> {
+        GameObject* o = find(key);
+        auto r = o ? UiFactory::VisibleScreenRect(*o) : std::nullopt;
+        if (!r) return std::nullopt;
+        return Vec2{r->x + r->w / 2, r->y + r->h / 2};
+    };
+    hooks.typeText = [find](const std::string& key, const std::string& text) {
+        GameObject* o = find(key);
+        return o && UiFactory::SetInputText(*o, text);
+    };
+    hooks.text = [find](const std::string& key) -> std::optional<std::string> {
+        GameObject* o = find(key);
+        return o ? UiFactory::Content(*o) : std::nullopt;
+    };
+}
 
 Color elementColour(int i) {
     static const Color colours[] = {{0.5f, 0.25f, 0, 1}, {0.5f, 1, 0.7f, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}};
@@ -79,6 +219,7 @@ void BuildDemoScene() {
     spinner->transform().SetPosition({2.5f, 10, 0});
     spinner->transform().SetLocalScale({2, 2, 1});
     spinner->AddComponent<DemoBehaviour>();
+    buildCanvasDemo();
 }
 
 } // namespace app

@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,7 +21,8 @@ public:
 
     // Loads a resource such as "Audio/HardDrop" from the asset folder (an .ogg file), once; later
     // calls return the cached clip. A missing or unreadable file logs one line naming the path and
-    // yields a silent clip of length zero.
+    // yields a silent clip of length zero. A long recording (music) is ready at once with its full
+    // length and decodes on a background thread from its start on: see ReadySamples.
     static std::shared_ptr<const AudioClip> Load(std::string_view resource);
     // A clip made in code from interleaved stereo samples in [-1, 1] (not cached).
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::span<const float> stereo);
@@ -26,16 +30,38 @@ public:
     static void ClearCache();
 
     AudioClip(std::string name, std::vector<int16_t> stereo);
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& Name() const { return name_; }
-    int64_t LengthSamples() const { return static_cast<int64_t>(samples_.size() / Channels); }
+    int64_t LengthSamples() const { return frames_; }
     double Length() const { return static_cast<double>(LengthSamples()) / SampleRate; }
-    // Interleaved left/right frames.
-    std::span<const int16_t> Samples() const { return samples_; }
+    // Frames from the start that are decoded. A source playing past them is silent there while
+    // its time runs on as usual, so playback times never depend on decoding speed.
+    int64_t ReadySamples() const { return ready_.load(std::memory_order_acquire); }
+    // Interleaved left/right frames of the whole clip; waits until it is fully decoded.
+    std::span<const int16_t> Samples() const;
+    // The frames decoded so far, without waiting.
+    std::span<const int16_t> ReadyPcm() const {
+        return {data_, static_cast<size_t>(ReadySamples()) * Channels};
+    }
 
 private:
+    friend struct AudioClipDecoder;
+    struct Streaming {};
+    // A clip of `frames` frames of silence that a decoder fills in.
+    AudioClip(Streaming, std::string name, int64_t frames);
+    void markReady(int64_t frames);
+
     std::string name_;
-    std::vector<int16_t> samples_;
+    std::vector<int16_t> samples_;        // a clip decoded at once
+    std::unique_ptr<int16_t[]> streamed_; // a clip decoding in the background: its pages are
+                                          // touched only as the decoder reaches them
+    const int16_t* data_ = nullptr;
+    int64_t frames_ = 0;
+    std::atomic<int64_t> ready_{0};
+    mutable std::mutex mutex_;
+    mutable std::condition_variable decodedAll_;
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;
@@ -44,7 +70,7 @@ using AudioClipRef = std::shared_ptr<const AudioClip>;
 // Audio::DestroySource or Audio::Shutdown. Every call is safe while the device mixes.
 class AudioSource {
 public:
-    // Stops the source and rewinds it; the new clip plays from its start.
+    // Stops the source and rewinds it; the new clip plays from its start. Clears the loop region.
     void SetClip(AudioClipRef clip);
     AudioClipRef Clip() const;
 
@@ -75,12 +101,22 @@ public:
     int64_t TimeSamples() const;
     void SetTimeSamples(int64_t samples);
 
+    // A stretch that repeats: a source playing before `end` jumps back to `start` the moment it
+    // gets there, to the sample, whatever the frame rate (the end is capped at the clip's length).
+    // Taken before the whole-clip loop. A source at or past `end` plays on.
+    void SetLoopRegion(double start, double end);
+    void ClearLoopRegion();
+    // How often the source has jumped back (loop region or whole-clip loop) since its clip was set.
+    int64_t LoopCount() const;
+
 private:
     friend class Audio;
     enum class State { Stopped, Playing, Paused };
 
     AudioClipRef clip_;
     int64_t position_ = 0;
+    int64_t regionStart_ = 0, regionEnd_ = 0; // empty when regionEnd_ <= regionStart_
+    int64_t loopCount_ = 0;
     float volume_ = 1;
     float appliedGain_ = 0; // gain at the end of the last mix, ramped toward the target
     bool loop_ = false;

@@ -31,14 +31,16 @@ bool StartMenu::ShowsGuestIcons() {
 }
 
 void StartMenu::Show() {
+    if (!instance) return;
     StartMenu& self = *instance;
     if (ui::CameraManager::CurrentCamera() != "FLOWER") ui::CameraManager::SetScreen("FLOWER");
     self.shouldHideCurrency_ = true;
-    if (Store::GetInt("air_level") > 0) AudioManager::PlayMenuAudio();
+    if (Store::GetInt("air_level") > 0) themes::AudioManager::PlayMenuAudio();
     self.showing_ = true;
 }
 
 void StartMenu::Hide() {
+    if (!instance) return;
     instance->showing_ = false;
 }
 

@@ -96,23 +96,27 @@ void TitleScreen::setAlpha(float alpha) {
 }
 
 void TitleScreen::ShowTitleScreen() {
+    if (!instance) return;
     instance->titleScreen_->SetActive(true);
     instance->ring_.SetIdle();
     ui::CameraManager::SetScreen("EFFECTS");
 }
 
 void TitleScreen::ShowLoadingText() {
+    if (!instance) return;
     instance->loadingTextShown_ = true;
     instance->loadingText_ = "Loading...";
 }
 
 void TitleScreen::SetLoadingBar(float loadProgress) {
+    if (!instance) return;
     if (!instance->loadingTextShown_) return;
     instance->loadingText_ =
         "Loading " + std::to_string(static_cast<int>(std::floor(loadProgress * 100))) + "%";
 }
 
 void TitleScreen::ShowLogo() {
+    if (!instance) return;
     TitleScreen& self = *instance;
     self.startOffered_ = false;
     self.elemoraLogo_->SetActive(true);
@@ -122,6 +126,7 @@ void TitleScreen::ShowLogo() {
 }
 
 void TitleScreen::HideLogo() {
+    if (!instance) return;
     TitleScreen& self = *instance;
     self.startOffered_ = false;
     self.loadingTextShown_ = false;
@@ -132,11 +137,13 @@ void TitleScreen::HideLogo() {
 }
 
 void TitleScreen::HideTitleScreen() {
+    if (!instance) return;
     HideLogo();
     instance->titleScreen_->SetActive(false);
 }
 
 void TitleScreen::ActivateTitleScreenAnimation() {
+    if (!instance) return;
     TitleScreen& self = *instance;
     self.ring_.BeginFadeIn(fadeInSeconds);
     self.startOffered_ = true;
@@ -178,7 +185,7 @@ TitleRing::Pointer TitleScreen::readPointer() const {
 void TitleScreen::Update() {
     if (!logoInitialized_ || ring_.stage() == TitleRing::Stage::Idle) return;
     const TitleRing::StepResult result = ring_.Step(engine::Time::deltaTime(), readPointer());
-    if (result.whoosh) AudioManager::PlayBlockSound("WHOOSH");
+    if (result.whoosh) themes::AudioManager::PlayBlockSound("WHOOSH");
     setAlpha(ring_.Alpha());
     applyRing();
 }

@@ -114,6 +114,7 @@ void LoginManager::checkAutoLoginCallback(const std::string& text, const std::st
 // --- The login screen
 
 void LoginManager::ShowLoginScreen() {
+    if (!instance) return;
     instance->loginScreenShowing_ = true;
     instance->loginButtonInteractable_ = true;
     instance->showingVersionUpdate_ = false;
@@ -124,10 +125,12 @@ void LoginManager::ShowLoginScreen() {
 }
 
 void LoginManager::clearLoginInputs() {
+    if (!instance) return;
     instance->loginScreenShowing_ = false;
 }
 
 void LoginManager::Hide() {
+    if (!instance) return;
     clearLoginInputs();
     instance->welcomeTextExists_ = false;
     instance->welcomeText_.clear();
@@ -142,6 +145,7 @@ void LoginManager::ClearLoginScreenNoFade() {
 }
 
 void LoginManager::SetWelcomeText(const std::string& setText) {
+    if (!instance) return;
     if (instance->welcomeTextExists_) instance->welcomeText_ = setText;
 }
 
@@ -258,8 +262,8 @@ void LoginManager::LoginAsOfflineGuest() {
         StoreDefaultBindings();
         Store::SetInt("current_skin", 0);
         Store::SetInt("mute", 0);
-        AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
-        AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
+        themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
+        themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
     }
     goToStartMenuFromLogin();
 }
@@ -308,12 +312,12 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
         const bool webBuild = shell::MainManager::currentPlatform == "WEBGL";
         Store::SetInt("current_skin", webBuild ? 0 : PreferenceInt(preferences, "current_skin"));
         Store::SetInt("mute", PreferenceInt(preferences, "mute"));
-        AudioManager::InitializeAudioFromPrefs();
+        themes::AudioManager::InitializeAudioFromPrefs();
         if (puzzle::GameManager::instance)
             puzzle::GameManager::SetDifficulty(
                 preferences.Has("difficulty") ? preferences["difficulty"].AsInt() : 2);
-        AudioManager::UpdateSoundVolume(PreferenceInt(preferences, "sound_volume"));
-        AudioManager::UpdateMusicVolume(PreferenceInt(preferences, "music_volume"));
+        themes::AudioManager::UpdateSoundVolume(PreferenceInt(preferences, "sound_volume"));
+        themes::AudioManager::UpdateMusicVolume(PreferenceInt(preferences, "music_volume"));
         Store::SetString("mobile_control", preferences.Has("mobile_control")
                                                ? preferences["mobile_control"].AsString()
                                                : std::string(DefaultText("mobile_control")));
@@ -323,9 +327,9 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
     } else {
         Store::SetInt("current_skin", 0);
         Store::SetInt("mute", 0);
-        AudioManager::InitializeAudioFromPrefs();
-        AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
-        AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
+        themes::AudioManager::InitializeAudioFromPrefs();
+        themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
+        themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
         shell::MainManager::SetPlatformVariables();
         Store::SetString("mobile_control", DefaultText("mobile_control"));
         Store::SetInt("modern_horizontal_sensitivity", DefaultInt("modern_horizontal_sensitivity"));

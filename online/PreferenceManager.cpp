@@ -21,7 +21,7 @@ void PreferenceManager::OnDestroy() {
 }
 
 void PreferenceManager::Initialize() {
-    AudioManager::InitializeAudioFromPrefs();
+    themes::AudioManager::InitializeAudioFromPrefs();
     if (puzzle::ControlsManager::instance) puzzle::ControlsManager::InitializeControlsFromPrefs();
 }
 

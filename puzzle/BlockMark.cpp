@@ -35,7 +35,11 @@ void AddBlockMark(engine::GameObject& blockObject) {
     mark->SetActive(false);
 }
 
-void ShowBlockMark(engine::GameObject& blockObject, Element element) {
+const engine::Sprite* LoadBlockMark(Element element) {
+    return engine::Resources::LoadSprite("Sprites/mark_" + std::string(ElementName(element)));
+}
+
+void ShowBlockMark(engine::GameObject& blockObject, Element element, const engine::Sprite* sprite) {
     engine::Transform* markTransform = blockObject.transform().Find(kMarkName);
     if (!markTransform) return;
     engine::GameObject& mark = markTransform->gameObject();
@@ -44,7 +48,7 @@ void ShowBlockMark(engine::GameObject& blockObject, Element element) {
         return;
     }
     auto* renderer = mark.GetComponent<engine::SpriteRenderer>();
-    renderer->sprite = engine::Resources::LoadSprite("Sprites/mark_" + std::string(ElementName(element)));
+    renderer->sprite = sprite;
     renderer->color = markColor(element);
     mark.SetActive(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "puzzle/Element.h"
 
 namespace puzzle {
@@ -7,7 +8,10 @@ namespace puzzle {
 // A small shape on each plain tile (earth a square, air a ring, water a drop, fire a flame, void
 // a star) so that the elements differ by more than their colour.
 void AddBlockMark(engine::GameObject& blockObject);
-// Shows the mark of `element` on the block, or hides it for None (themes with their own sprites).
-void ShowBlockMark(engine::GameObject& blockObject, Element element);
+// The mark's sprite "Sprites/mark_<element>".
+const engine::Sprite* LoadBlockMark(Element element);
+// Shows the mark of `element` (drawn with `sprite`) on the block, or hides it for None (themes
+// with their own sprites).
+void ShowBlockMark(engine::GameObject& blockObject, Element element, const engine::Sprite* sprite = nullptr);
 
 } // namespace puzzle

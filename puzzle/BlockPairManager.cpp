@@ -6,6 +6,7 @@
 #include "puzzle/BlockMark.h"
 #include "puzzle/Diamond.h"
 #include "puzzle/GameManager.h"
+#include "shell/MainManager.h"
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ void BlockPairManager::Start() {
 
 void BlockPairManager::buildTemplate() {
     blankSprite = engine::Resources::LoadSprite("Sprites/blank_tile");
+    for (Element e : {Element::Earth, Element::Air, Element::Water, Element::Fire, Element::Void})
+        markSprites_[static_cast<std::size_t>(e)] = LoadBlockMark(e);
     blockInstance_ = engine::GameObject::Create("Block");
     auto* renderer = blockInstance_->AddComponent<engine::SpriteRenderer>();
     renderer->material = engine::Resources::LoadMaterial("Materials/UnlitMaterial");
@@ -158,16 +161,16 @@ void BlockPairManager::setBlockType(engine::GameObject& object, Element element)
                       : element == Element::Air   ? airColor
                       : element == Element::Water ? waterColor
                                                   : fireColor;
-    ShowBlockMark(object, element);
+    ShowBlockMark(object, element, markSprites_[static_cast<std::size_t>(element)]);
 }
 
 void BlockPairManager::paintVoid(engine::GameObject& object) {
     clearVoidLook(object);
     object.AddComponent<Diamond>()->Initialize(diamondType, diamondColor, diamondSprites);
     // The plain white void tile carries its own mark; animated looks speak for themselves.
-    ShowBlockMark(object, diamondType == "DEFAULT" || (diamondType == "SPRITE" && diamondSprites.empty())
-                              ? Element::Void
-                              : Element::None);
+    bool plainTile = diamondType == "DEFAULT" || (diamondType == "SPRITE" && diamondSprites.empty());
+    ShowBlockMark(object, plainTile ? Element::Void : Element::None,
+                  markSprites_[static_cast<std::size_t>(Element::Void)]);
 }
 
 void BlockPairManager::clearVoidLook(engine::GameObject& object) {

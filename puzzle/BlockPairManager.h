@@ -4,6 +4,7 @@
 #include "puzzle/Element.h"
 #include "puzzle/WellBlock.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,7 @@ private:
     void destroyPreview();
 
     engine::GameObject* blockInstance_ = nullptr;
+    std::array<const engine::Sprite*, kElementCount> markSprites_{};
     std::vector<View> views_;
     engine::GameObject* previewLeft_ = nullptr;
     engine::GameObject* previewRight_ = nullptr;

@@ -6,7 +6,11 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
+#include "shell/MainManager.h"
+#include "shell/MenuManager.h"
+#include "themes/AudioManager.h"
 
 namespace puzzle {
 
@@ -15,6 +19,18 @@ class GameManager::SessionEvents final : public GameEvents {
 public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
+    void SpeedRaised(int speed) override { themes::AudioManager::SetGameSpeed(speed); }
+    void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
+    void ReservedBlockSound(std::string_view key) override {
+        themes::AudioManager::PlayReservedBlockSound(key);
+    }
+    void HardDropped() override { themes::AudioManager::RecordDrop(); }
+    void GameStarted() override { themes::AudioManager::PlayAudio(); }
+    void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
+    void PointsAwarded(int amount, AwardType type, Vec2) override {
+        HighScoreManager::LogPoints(amount, GameManager::speed(), AwardTypeName(type));
+    }
+    void ComboLogged(int count, bool isClear) override { HighScoreManager::LogCombo(count, isClear); }
 
 private:
     GameManager& owner_;
@@ -44,7 +60,10 @@ void GameManager::Initialize() {
 
 void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
+    themes::AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
+    shell::MenuManager::ShowMenu("GAME");
+    themes::AudioManager::PlayBlockSound("START_GAME");
 }
 
 void GameManager::StartTutorial() {
@@ -55,13 +74,19 @@ void GameManager::StartTutorial() {
 void GameManager::UnpauseAndStartNewGame() {
     ClearBlockWell();
     BlockPairManager::DoGameOver();
+    themes::AudioManager::StopAudio();
+    themes::AudioManager::RestartAudio();
     Session().Abandon();
+    shell::MenuManager::ShowMenu("GAME");
+    themes::AudioManager::PlayBlockSound("START_GAME");
 }
 
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
     Progress().gameType = "STANDARD";
+    if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
+    themes::AudioManager::SetGameOver(false);
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
     instance->doTutorial = false;
@@ -72,13 +97,22 @@ void GameManager::QuitActiveGame() {
     if (IsGameOver()) return;
     BlockPairManager::DoGameOver();
     ClearBlockWell();
+    themes::AudioManager::PlayMenuAudio();
+    themes::AudioManager::SetPause(false);
     Session().Abandon();
+    shell::MenuManager::ShowMenu("START");
 }
 
 void GameManager::DoPause() {
     GameSession& session = Session();
     session.SetPaused(!session.IsPaused());
-    if (!session.IsPaused()) UpdateScoreText();
+    themes::AudioManager::SetPause(session.IsPaused());
+    if (session.IsPaused()) {
+        shell::MenuManager::ShowMenu("PAUSE");
+    } else {
+        UpdateScoreText();
+        shell::MenuManager::ShowMenu("GAME");
+    }
 }
 
 bool GameManager::IsGameOver() {
@@ -152,7 +186,7 @@ void GameManager::UpdateScoreText() {
 }
 
 void GameManager::refreshScoreText() {
-    scoreText_ = ScoreText(session_->Progress().score, session_->Progress().speed);
+    WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
 }
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();

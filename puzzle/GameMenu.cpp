@@ -1,6 +1,7 @@
 #include "puzzle/GameMenu.h"
 
 #include "puzzle/GameManager.h"
+#include "ui/CameraManager.h"
 
 namespace puzzle {
 
@@ -13,6 +14,7 @@ void GameMenu::OnDestroy() {
 }
 
 void GameMenu::Show() {
+    if (!instance) return;
     GameMenu& self = *instance;
     // Showing the screen again before the delay is over starts one game, not two.
     if (self.showing_.IsRunning()) self.StopRoutine(self.showing_);
@@ -23,10 +25,12 @@ engine::Routine GameMenu::showRoutine() {
     if (GameManager::IsGameOver()) {
         co_await engine::WaitSeconds{kStartDelay};
         GameManager::StartNewGame();
+        ui::CameraManager::FadeOutScreen(kScreenFadeTime);
     }
 }
 
 void GameMenu::Hide() {
+    if (!instance) return;
     GameMenu& self = *instance;
     if (self.showing_.IsRunning()) self.StopRoutine(self.showing_);
     GameManager::ClearScoreText();

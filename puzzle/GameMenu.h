@@ -10,6 +10,7 @@ public:
     static inline GameMenu* instance = nullptr;
     static constexpr const char* kMenuKey = "GAME";
     static constexpr float kStartDelay = 0.15f;
+    static constexpr float kScreenFadeTime = 0.5f;
 
     void Awake() override;
     void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include "puzzle/Scoring.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace puzzle {
@@ -83,6 +84,7 @@ bool PairControl::tryHorizontalMove(int d) {
 void PairControl::doRotate(int direction) {
     PairFlow& pairs = session_.Pairs();
     if (pairs.LeftBlock == kNoBlock || pairs.RightBlock == kNoBlock) return;
+    if (modernScheme && modernLock && std::abs(currentRotation + direction) > 2) return;
     session_.Events().BlockSound("ROTATE");
     currentRotation += direction;
     BlockPool& pool = session_.Pool();

@@ -32,7 +32,11 @@ public:
     int orientation = 0;
     float leftHoldTime = 0;
     float rightHoldTime = 0;
+    // Net rotations (+1 counter-clockwise, -1 clockwise) since the touch controls last reset it.
     int currentRotation = 0;
+    // The "MODERN" touch scheme with its lock on allows at most two net turns per touch.
+    bool modernScheme = false;
+    bool modernLock = false;
 
     // Hold time after which a held shift repeats every frame.
     static constexpr float kHoldTime = 0.2f;

@@ -1,22 +1,47 @@
 #include "puzzle/ScoreText.h"
 
+#include <charconv>
+
 namespace puzzle {
 
-std::string FormatAmount(long long amount) {
-    bool negative = amount < 0;
-    unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(amount) : static_cast<unsigned long long>(amount);
-    std::string digits = std::to_string(magnitude);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
+namespace {
+void appendDigits(std::string& out, long long value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+} // namespace
+
+void AppendAmount(std::string& out, long long amount) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, amount).ptr;
+    char* first = digits;
+    if (*first == '-') out += *first++;
+    auto count = end - first;
+    for (auto i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0) out += ',';
+        out += first[i];
     }
-    return negative ? "-" + out : out;
+}
+
+std::string FormatAmount(long long amount) {
+    std::string out;
+    AppendAmount(out, amount);
+    return out;
+}
+
+void WriteScoreText(std::string& out, int score, int speed) {
+    out.clear();
+    out += "Score: ";
+    AppendAmount(out, score);
+    out += "\nSpeed: ";
+    appendDigits(out, speed);
 }
 
 std::string ScoreText(int score, int speed) {
-    return "Score: " + FormatAmount(score) + "\nSpeed: " + std::to_string(speed);
+    std::string out;
+    WriteScoreText(out, score, speed);
+    return out;
 }
 
 } // namespace puzzle

@@ -19,7 +19,9 @@ void PrintUsage() {
     std::cout
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
-           "                      [--workers N] [--port-file FILE] [--public-url URL]\n";
+           "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
+           "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
 
 std::string DataFolder() {
@@ -48,13 +50,19 @@ int main(int argc, char** argv) {
     std::string outbox;
     std::string portFile;
     std::string publicUrl;
-    int workersGiven = 0;
+    std::string clockFile;
+    bool benchBare = false;
+    int workersGiven = -1;
     try {
         for (int i = 1; i < argc; ++i) {
             std::string option = argv[i];
             if (option == "--help" || option == "-h") {
                 PrintUsage();
                 return 0;
+            }
+            if (option == "--bench-bare") {
+                benchBare = true;
+                continue;
             }
             if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
             std::string value = argv[++i];
@@ -73,11 +81,13 @@ int main(int argc, char** argv) {
             else if (option == "--threads")
                 http.ioThreads = ParseCount(option, value, 1, 256);
             else if (option == "--workers")
-                workersGiven = ParseCount(option, value, 1, 256);
+                workersGiven = ParseCount(option, value, 0, 256);
             else if (option == "--port-file")
                 portFile = value;
             else if (option == "--public-url")
                 publicUrl = value;
+            else if (option == "--clock-file")
+                clockFile = value;
             else
                 throw std::invalid_argument("unknown option " + option);
         }
@@ -91,6 +101,7 @@ int main(int argc, char** argv) {
 
     try {
         server::InitialiseSecrets();
+        std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
         if (database.empty()) {
             std::filesystem::create_directories(DataFolder());
             database = "sqlite:" + DataFolder() + "/server.db";
@@ -98,8 +109,8 @@ int main(int argc, char** argv) {
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
         // SQLite has one writer; PostgreSQL overlaps round trips, so it gets more workers.
-        http.workerThreads = workersGiven > 0 ? workersGiven : postgres ? 16 : 4;
-        auto db = server::OpenDatabase(database, http.workerThreads);
+        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 4;
+        auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
         server::MigrateSchema(*db);
 
         server::ApiOptions options;
@@ -108,6 +119,14 @@ int main(int argc, char** argv) {
         options.publicUrl = !publicUrl.empty() ? publicUrl
                                                : std::string(tls ? "https://" : "http://") + http.bind + ":" +
                                                      std::to_string(http.port);
+        if (!clockFile.empty()) {
+            // for tests of the garden: the current time (unix seconds) is read from a file
+            options.clock = [clockFile] {
+                std::int64_t now = 0;
+                std::ifstream(clockFile) >> now;
+                return now;
+            };
+        }
         server::Api api(*db, options);
 
         // signals are taken by one waiting thread, so a stop never interrupts a request mid-way
@@ -117,8 +136,23 @@ int main(int argc, char** argv) {
         sigaddset(&signals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-        server::HttpServer httpServer(
-            http, [&api](const server::HttpRequest& request) { return api.handle(request); });
+        if (benchBare)
+            db->transact([](server::Transaction& tx) {
+                tx.query(
+                    "CREATE TABLE IF NOT EXISTS bench_counter (id BIGINT PRIMARY KEY, hits BIGINT NOT NULL)");
+            });
+        const std::string bareAnswer = "{\"padding\":\"" + std::string(480, 'x') + "\"}";
+        server::HttpServer httpServer(http, [&](const server::HttpRequest& request) {
+            // the load benchmark's yardstick: one small write and a 500-byte answer, nothing else
+            if (benchBare && request.path == "/bench/bare") {
+                db->transact([](server::Transaction& tx) {
+                    tx.query("INSERT INTO bench_counter (id, hits) VALUES (1, 1)"
+                             " ON CONFLICT (id) DO UPDATE SET hits = bench_counter.hits + 1");
+                });
+                return server::HttpResponse{200, bareAnswer};
+            }
+            return api.handle(request);
+        });
         if (!portFile.empty()) {
             std::ofstream(portFile + ".tmp") << httpServer.port() << "\n";
             std::filesystem::rename(portFile + ".tmp", portFile);

@@ -4,6 +4,7 @@
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
+#include "puzzle/GameMenu.h"
 
 namespace shell {
 namespace {
@@ -34,6 +35,7 @@ void MenuManager::Initialize() {
     // attached to the router's object (the root's).
     engine::GameObject& root = instance->gameObject();
     root.AddComponent<menus::StartMenu>();
+    root.AddComponent<puzzle::GameMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
 }

@@ -3,6 +3,7 @@
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
+#include "puzzle/GameMenu.h"
 #include "puzzle/HighScoreManager.h"
 
 namespace shell {
@@ -48,7 +49,7 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"CONTROLS_PAUSE"},
         {"ADVANCED_CONTROLS_PAUSE"},
         {"AUDIO_PAUSE"},
-        {"GAME"},
+        {"GAME", puzzle::GameMenu::Show, puzzle::GameMenu::Hide},
     };
     return routes;
 }

@@ -5,15 +5,22 @@
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
+#include "puzzle/BlockControlManager.h"
+#include "puzzle/BlockPairManager.h"
+#include "puzzle/ControlsManager.h"
+#include "puzzle/DestroyBlockManager.h"
+#include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
 
 namespace shell {
 
 void AttachCoreManagers(engine::GameObject& root) {
     // Order: AudioManager, CameraManager.
+    root.AddComponent<themes::AudioManager>();
     root.AddComponent<ui::CameraManager>();
 }
 
@@ -22,11 +29,16 @@ void AttachManagers(engine::GameObject& root) {
     // BlockControlManager, PreferenceManager, ControlsManager, GameOverManager, CurrencyManager,
     // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
     // GardenManager, TutorialManager, UnlockManager.
+    root.AddComponent<puzzle::GameManager>();
     root.AddComponent<menus::TitleScreen>();
     root.AddComponent<puzzle::HighScoreManager>();
+    root.AddComponent<puzzle::BlockPairManager>();
+    root.AddComponent<puzzle::BlockControlManager>();
     root.AddComponent<online::PreferenceManager>();
+    root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
+    root.AddComponent<puzzle::DestroyBlockManager>();
     root.AddComponent<UnlockManager>();
 }
 
@@ -36,11 +48,15 @@ void InitializeManagers() {
     // GameManager, TitleScreen, FloatingTextManager, PreferenceManager, CurrencyManager,
     // MenuManager, LoginManager.tryUserPreload, ServerManager (after the server address is chosen),
     // DestroyBlockManager, BlockPairManager, BlockControlManager.
+    puzzle::GameManager::Initialize();
     menus::TitleScreen::Initialize();
     online::PreferenceManager::Initialize();
     MenuManager::Initialize();
     online::LoginManager::tryUserPreload();
     online::ServerManager::Initialize();
+    puzzle::DestroyBlockManager::Initialize();
+    puzzle::BlockPairManager::Initialize();
+    puzzle::BlockControlManager::Initialize();
 }
 
 engine::GameObject* CreateEventSystem() {

@@ -11,6 +11,8 @@ using engine::AudioClip;
 using engine::AudioClipRef;
 using engine::AudioSource;
 
+namespace themes {
+
 std::map<std::string, AudioClipRef, std::less<>> AudioManager::blockClips;
 std::array<AudioSource*, AudioManager::numSfxSources> AudioManager::sfxSources{};
 AudioSource* AudioManager::reservedAudioSource = nullptr;
@@ -42,6 +44,7 @@ bool AudioManager::waterLoopIsFading = false;
 int AudioManager::currentSfxSource = 0;
 int AudioManager::dropCount = 0;
 int AudioManager::halfBeatTicks = 0;
+int64_t AudioManager::seenLoopCount = 0;
 AudioManager* AudioManager::instance = nullptr;
 
 namespace {
@@ -81,10 +84,6 @@ float soundLevel() {
 
 } // namespace
 
-AudioManager* AudioManager::Create(engine::Transform* parent) {
-    return engine::GameObject::Create("AudioManager", parent)->AddComponent<AudioManager>();
-}
-
 void AudioManager::Awake() {
     if (instance && instance != this) engine::GameObject::Destroy(instance);
     destroyPlayers();
@@ -109,13 +108,16 @@ void AudioManager::Awake() {
     SetDefaultAudio();
     setAudioSegment(0);
 
-    // The stored levels apply from the start, so a returning player hears the settings they chose.
+    // The stored settings apply from the start (without writing any), so a returning player hears
+    // the levels they chose.
     int soundVolume = clampVolume(engine::Store::GetInt("sound_volume", maxVolume));
     int musicVolume = clampVolume(engine::Store::GetInt("music_volume", maxVolume));
     for (auto* player : Players())
         player->SetVolume(static_cast<float>(soundVolume) / maxVolume);
     trackAudioSource->SetVolume(static_cast<float>(musicVolume) / maxVolume);
-    InitializeAudioFromPrefs();
+    bool muted = engine::Store::GetInt("mute", 0) == 1;
+    for (auto* player : Players())
+        player->SetMute(muted);
 }
 
 void AudioManager::Update() {
@@ -318,6 +320,8 @@ void AudioManager::PlayMenuAudio() {
     trackAudioSource->SetClip(menuClip);
     trackAudioSource->SetTime(0);
     trackAudioSource->SetLoop(true);
+    // the jump back from 14.75 s to 6.75 s, made by the mixer to the sample
+    trackAudioSource->SetLoopRegion(menuLoopEnd - menuLoopJump, menuLoopEnd);
     trackAudioSource->Play();
 }
 
@@ -353,6 +357,8 @@ void AudioManager::PlayAudio() {
     if (trackAudioSource->Clip() != trackClip) trackAudioSource->SetClip(trackClip);
     trackAudioSource->SetLoop(false);
     trackAudioSource->SetTime(startOfSegment);
+    holdSegment();
+    seenLoopCount = trackAudioSource->LoopCount();
     trackAudioSource->Play();
 }
 
@@ -417,18 +423,52 @@ void AudioManager::Step(double frameTime) {
         return;
     }
     double time = trackAudioSource->Time();
-    if (!isGameOver && time >= lastBeat + beatLength / 2) {
+    // The mixer repeats the segment at its exact end (see holdSegment); it is then already
+    // playing the segment's start again.
+    int64_t loops = trackAudioSource->LoopCount();
+    bool wrapped = loops != seenLoopCount;
+    seenLoopCount = loops;
+    double reached = wrapped ? startOfSegment + clipLength : time;
+    if (!isGameOver && reached >= lastBeat + beatLength / 2) {
         lastBeat += beatLength / 2;
         halfBeatTick();
     }
-    // A recording that ran out also ends the segment: an endless last segment is recorded as a
-    // finite stretch, which then starts again.
-    bool segmentEnded = time - startOfSegment >= clipLength || !trackAudioSource->IsPlaying();
-    if (!segmentEnded) return;
-    dropCount = 0;
-    int next = currentAudioSegment + 1;
-    if (!isGameOver && next <= maxAudioSegment && gameSpeed >= speedMilestones[static_cast<size_t>(next)]) {
-        setAudioSegment(next);
+    // A recording that ran out also ends the segment.
+    bool segmentEnded = wrapped || time - startOfSegment >= clipLength || !trackAudioSource->IsPlaying();
+    if (!segmentEnded) {
+        holdSegment();
+        return;
     }
-    PlayAudio();
+    dropCount = 0;
+    bool advance = nextSegmentAllowed();
+    if (advance) setAudioSegment(currentAudioSegment + 1);
+    if (wrapped && !advance) {
+        lastBeat = startOfSegment;
+        holdSegment();
+    } else if (advance && time >= startOfSegment && time < startOfSegment + clipLength &&
+               trackAudioSource->IsPlaying()) {
+        // The segments lie back to back: the music has flowed on into the new one by itself.
+        lastBeat = startOfSegment;
+        holdSegment();
+    } else {
+        PlayAudio();
+    }
 }
+
+bool AudioManager::nextSegmentAllowed() {
+    int next = currentAudioSegment + 1;
+    return !isGameOver && next <= maxAudioSegment && gameSpeed >= speedMilestones[static_cast<size_t>(next)];
+}
+
+// While the current segment is to repeat, the mixer holds it as a loop region, so the repeat
+// lands on the sample whatever the frame rate; once the next segment is allowed the region is
+// lifted and the music plays on into it.
+void AudioManager::holdSegment() {
+    if (nextSegmentAllowed()) {
+        trackAudioSource->ClearLoopRegion();
+    } else {
+        trackAudioSource->SetLoopRegion(startOfSegment, startOfSegment + clipLength);
+    }
+}
+
+} // namespace themes

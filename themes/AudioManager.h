@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace themes {
+
 // The game's short sounds, addressed by upper-case keys, and its music: the game track cut into
 // segments by a tempo table (each repeating until the game speed reaches the next milestone), the
 // looping menu track, the theme preview, and the garden's watering loop. Every player sits at the
@@ -21,9 +23,8 @@ public:
     static constexpr double menuLoopEnd = 14.75; // the menu track jumps back ...
     static constexpr double menuLoopJump = 8.0;  // ... this far when it gets there
 
-    // The scene object "AudioManager" with this manager; the root object creates it. Its creation
-    // loads the sounds, makes the thirteen players and installs the default track, resetting all state.
-    static AudioManager* Create(engine::Transform* parent = nullptr);
+    // Attached to the root object at start-up. Attaching loads the sounds, makes the thirteen
+    // players and installs the default track, resetting all state.
     static AudioManager* instance;
 
     void Awake() override;
@@ -111,8 +112,13 @@ private:
     static void destroyPlayers();
     static void setAudioSegment(int n);
     static void halfBeatTick();
+    static bool nextSegmentAllowed();
+    static void holdSegment();
     static void stepWaterFade(double frameTime);
     static void playOn(engine::AudioSource* player, std::string_view soundKey);
 
     static int halfBeatTicks;
+    static int64_t seenLoopCount;
 };
+
+} // namespace themes

@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+namespace themes {
+
 // One segment of a game track: it may follow the previous one once the game speed reaches `speed`,
 // and lasts beats * 60 / bpm seconds. A track holds its table's segments back to back.
 struct TempoSegment {
@@ -79,3 +81,5 @@ inline constexpr std::string_view hollowmereTempoTableJson =
     R"({"speed":25,"bpm":94,"beats":24},{"speed":25,"bpm":94,"beats":32},{"speed":30,"bpm":94,"beats":16},)"
     R"({"speed":30,"bpm":94,"beats":16},{"speed":32,"bpm":94,"beats":16},{"speed":34,"bpm":94,"beats":16},)"
     R"({"speed":36,"bpm":94,"beats":9999999}])";
+
+} // namespace themes

@@ -45,26 +45,30 @@ private:
     bool open_ = false;
 };
 
-// Decodes frames [first, first + count) of a stereo 48 kHz file into out, which holds count frames.
-bool decodeRange(const std::string& path, int64_t first, int64_t count, int16_t* out) {
-    VorbisFile file(path);
-    if (!file.IsOpen()) return false;
-    if (first > 0 && ov_pcm_seek(file.Get(), first) != 0) return false;
+// Decodes frames from the file's current position into out, which holds `count` frames; calls
+// progress(frames done) after each block. Returns the frames decoded.
+template <typename Progress>
+int64_t decodeStereo(OggVorbis_File* file, int64_t count, int16_t* out, Progress progress) {
     int64_t done = 0;
     int section = 0;
+    int holes = 0;
     while (done < count) {
         float** channels = nullptr;
         long want = static_cast<long>(std::min<int64_t>(count - done, 4096));
-        long got = ov_read_float(file.Get(), &channels, want, &section);
-        if (got < 0) continue; // a damaged packet: vorbisfile skips it
+        long got = ov_read_float(file, &channels, want, &section);
+        if (got < 0) {
+            if (++holes > 64) break; // damaged beyond repair: the rest stays silent
+            continue;                // a damaged packet: vorbisfile skips it
+        }
         if (got == 0) break;
         for (long i = 0; i < got; ++i) {
             out[2 * (done + i)] = toPcm(channels[0][i]);
             out[2 * (done + i) + 1] = toPcm(channels[1][i]);
         }
         done += got;
+        progress(done);
     }
-    return done == count;
+    return done;
 }
 
 // Reads any channel count and rate into stereo 48 kHz; mono is duplicated, other rates are
@@ -85,6 +89,7 @@ bool decodeGeneric(OggVorbis_File* file, std::vector<int16_t>& out) {
             right.push_back(channels[count > 1 ? 1 : 0][i]);
         }
     }
+    if (left.empty()) return true;
     double step = static_cast<double>(info->rate) / AudioClip::SampleRate;
     auto frames = static_cast<int64_t>(std::floor(static_cast<double>(left.size()) / step));
     out.resize(static_cast<size_t>(frames) * 2);
@@ -99,41 +104,78 @@ bool decodeGeneric(OggVorbis_File* file, std::vector<int16_t>& out) {
     return true;
 }
 
-// Long tracks decode in parallel: each thread opens the file, seeks (sample-exact) to its share and
-// decodes it, so a five-minute track loads in a fraction of a second.
-bool decodeFile(const std::string& path, std::vector<int16_t>& out) {
-    VorbisFile file(path);
-    if (!file.IsOpen()) return false;
-    vorbis_info* info = ov_info(file.Get(), -1);
-    int64_t total = ov_pcm_total(file.Get(), -1);
-    bool simple = info && info->channels == 2 && info->rate == AudioClip::SampleRate &&
-                  ov_streams(file.Get()) == 1 && total >= 0;
-    if (!simple) return decodeGeneric(file.Get(), out);
-
-    out.assign(static_cast<size_t>(total) * 2, 0);
-    constexpr int64_t framesPerThread = 30 * AudioClip::SampleRate;
-    int64_t parts = std::clamp<int64_t>(total / framesPerThread, 1,
-                                        std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-    if (parts == 1) return decodeRange(path, 0, total, out.data());
-    std::vector<std::thread> threads;
-    std::vector<char> ok(static_cast<size_t>(parts), 0);
-    for (int64_t p = 0; p < parts; ++p) {
-        int64_t first = total * p / parts;
-        int64_t last = total * (p + 1) / parts;
-        threads.emplace_back([&, p, first, last] {
-            ok[static_cast<size_t>(p)] = decodeRange(path, first, last - first, out.data() + 2 * first);
-        });
-    }
-    for (auto& thread : threads)
-        thread.join();
-    return std::all_of(ok.begin(), ok.end(), [](char good) { return good != 0; });
-}
+// Recordings longer than this decode in the background; shorter ones (every short sound) at once.
+constexpr int64_t backgroundFrames = 10 * AudioClip::SampleRate;
 
 } // namespace
+
+// Fills a streaming clip from its file on a thread of its own, from the start on.
+struct AudioClipDecoder {
+    static AudioClipRef Load(const std::string& resource, const std::string& path, bool& ok) {
+        ok = false;
+        auto file = std::make_unique<VorbisFile>(path);
+        if (!file->IsOpen()) return nullptr;
+        vorbis_info* info = ov_info(file->Get(), -1);
+        int64_t total = ov_pcm_total(file->Get(), -1);
+        bool simple = info && info->channels == 2 && info->rate == AudioClip::SampleRate &&
+                      ov_streams(file->Get()) == 1 && total >= 0;
+        ok = true;
+        if (!simple) {
+            std::vector<int16_t> samples;
+            ok = decodeGeneric(file->Get(), samples);
+            return std::make_shared<const AudioClip>(resource, std::move(samples));
+        }
+        if (total <= backgroundFrames) {
+            std::vector<int16_t> samples(static_cast<size_t>(total) * 2, 0);
+            decodeStereo(file->Get(), total, samples.data(), [](int64_t) {});
+            return std::make_shared<const AudioClip>(resource, std::move(samples));
+        }
+        auto clip = std::shared_ptr<AudioClip>(new AudioClip(AudioClip::Streaming{}, resource, total));
+        // The thread owns the file and shares the clip, so either may outlive the cache.
+        std::thread([clip, file = std::move(file), total] {
+            constexpr int64_t publishEvery = AudioClip::SampleRate / 4;
+            int64_t published = 0;
+            int16_t* out = clip->streamed_.get();
+            int64_t done = decodeStereo(file->Get(), total, out, [&](int64_t decoded) {
+                if (decoded - published < publishEvery) return;
+                clip->ready_.store(decoded, std::memory_order_release);
+                published = decoded;
+            });
+            std::fill(out + 2 * done, out + 2 * total, int16_t{0}); // what a damaged file lacks is silence
+            clip->markReady(total);
+        }).detach();
+        return clip;
+    }
+};
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> stereo)
     : name_(std::move(name)), samples_(std::move(stereo)) {
     if (samples_.size() % Channels != 0) samples_.pop_back();
+    frames_ = static_cast<int64_t>(samples_.size() / Channels);
+    data_ = samples_.data();
+    ready_.store(frames_, std::memory_order_release);
+}
+
+AudioClip::AudioClip(Streaming, std::string name, int64_t frames)
+    : name_(std::move(name)), streamed_(new int16_t[static_cast<size_t>(frames) * Channels]),
+      frames_(frames) {
+    data_ = streamed_.get();
+}
+
+void AudioClip::markReady(int64_t frames) {
+    {
+        std::lock_guard lock(mutex_);
+        ready_.store(frames, std::memory_order_release);
+    }
+    decodedAll_.notify_all();
+}
+
+std::span<const int16_t> AudioClip::Samples() const {
+    if (ReadySamples() < frames_) {
+        std::unique_lock lock(mutex_);
+        decodedAll_.wait(lock, [this] { return ReadySamples() >= frames_; });
+    }
+    return {data_, static_cast<size_t>(frames_) * Channels};
 }
 
 AudioClipRef AudioClip::Load(std::string_view resource) {
@@ -143,12 +185,12 @@ AudioClipRef AudioClip::Load(std::string_view resource) {
         if (auto found = all.clips.find(resource); found != all.clips.end()) return found->second;
     }
     std::string path = AssetPath(resource, ".ogg");
-    std::vector<int16_t> samples;
-    if (!decodeFile(path, samples)) {
+    bool ok = false;
+    AudioClipRef clip = AudioClipDecoder::Load(std::string(resource), path, ok);
+    if (!ok || !clip) {
         Log("audio clip not found or unreadable: " + path + " (playing silence instead)");
-        samples.clear();
+        clip = std::make_shared<const AudioClip>(std::string(resource), std::vector<int16_t>{});
     }
-    auto clip = std::make_shared<const AudioClip>(std::string(resource), std::move(samples));
     std::lock_guard lock(all.mutex);
     return all.clips.emplace(std::string(resource), std::move(clip)).first->second;
 }

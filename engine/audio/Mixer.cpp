@@ -14,6 +14,16 @@ namespace {
 constexpr float pcmScale = 1.0f / 32768.0f;
 // Gain changes (volume, mute, start) ramp over this many frames so they never click.
 constexpr int gainRampFrames = 64;
+// Above this level the sum is bent smoothly toward full scale instead of clipping hard, for the
+// moments when loud sounds pile up on the music.
+constexpr float softClipKnee = 0.8f;
+
+float softClip(float value) {
+    float magnitude = std::abs(value);
+    if (magnitude <= softClipKnee) return value;
+    constexpr float room = 1.0f - softClipKnee;
+    return std::copysign(softClipKnee + room * std::tanh((magnitude - softClipKnee) / room), value);
+}
 
 struct Mixer {
     std::mutex mutex;
@@ -40,6 +50,8 @@ void AudioSource::SetClip(AudioClipRef clip) {
     std::lock_guard lock(mixer().mutex);
     clip_ = std::move(clip);
     position_ = 0;
+    regionStart_ = regionEnd_ = 0;
+    loopCount_ = 0;
     state_ = State::Stopped;
 }
 
@@ -128,6 +140,27 @@ void AudioSource::SetTimeSamples(int64_t samples) {
     std::lock_guard lock(mixer().mutex);
     int64_t length = clip_ ? clip_->LengthSamples() : 0;
     position_ = std::clamp<int64_t>(samples, 0, length);
+}
+
+void AudioSource::SetLoopRegion(double start, double end) {
+    auto toSamples = [](double seconds) {
+        return std::isnan(seconds) ? int64_t{0}
+                                   : std::llround(std::clamp(seconds, 0.0, 1e9) * AudioClip::SampleRate);
+    };
+    std::lock_guard lock(mixer().mutex);
+    int64_t length = clip_ ? clip_->LengthSamples() : 0;
+    regionStart_ = std::min<int64_t>(toSamples(start), length);
+    regionEnd_ = std::min<int64_t>(toSamples(end), length);
+}
+
+void AudioSource::ClearLoopRegion() {
+    std::lock_guard lock(mixer().mutex);
+    regionStart_ = regionEnd_ = 0;
+}
+
+int64_t AudioSource::LoopCount() const {
+    std::lock_guard lock(mixer().mutex);
+    return loopCount_;
 }
 
 // --- Audio
@@ -245,33 +278,42 @@ void Audio::Mix(float* out, int frames) {
             source.state_ = AudioSource::State::Stopped;
             continue;
         }
-        const int16_t* pcm = source.clip_->Samples().data();
+        // A clip still decoding in the background is silent past its ready frames; time runs on.
+        const int16_t* pcm = source.clip_->ReadyPcm().data();
+        int64_t ready = source.clip_->ReadySamples();
         float target = source.mute_ ? 0.0f : source.volume_;
         float gain = source.appliedGain_;
         float step = (target - gain) / gainRampFrames;
         int done = 0;
         while (done < frames) {
-            auto run = static_cast<int>(std::min<int64_t>(frames - done, length - source.position_));
+            bool inRegion = source.regionEnd_ > source.regionStart_ && source.position_ < source.regionEnd_;
+            int64_t limit = inRegion ? source.regionEnd_ : length;
+            auto run = static_cast<int>(std::min<int64_t>(frames - done, limit - source.position_));
             const int16_t* in = pcm + 2 * source.position_;
             float* to = out + 2 * done;
+            auto audible = static_cast<int>(std::clamp<int64_t>(ready - source.position_, 0, run));
             int i = 0;
-            for (; i < run && gain != target; ++i) {
+            for (; i < audible && gain != target; ++i) {
                 gain = (std::abs(target - gain) <= std::abs(step)) ? target : gain + step;
                 to[2 * i] += static_cast<float>(in[2 * i]) * pcmScale * gain;
                 to[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * pcmScale * gain;
             }
             if (gain != 0.0f) {
                 float scaled = gain * pcmScale;
-                for (; i < run; ++i) {
+                for (; i < audible; ++i) {
                     to[2 * i] += static_cast<float>(in[2 * i]) * scaled;
                     to[2 * i + 1] += static_cast<float>(in[2 * i + 1]) * scaled;
                 }
             }
             done += run;
             source.position_ += run;
-            if (source.position_ < length) continue;
-            if (source.loop_) {
+            if (source.position_ < limit) continue;
+            if (inRegion) {
+                source.position_ = source.regionStart_;
+                ++source.loopCount_;
+            } else if (source.loop_) {
                 source.position_ = 0;
+                ++source.loopCount_;
             } else {
                 source.state_ = AudioSource::State::Stopped;
                 break;
@@ -279,6 +321,8 @@ void Audio::Mix(float* out, int frames) {
         }
         source.appliedGain_ = gain;
     }
+    for (ptrdiff_t i = 0; i < static_cast<ptrdiff_t>(frames) * 2; ++i)
+        out[i] = softClip(out[i]);
 }
 
 } // namespace engine

@@ -110,22 +110,6 @@ std::int64_t SpeedRank(Transaction& tx, std::int64_t highSpeed) {
     return 1 + (row ? row->int64(0) : 0);
 }
 
-std::vector<std::int64_t> BestScores(Transaction& tx, std::int64_t userId) {
-    std::vector<std::int64_t> out;
-    for (auto& row :
-         tx.query("SELECT score FROM game_records WHERE user_id = $1 ORDER BY score DESC LIMIT 6", {userId}))
-        out.push_back(row.int64(0));
-    return out;
-}
-
-std::vector<std::int64_t> BestSpeeds(Transaction& tx, std::int64_t userId) {
-    std::vector<std::int64_t> out;
-    for (auto& row :
-         tx.query("SELECT speed FROM game_records WHERE user_id = $1 ORDER BY speed DESC LIMIT 6", {userId}))
-        out.push_back(row.int64(0));
-    return out;
-}
-
 json TopScores(Transaction& tx, int count) {
     json out = json::array();
     for (auto& row : tx.query("SELECT u.name, p.high_score FROM profiles p JOIN users u ON u.id = p.user_id"
@@ -162,8 +146,8 @@ json LoginAnswer(Transaction& tx, const AccountRow& account, const Profile& prof
           {"speed_index", SpeedRank(tx, profile.highSpeed)}}},
         {"high_scores", TopScores(tx, 10)},
         {"high_speeds", TopSpeeds(tx, 10)},
-        {"player_high_scores", BestScores(tx, account.id)},
-        {"player_high_speeds", BestSpeeds(tx, account.id)},
+        {"player_high_scores", profile.bestScores},
+        {"player_high_speeds", profile.bestSpeeds},
         {"num_friend_requests", requests ? requests->int64(0) : 0},
         {"flower", FlowerRecord(profile)},
     };

@@ -26,9 +26,6 @@ nlohmann::json LoginAnswer(Transaction& tx, const AccountRow& account, const Pro
 // The player's places in the score and speed tables (1 = best).
 std::int64_t ScoreRank(Transaction& tx, std::int64_t highScore);
 std::int64_t SpeedRank(Transaction& tx, std::int64_t highSpeed);
-// The player's six best scores and six best speeds, best first.
-std::vector<std::int64_t> BestScores(Transaction& tx, std::int64_t userId);
-std::vector<std::int64_t> BestSpeeds(Transaction& tx, std::int64_t userId);
 // The global tables: {"name_formatted", "score"} or {"name_formatted", "speed"} entries, best first.
 nlohmann::json TopScores(Transaction& tx, int count);
 nlohmann::json TopSpeeds(Transaction& tx, int count);

@@ -40,6 +40,8 @@ void CountGame(Profile& p, const ParsedRecord& parsed) {
     p.voidTotal += e.voidAmount;
     p.highScore = std::max<std::int64_t>(p.highScore, r.score);
     p.highSpeed = std::max<std::int64_t>(p.highSpeed, r.speed);
+    KeepBest(p.bestScores, r.score);
+    KeepBest(p.bestSpeeds, r.speed);
     p.gamesPlayed += 1;
     AddToBlockLog(p, parsed.combos);
 }
@@ -79,50 +81,68 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
 } // namespace
 
 void Api::addRecordRoutes() {
-    add("POST", "block_game_records", true, [](Call& call, Transaction& tx) {
-        if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
-        if (call.form.has("version")) RequireText(call, "version", 32);
+    // Parsing and answer building run outside the transaction: only the database work holds it.
+    addRaw("POST", "block_game_records", [](Call& call, Database& db) {
+        // the batch is parsed before the transaction; its refusals wait until the token is checked
+        const std::string token = BearerToken(call.request.authorization);
         const std::string* text = call.form.find("block_game_records");
-        if (!text) throw ApiError(422, "The field block_game_records is missing.");
         std::string error;
-        auto batch =
-            ParseRecordBatch(*text, common::TokenCharSum(call.player->token), call.player->id, error);
-        if (!batch) throw ApiError(400, error);
-        if (batch->accepted.empty() && batch->refused > 0)
-            throw ApiError(422, "The game records failed their check and were not stored.");
-
-        auto profile = LoadProfile(tx, call.player->id, true);
-        if (!profile) throw DatabaseError("account without profile");
-        GrowGarden(*profile, call.now);
+        std::optional<RecordBatch> batch;
+        if (text) batch = ParseRecordBatch(*text, common::TokenCharSum(token), -1, error, true);
+        Profile profile;
         int counted = 0;
-        for (const auto& parsed : batch->accepted) {
-            if (!StoreRecord(tx, call.player->id, parsed, call.now))
-                continue; // sent before, when its answer was lost
-            CountGame(*profile, parsed);
-            ++counted;
-        }
-        if (counted > 0) profile->powerups.gem = 0; // the gem boost lasts for the games of one submission
-        SaveProfile(tx, *profile);
+        int refused = 0;
+        std::int64_t scoreRank = 0, speedRank = 0;
+        RunTransaction(db, call, true, [&](Transaction& tx) {
+            if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
+            if (call.form.has("version")) RequireText(call, "version", 32);
+            if (!text) throw ApiError(422, "The field block_game_records is missing.");
+            if (!batch) throw ApiError(400, error);
+            counted = 0;
+            refused = batch->refused;
+            std::vector<const ParsedRecord*> own;
+            for (const auto& parsed : batch->accepted) {
+                if (parsed.record.userId == call.player->id)
+                    own.push_back(&parsed);
+                else
+                    ++refused;
+            }
+            if (own.empty() && refused > 0)
+                throw ApiError(422, "The game records failed their check and were not stored.");
+            auto loaded = LoadProfile(tx, call.player->id, true);
+            if (!loaded) throw DatabaseError("account without profile");
+            profile = std::move(*loaded);
+            GrowGarden(profile, call.now);
+            for (const ParsedRecord* parsed : own) {
+                if (!StoreRecord(tx, call.player->id, *parsed, call.now))
+                    continue; // sent before, when its answer was lost
+                CountGame(profile, *parsed);
+                ++counted;
+            }
+            if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
+            SaveProfile(tx, profile);
+            scoreRank = ScoreRank(tx, profile.highScore);
+            speedRank = SpeedRank(tx, profile.highSpeed);
+        });
 
-        json flower = FlowerRecord(*profile);
         return json{
-            {"player_score_index", ScoreRank(tx, profile->highScore)},
-            {"player_speed_index", SpeedRank(tx, profile->highSpeed)},
-            {"player_high_score", {{"score", profile->highScore}, {"speed", profile->highSpeed}}},
-            {"player_high_scores",
-             {{"score", BestScores(tx, profile->userId)}, {"speed", BestSpeeds(tx, profile->userId)}}},
+            {"player_score_index", scoreRank},
+            {"player_speed_index", speedRank},
+            {"player_high_score", {{"score", profile.highScore}, {"speed", profile.highSpeed}}},
+            {"player_high_scores", {{"score", profile.bestScores}, {"speed", profile.bestSpeeds}}},
             {"block_game_profile",
-             {{"flower", flower.dump()},
-              {"coins", profile->coins},
-              {"gems", profile->gems},
-              {"earth", profile->earth},
-              {"water", profile->water},
-              {"fire", profile->fire},
-              {"air", profile->air},
-              {"void", profile->voidAmount}}},
+             {{"flower", FlowerRecord(profile).dump()},
+              {"coins", profile.coins},
+              {"gems", profile.gems},
+              {"earth", profile.earth},
+              {"water", profile.water},
+              {"fire", profile.fire},
+              {"air", profile.air},
+              {"void", profile.voidAmount}}},
             {"accepted_records", counted},
-            {"duplicate_records", static_cast<int>(batch->accepted.size()) - counted},
-            {"refused_records", batch->refused},
+            {"duplicate_records",
+             static_cast<int>(batch->accepted.size()) - (refused - batch->refused) - counted},
+            {"refused_records", refused},
         };
     });
 }

@@ -36,9 +36,9 @@ std::string ErrorBody(std::string_view message) {
 template <class Derived> class Session {
 public:
     Session(beast::flat_buffer buffer, const RequestHandler& handler, asio::thread_pool& workers,
-            std::size_t bodyLimit, std::string remote)
+            std::size_t bodyLimit, std::string remote, bool runInline)
         : buffer_(std::move(buffer)), handler_(handler), workers_(workers), bodyLimit_(bodyLimit),
-          remote_(std::move(remote)) {}
+          remote_(std::move(remote)), inline_(runInline) {}
 
 protected:
     Derived& derived() { return static_cast<Derived&>(*this); }
@@ -78,19 +78,26 @@ protected:
         request->body = std::move(message.body());
         beast::get_lowest_layer(derived().stream()).expires_never();
 
+        if (inline_) {
+            // handlers that never wait long run on the I/O thread: no hand-off at all
+            return write(respond(*request));
+        }
         asio::post(workers_, [self = derived().shared_from_this(), request] {
-            HttpResponse response;
-            try {
-                response = self->handler_(*request);
-            } catch (const std::exception& error) {
-                std::cerr << "elemora-server: request " << request->method << " " << request->path
-                          << " failed: " << error.what() << "\n";
-                response = {500, ErrorBody("The server failed; please try again later.")};
-            }
+            HttpResponse response = self->respond(*request);
             asio::post(
                 beast::get_lowest_layer(self->stream()).get_executor(),
                 [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
         });
+    }
+
+    HttpResponse respond(const HttpRequest& request) {
+        try {
+            return handler_(request);
+        } catch (const std::exception& error) {
+            std::cerr << "elemora-server: request " << request.method << " " << request.path
+                      << " failed: " << error.what() << "\n";
+            return {500, ErrorBody("The server failed; please try again later.")};
+        }
     }
 
     void sendError(http::status status, std::string_view message) {
@@ -123,6 +130,7 @@ private:
     asio::thread_pool& workers_;
     std::size_t bodyLimit_;
     std::string remote_;
+    bool inline_;
     bool keepAlive_ = true;
     std::optional<http::request_parser<http::string_body>> parser_;
 };
@@ -130,8 +138,8 @@ private:
 class PlainSession : public Session<PlainSession>, public std::enable_shared_from_this<PlainSession> {
 public:
     PlainSession(tcp::socket socket, const RequestHandler& handler, asio::thread_pool& workers,
-                 std::size_t bodyLimit, std::string remote)
-        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote)),
+                 std::size_t bodyLimit, std::string remote, bool runInline)
+        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote), runInline),
           stream_(std::move(socket)) {}
     beast::tcp_stream& stream() { return stream_; }
     void start() {
@@ -150,8 +158,8 @@ private:
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
 public:
     TlsSession(tcp::socket socket, ssl::context& context, const RequestHandler& handler,
-               asio::thread_pool& workers, std::size_t bodyLimit, std::string remote)
-        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote)),
+               asio::thread_pool& workers, std::size_t bodyLimit, std::string remote, bool runInline)
+        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote), runInline),
           stream_(std::move(socket), context) {}
     beast::ssl_stream<beast::tcp_stream>& stream() { return stream_; }
     void start() {
@@ -212,11 +220,11 @@ struct HttpServer::Impl {
                 std::string remote = socket.remote_endpoint(ignored).address().to_string();
                 if (tls)
                     std::make_shared<TlsSession>(std::move(socket), *tls, handler, workers, options.bodyLimit,
-                                                 std::move(remote))
+                                                 std::move(remote), options.workerThreads == 0)
                         ->start();
                 else
                     std::make_shared<PlainSession>(std::move(socket), handler, workers, options.bodyLimit,
-                                                   std::move(remote))
+                                                   std::move(remote), options.workerThreads == 0)
                         ->start();
             }
             accept();

@@ -13,7 +13,7 @@ struct HttpServerOptions {
     std::string bind = "127.0.0.1";
     unsigned short port = 3000;
     int ioThreads = 2;     // threads that read and write sockets
-    int workerThreads = 4; // threads that run the request handlers (database work, password hashing)
+    int workerThreads = 4; // threads that run the request handlers; 0 runs them on the I/O threads
     std::size_t bodyLimit = 1 << 20;
     std::string tlsCertificate; // PEM chain; TLS when both are set
     std::string tlsKey;

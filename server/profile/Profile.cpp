@@ -2,20 +2,46 @@
 
 #include "server/profile/Achievements.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace server {
 
 namespace {
+
+constexpr std::size_t bestListLength = 6;
+
+std::vector<std::int64_t> ParseList(const std::string& text) {
+    std::vector<std::int64_t> values;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        values.push_back(std::stoll(text.substr(start, comma - start)));
+        start = comma + 1;
+    }
+    return values;
+}
+
+std::string JoinList(const std::vector<std::int64_t>& values) {
+    std::string text;
+    for (auto value : values)
+        text += (text.empty() ? "" : ",") + std::to_string(value);
+    return text;
+}
+
 constexpr const char* columns =
     "user_id, controls, preferences, coins, gems, earth, water, fire, air, void_amount, earth_t, water_t, "
     "fire_t,"
-    " air_t, void_t, powerups, block_log, high_score, high_speed, games_played, garden";
-}
+    " air_t, void_t, powerups, block_log, high_score, high_speed, best_scores, best_speeds, games_played, "
+    "garden";
+} // namespace
 
 void InsertProfile(Transaction& tx, std::int64_t userId, std::int64_t now) {
     Garden garden;
     garden.updatedAt = now;
     tx.query(std::string("INSERT INTO profiles (") + columns +
-                 ") VALUES ($1, '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, $2, '{}', 0, 0, 0, $3)",
+                 ") VALUES ($1, '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, $2, '{}', 0, 0, '', '', 0, $3)",
              {userId, PowerupsToJson({}), GardenToJson(garden)});
 }
 
@@ -44,8 +70,10 @@ std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lo
     p.blockLog = row->text(16);
     p.highScore = row->int64(17);
     p.highSpeed = row->int64(18);
-    p.gamesPlayed = row->int64(19);
-    p.garden = GardenFromJson(row->text(20));
+    p.bestScores = ParseList(row->text(19));
+    p.bestSpeeds = ParseList(row->text(20));
+    p.gamesPlayed = row->int64(21);
+    p.garden = GardenFromJson(row->text(22));
     return p;
 }
 
@@ -54,7 +82,7 @@ void SaveProfile(Transaction& tx, const Profile& p) {
         "UPDATE profiles SET controls = $2, preferences = $3, coins = $4, gems = $5, earth = $6, water = $7,"
         " fire = $8, air = $9, void_amount = $10, earth_t = $11, water_t = $12, fire_t = $13, air_t = $14,"
         " void_t = $15, powerups = $16, block_log = $17, high_score = $18, high_speed = $19,"
-        " games_played = $20, garden = $21 WHERE user_id = $1",
+        " best_scores = $20, best_speeds = $21, games_played = $22, garden = $23 WHERE user_id = $1",
         {p.userId,
          p.controls,
          p.preferences,
@@ -74,8 +102,16 @@ void SaveProfile(Transaction& tx, const Profile& p) {
          p.blockLog,
          p.highScore,
          p.highSpeed,
+         JoinList(p.bestScores),
+         JoinList(p.bestSpeeds),
          p.gamesPlayed,
          GardenToJson(p.garden)});
+}
+
+void KeepBest(std::vector<std::int64_t>& best, std::int64_t value) {
+    auto at = std::upper_bound(best.begin(), best.end(), value, std::greater<>());
+    best.insert(at, value);
+    if (best.size() > bestListLength) best.resize(bestListLength);
 }
 
 ElementLevels LevelsOf(const Profile& p) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -22,6 +23,8 @@ struct Profile {
     std::string blockLog = "{}";
     std::int64_t highScore = 0;
     std::int64_t highSpeed = 0;
+    std::vector<std::int64_t> bestScores; // the six best, best first
+    std::vector<std::int64_t> bestSpeeds;
     std::int64_t gamesPlayed = 0;
     Garden garden;
 };
@@ -31,6 +34,9 @@ void InsertProfile(Transaction& tx, std::int64_t userId, std::int64_t now);
 // Reads a profile; `lock` holds the row until the transaction ends (read-modify-write).
 std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lock);
 void SaveProfile(Transaction& tx, const Profile& profile);
+
+// Keeps `value` among the six best of `best` (best first).
+void KeepBest(std::vector<std::int64_t>& best, std::int64_t value);
 
 // The element levels follow the lifetime element totals along the achievement ladders.
 ElementLevels LevelsOf(const Profile& profile);

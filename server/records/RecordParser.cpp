@@ -157,7 +157,7 @@ bool ReadRecord(const json& item, ParsedRecord& parsed) {
 } // namespace
 
 std::optional<RecordBatch> ParseRecordBatch(std::string_view text, std::int32_t tokenCharSum,
-                                            std::int64_t userId, std::string& error) {
+                                            std::int64_t userId, std::string& error, bool anyUser) {
     if (NestingDepth(text) > maxNesting) {
         error = "The game records are nested too deeply.";
         return std::nullopt;
@@ -174,7 +174,7 @@ std::optional<RecordBatch> ParseRecordBatch(std::string_view text, std::int32_t 
     RecordBatch batch;
     for (const auto& item : parsed) {
         ParsedRecord record;
-        if (!ReadRecord(item, record) || record.record.userId != userId ||
+        if (!ReadRecord(item, record) || (!anyUser && record.record.userId != userId) ||
             common::ScoreHash(tokenCharSum, record.record) != record.scoreHash) {
             ++batch.refused;
             continue;

@@ -27,8 +27,9 @@ constexpr std::size_t maxRecordsPerBatch = 500;
 
 // Reads the "block_game_records" text: a JSON array of game records. A text that is not such an
 // array gives nothing and sets `error`; a record that is out of range, carries another account's
-// id or fails its check value is refused on its own.
+// id or fails its check value is refused on its own. With `anyUser` the account check is left to
+// the caller.
 std::optional<RecordBatch> ParseRecordBatch(std::string_view text, std::int32_t tokenCharSum,
-                                            std::int64_t userId, std::string& error);
+                                            std::int64_t userId, std::string& error, bool anyUser = false);
 
 } // namespace server

@@ -33,7 +33,8 @@ std::vector<Migration> Migrations(bool postgres) {
              " earth_t BIGINT NOT NULL, water_t BIGINT NOT NULL, fire_t BIGINT NOT NULL, air_t BIGINT NOT "
              "NULL,"
              " void_t BIGINT NOT NULL, powerups TEXT NOT NULL, block_log TEXT NOT NULL,"
-             " high_score BIGINT NOT NULL, high_speed BIGINT NOT NULL, games_played BIGINT NOT NULL,"
+             " high_score BIGINT NOT NULL, high_speed BIGINT NOT NULL, best_scores TEXT NOT NULL,"
+             " best_speeds TEXT NOT NULL, games_played BIGINT NOT NULL,"
              " garden TEXT NOT NULL)",
              "CREATE INDEX profiles_high_score ON profiles(high_score)",
              "CREATE INDEX profiles_high_speed ON profiles(high_speed)",
@@ -48,8 +49,6 @@ std::vector<Migration> Migrations(bool postgres) {
                  "NULL,"
                  " points_log TEXT NOT NULL, combos TEXT NOT NULL, received_at BIGINT NOT NULL,"
                  " UNIQUE (user_id, played_at, score_hash))",
-             "CREATE INDEX game_records_user_score ON game_records(user_id, score)",
-             "CREATE INDEX game_records_user_speed ON game_records(user_id, speed)",
              "CREATE TABLE friendships (user_id BIGINT NOT NULL REFERENCES users(id),"
              " friend_id BIGINT NOT NULL REFERENCES users(id), status TEXT NOT NULL, created_at BIGINT NOT "
              "NULL,"

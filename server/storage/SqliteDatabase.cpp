@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace server {
 
 namespace {
@@ -86,10 +88,38 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     // NORMAL keeps every committed transaction across a killed process (not across power loss).
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=ON");
-    execute("PRAGMA wal_autocheckpoint=4000");
+    // a checkpoint inside a commit stalls that request for milliseconds: the background thread does it
+    execute("PRAGMA wal_autocheckpoint=0");
+    checkpointer_ = std::thread([this, path] { checkpointLoop(path); });
+}
+
+void SqliteDatabase::checkpointLoop(std::string path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 1000);
+    std::unique_lock lock(stopMutex_);
+    while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; })) {
+        lock.unlock();
+        // PASSIVE never waits for the writer; what it cannot copy now is copied next time
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    {
+        std::lock_guard lock(stopMutex_);
+        stopping_ = true;
+    }
+    stopSignal_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
     for (auto& [sql, statement] : statements_)
         sqlite3_finalize(statement);
     sqlite3_close(db_);
@@ -115,15 +145,22 @@ sqlite3_stmt* SqliteDatabase::prepare(std::string_view sql) {
     return statement;
 }
 
+void SqliteDatabase::run(std::string_view sql) {
+    sqlite3_stmt* statement = prepare(sql);
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) Fail(db_, "running " + std::string(sql));
+}
+
 void SqliteDatabase::transact(const std::function<void(Transaction&)>& work) {
     std::lock_guard lock(mutex_);
-    execute("BEGIN IMMEDIATE");
+    run("BEGIN IMMEDIATE");
     try {
         SqliteTransaction transaction(*this);
         work(transaction);
-        execute("COMMIT");
+        run("COMMIT");
     } catch (...) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 }

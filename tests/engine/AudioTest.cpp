@@ -231,3 +231,81 @@ TEST(AudioDevice, WithoutADeviceTheMixerRunsOnGameTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AudioMix, LoudSumsBendTowardFullScaleInsteadOfClipping) {
+    Audio::Init(true);
+    for (int i = 0; i < 4; ++i) {
+        AudioSource* source = Audio::CreateSource();
+        source->SetClip(twoLevelClip(rate, 0.6f, 0.6f));
+        source->Play();
+    }
+    std::vector<float> stereo(2 * 256);
+    Audio::Mix(stereo.data(), 256);
+    EXPECT_LT(stereo[2 * 255], 1.0f);
+    EXPECT_GT(stereo[2 * 255], 0.95f);
+    Audio::Shutdown();
+}
+
+} // namespace
+
+namespace {
+
+class AudioRegionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Audio::Init(true);
+        source = Audio::CreateSource();
+        source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    }
+    void TearDown() override { Audio::Shutdown(); }
+    void mix(int frames) {
+        std::vector<float> stereo(static_cast<size_t>(frames) * 2);
+        Audio::Mix(stereo.data(), frames);
+    }
+    AudioSource* source = nullptr;
+};
+
+TEST_F(AudioRegionTest, RegionRepeatsToTheSample) {
+    source->SetLoopRegion(0.25, 0.5);
+    source->SetTime(0.2);
+    source->Play();
+    mix(2400 + 12000 + 100); // to 0.25 s, one pass of the region, 100 frames more
+    EXPECT_EQ(source->TimeSamples(), 12000 + 100);
+    EXPECT_EQ(source->LoopCount(), 1);
+    EXPECT_TRUE(source->IsPlaying());
+}
+
+TEST_F(AudioRegionTest, ClearedRegionPlaysOnAndASourcePastItIgnoresIt) {
+    source->SetLoopRegion(0.0, 0.25);
+    source->Play();
+    mix(6000);
+    source->ClearLoopRegion();
+    mix(12000);
+    EXPECT_EQ(source->TimeSamples(), 18000);
+    EXPECT_EQ(source->LoopCount(), 0);
+
+    source->SetLoopRegion(0.0, 0.25); // the source is past the end: it plays on
+    mix(100);
+    EXPECT_EQ(source->TimeSamples(), 18100);
+}
+
+TEST_F(AudioRegionTest, RegionEndIsCappedAtTheClipAndANewClipClearsIt) {
+    source->SetLoopRegion(0.5, 5.0);
+    source->SetTime(0.9);
+    source->Play();
+    mix(4800 + 10);
+    EXPECT_EQ(source->TimeSamples(), rate / 2 + 10);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->LoopCount(), 1);
+
+    source->SetClip(twoLevelClip(rate, 0.5f, 0.5f));
+    EXPECT_EQ(source->LoopCount(), 0);
+    source->SetTime(0.9);
+    source->Play();
+    mix(4800 + 10);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+} // namespace

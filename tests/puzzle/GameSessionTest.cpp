@@ -1,4 +1,5 @@
 #include "PuzzleFixtures.h"
+#include "engine/Log.h"
 #include "puzzle/Scoring.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,15 @@ TEST_F(GameSessionTest, SpeedLevelsEarnCoinsAndQueueVoidBlocks) {
     // Speeds 5, 10, 15 and 20 each earn a coin.
     EXPECT_EQ(events.coins, std::vector<CoinReason>(4, CoinReason::Speed));
     EXPECT_TRUE(session.Pairs().queueDiamond);
+}
+
+TEST_F(GameSessionTest, TetrisGamesSpeedUpEveryThirdClearingDrop) {
+    session.Progress().gameType = "TETRIS";
+    for (int drop = 0; drop < 7; ++drop)
+        session.Progress().BlocksDestroyed();
+    EXPECT_EQ(session.Progress().speed, 3);
+    EXPECT_EQ(session.Progress().numDestroys, 7);
+    EXPECT_EQ(events.blocksDestroyed, 7);
 }
 
 TEST_F(GameSessionTest, AnAwardCrossingThousandsEarnsOneCoin) {
@@ -142,6 +152,19 @@ TEST_F(GameSessionTest, LandingOnAFullColumnWritesNothingAndEndsTheGame) {
     session.CheckForDestroyBlocks(1);
     RunClearing();
     EXPECT_TRUE(session.IsGameOver());
+}
+
+TEST_F(GameSessionTest, LandingOnAnOccupiedCellWarnsAndReplacesTheBlock) {
+    Place({"..W...", "..F..."});
+    BlockId lower = session.Well().At(2, 1);
+    session.Well().SetHeight(2, 1);
+    std::vector<std::string> lines;
+    int listener = engine::AddLogListener([&](const std::string& line) { lines.push_back(line); });
+    Land(Element::Earth, 2);
+    engine::RemoveLogListener(listener);
+    EXPECT_EQ(lines, (std::vector<std::string>{"WARNING: GRID SPOT OCCUPIED: 2, 2"}));
+    EXPECT_EQ(session.Well().TypeAt(2, 1), Element::Earth);
+    EXPECT_FALSE(session.Pool()[lower].inUse);
 }
 
 TEST_F(GameSessionTest, PauseFreezesTheFallAndTheInput) {

@@ -95,6 +95,19 @@ TEST_F(PairControlTest, RotationNeedsBothBlocks) {
     EXPECT_TRUE(events.sounds.empty());
 }
 
+TEST_F(PairControlTest, ModernLockIgnoresAThirdTurnSilently) {
+    SetPair(2, 10, 0);
+    Control().modernScheme = Control().modernLock = true;
+    Control().doRotate(+1);
+    Control().doRotate(+1);
+    events.sounds.clear();
+    Control().doRotate(+1);
+    EXPECT_EQ(Control().orientation, 2);
+    EXPECT_TRUE(events.sounds.empty());
+    Control().doRotate(-1);
+    EXPECT_EQ(Control().orientation, 1);
+}
+
 TEST_F(PairControlTest, ShiftIsRefusedByWallsAndStacksAndLenientForTheSecondBlock) {
     Place({"W.....", "F....."});
     SetPair(2, 3.0f, 0);

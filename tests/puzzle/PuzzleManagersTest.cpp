@@ -7,6 +7,7 @@
 #include "puzzle/Diamond.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
+#include "shell/MenuManager.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,24 @@ TEST(PuzzleManagers, AGameByKeyboardMovesDropsAndScores) {
     world.Frame();
     ASSERT_NE(BlockPairManager::LeftBlock(), nullptr);
     EXPECT_NE(&BlockPairManager::LeftBlock()->gameObject(), firstObject);
+}
+
+TEST(PuzzleManagers, HoldingTheSoftDropKeyFallsAtTenUnitsPerSecond) {
+    PuzzleWorld world;
+    GameManager::StartNewGame();
+    ASSERT_TRUE(world.AwaitPair());
+    engine::GameObject& first = BlockPairManager::LeftBlock()->gameObject();
+    engine::GameObject& second = BlockPairManager::RightBlock()->gameObject();
+    using T = engine::InputEvent::Type;
+    world.Frame({engine::InputEvent::OfKey(T::KeyDown, Key::DownArrow)});
+    float y = positionOf(&first).y;
+    world.Frames(6);
+    EXPECT_NEAR(y - positionOf(&first).y, 1.0f, 1e-3f);
+    EXPECT_NEAR(positionOf(&first).y, positionOf(&second).y, 1e-5f);
+    world.Frame({engine::InputEvent::OfKey(T::KeyUp, Key::DownArrow)});
+    y = positionOf(&first).y;
+    world.Frames(6);
+    EXPECT_NEAR(y - positionOf(&first).y, 1.3f / 10, 1e-3f);
 }
 
 TEST(PuzzleManagers, PreviewStandsBesideTheWellAndShowsTheVoidLook) {
@@ -114,6 +133,28 @@ TEST(PuzzleManagers, PooledBlocksComeBackAtFullSize) {
     }
 }
 
+TEST(PuzzleManagers, VortexVoidTurnsAtTenFramesPerSecond) {
+    PuzzleWorld world;
+    BlockPairManager::ChangeDiamond("BW_VORTEX", {});
+    GameManager::StartNewGame();
+    ASSERT_TRUE(world.AwaitPair());
+    Block* block = BlockPairManager::SpawnBlock(Element::Void, 0);
+    auto* diamond = block->gameObject().GetComponent<Diamond>();
+    ASSERT_NE(diamond, nullptr);
+    EXPECT_TRUE(diamond->animated());
+    auto* renderer = block->gameObject().GetComponent<engine::SpriteRenderer>();
+    std::vector<const engine::Sprite*> shown;
+    for (int frame = 0; frame < 24; ++frame) {
+        world.Frame();
+        if (shown.empty() || shown.back() != renderer->sprite) shown.push_back(renderer->sprite);
+    }
+    // 0.4 s: the first frame and four more.
+    EXPECT_GE(shown.size(), 4u);
+    EXPECT_LE(shown.size(), 5u);
+    // The mark is left to the vortex itself.
+    EXPECT_FALSE(block->gameObject().transform().Find("Mark")->gameObject().activeSelf());
+}
+
 TEST(KeyBindings, FreshInstallationPlaysWithTheDefaultsAndStoresEmptyNames) {
     PuzzleWorld world;
     EXPECT_EQ(ControlsManager::instance->leftKey, Key::LeftArrow);
@@ -154,8 +195,10 @@ TEST(PuzzleManagers, PausedGameStandsStillAndResumesWithTheScoreText) {
     GameManager::DoPause();
     world.Frames(30);
     EXPECT_FLOAT_EQ(positionOf(&first->gameObject()).y, y);
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "PAUSE");
     GameManager::ClearScoreText();
     GameManager::DoPause();
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME");
     EXPECT_EQ(GameManager::ScoreTextContent(), "Score: 0\nSpeed: 1");
     world.Frame();
     EXPECT_LT(positionOf(&first->gameObject()).y, y);

@@ -10,6 +10,7 @@
 #include <vector>
 
 using engine::AudioClip;
+using namespace themes;
 
 namespace {
 
@@ -147,6 +148,26 @@ TEST(Recordings, DefaultTrackGrowsLouderSegmentBySegment) {
         EXPECT_GT(rms, previous) << "segment " << segment;
         previous = rms;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Recordings, ALongTrackIsPlayableTheMomentItLoads) {
+    engine::Audio::Init(true);
+    auto clip = AudioClip::Load("AudioTracks/Hollowmere");
+    // Its full length is known at once; the samples arrive in the background.
+    EXPECT_NEAR(clip->Length(), 260.426, 0.001);
+    auto* source = engine::Audio::CreateSource();
+    source->SetClip(clip);
+    source->SetTime(250);
+    source->Play();
+    engine::Audio::Advance(1.0);
+    EXPECT_EQ(source->TimeSamples(), 251 * rate);
+    EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->LengthSamples()) * 2);
+    EXPECT_EQ(clip->ReadySamples(), clip->LengthSamples());
+    engine::Audio::Shutdown();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -15,6 +16,7 @@
 
 using engine::Audio;
 using engine::AudioClip;
+using namespace themes;
 
 namespace {
 
@@ -36,7 +38,7 @@ protected:
         engine::Time::Reset();
         listener = engine::AddLogListener([this](const std::string& line) { log.push_back(line); });
         Audio::Init(true);
-        AudioManager::Create();
+        engine::GameObject::Create("Manager")->AddComponent<AudioManager>();
         log.clear();
     }
     void TearDown() override {
@@ -109,6 +111,20 @@ TEST_F(AudioManagerTest, SegmentChangesExactlyAtTheBoundaryAndTicksEveryHalfBeat
     ASSERT_EQ(tickFrames.size(), 256u);
     for (size_t i = 0; i < tickFrames.size(); ++i)
         EXPECT_EQ(tickFrames[i], 15 * static_cast<int>(i + 1)) << i;
+}
+
+TEST_F(AudioManagerTest, ASegmentRepeatsOnTheSampleEvenWithLongFrames) {
+    startGame(defaultTempoTable, 288);
+    // 70 ms frames do not divide 32 s: the repeat must still land exactly, with no time lost.
+    for (int f = 0; f < 1000; ++f) {
+        engine::Time::BeginFrame(0.07);
+        engine::World::Step();
+        Audio::Advance(0.07);
+    }
+    EXPECT_EQ(AudioManager::currentAudioSegment, 0);
+    EXPECT_EQ(AudioManager::trackAudioSource->TimeSamples(), 6 * AudioClip::SampleRate);
+    // Ticks up to the last frame's step at 69.93 s: two segments of 128, then 23.
+    EXPECT_EQ(AudioManager::HalfBeatTicks(), 2 * 128 + 23);
 }
 
 TEST_F(AudioManagerTest, TicksFollowTheTempoOfEachSegment) {
@@ -310,7 +326,7 @@ TEST_F(AudioManagerTest, StoredSettingsApplyWhenTheManagerIsCreated) {
     engine::Store::SetInt("music_volume", 2);
     engine::Store::SetInt("mute", 1);
     engine::World::Reset();
-    AudioManager::Create();
+    engine::GameObject::Create("Manager")->AddComponent<AudioManager>();
     EXPECT_FLOAT_EQ(AudioManager::earthAudioSource->Volume(), 0.4f);
     EXPECT_FLOAT_EQ(AudioManager::trackAudioSource->Volume(), 0.2f);
     EXPECT_TRUE(AudioManager::trackAudioSource->Mute());

@@ -78,7 +78,7 @@ void composeSegment(Segment& s) {
 } // namespace
 
 Canvas BlockGameTrack() {
-    TrackPlan plan{defaultTempoTable, 32, 0.18, 1.8};
+    TrackPlan plan{themes::defaultTempoTable, 32, 0.18, 1.8};
     return RenderTrack(plan, [](Segment& s, int) { composeSegment(s); });
 }
 

@@ -53,7 +53,7 @@ void compose(Segment& s, int level, uint64_t seed) {
 } // namespace
 
 Canvas Hollowmere() {
-    TrackPlan plan{hollowmereTempoTable, 32, 0.28, 2.4};
+    TrackPlan plan{themes::hollowmereTempoTable, 32, 0.28, 2.4};
     return RenderTrack(plan, [](Segment& s, int index) { compose(s, index, static_cast<uint64_t>(index)); });
 }
 

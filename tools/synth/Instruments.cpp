@@ -118,23 +118,29 @@ void Lead(Canvas& canvas, int64_t at, double seconds, double note, double gain, 
 }
 
 void Pluck(Canvas& canvas, int64_t at, double seconds, double note, double gain, double pan, uint64_t seed) {
-    double hz = midiToHz(note);
-    auto period = static_cast<size_t>(std::max(2.0, sampleRate / hz));
-    std::vector<double> line(period);
+    // The loop's delay is its whole samples, half a sample for the averaging filter, and the
+    // fraction left over in a first-order all-pass, so every note is in tune with the pads.
+    double period = std::max(3.0, sampleRate / midiToHz(note));
+    auto whole = static_cast<size_t>(std::floor(period - 0.5 - 0.1));
+    double fraction = period - 0.5 - static_cast<double>(whole);
+    double tuning = (1 - fraction) / (1 + fraction);
+    std::vector<double> line(whole);
     Rng rng(seed);
     Filter shape;
     for (auto& value : line)
         value = shape.Process(rng.Bipolar(), 4000);
     size_t index = 0;
-    double previous = 0;
+    double previous = 0, allPassIn = 0, allPassOut = 0;
     double ring = std::max(seconds, 0.4);
     int64_t frames = secondsToFrames(ring + 0.6);
     forFrames(frames, [&](double t, int64_t i) {
         double current = line[index];
         double averaged = 0.5 * (current + previous) * 0.998;
         previous = current;
-        line[index] = averaged;
-        index = (index + 1) % period;
+        allPassOut = tuning * averaged + allPassIn - tuning * allPassOut;
+        allPassIn = averaged;
+        line[index] = allPassOut;
+        index = (index + 1) % whole;
         double damp = t < ring ? 1.0 : expDecay(t - ring, 0.12);
         canvas.AddPanned(at + i, current * gain * damp, pan);
     });

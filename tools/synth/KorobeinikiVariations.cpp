@@ -96,7 +96,7 @@ void composeSegment(Segment& s, int index) {
 } // namespace
 
 Canvas KorobeinikiVariations() {
-    TrackPlan plan{korobeinikiTempoTable, 32, 0.2, 1.6};
+    TrackPlan plan{themes::korobeinikiTempoTable, 32, 0.2, 1.6};
     return RenderTrack(plan, composeSegment);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Instruments.h"
 
+#include <algorithm>
 #include <future>
 
 namespace synth {
@@ -11,7 +12,7 @@ Canvas RenderTrack(const TrackPlan& plan, const Composer& compose) {
     std::vector<int64_t> starts{0};
     double seconds = 0;
     for (const auto& entry : plan.table) {
-        double b = entry.beats >= endlessBeats ? plan.endlessRecordedBeats : entry.beats;
+        double b = entry.beats >= themes::endlessBeats ? plan.endlessRecordedBeats : entry.beats;
         beats.push_back(b);
         seconds += b * 60.0 / entry.bpm;
         starts.push_back(secondsToFrames(seconds));
@@ -88,6 +89,8 @@ std::vector<MelodyNote> MakePhrase(std::span<const Chord> chords, std::span<cons
             if (note >= low && note <= high) pitches.push_back(note);
         }
     }
+    // steps of the tune move along the scale, so the notes must be in order of pitch
+    std::sort(pitches.begin(), pitches.end());
     auto nearestChordTone = [&](double from, const Chord& chord) {
         double best = from;
         double distance = 1e9;

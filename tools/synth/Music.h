@@ -12,6 +12,8 @@
 
 namespace synth {
 
+using themes::TempoSegment;
+
 struct Chord {
     double bass;               // MIDI note of the bass root
     std::array<double, 3> pad; // voicing of the pad

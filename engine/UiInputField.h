@@ -1,0 +1,78 @@
+#pragma once
+#include "engine/UiButton.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class UiText;
+
+enum class InputContentType { Standard, EmailAddress, Password };
+
+// A one-line text entry. A click focuses it; while focused it takes the frame's typed text
+// (Input::inputString), Backspace removes the last character, and Return or Escape ends the
+// edit, as does a press anywhere else. E-mail fields take only what an address may hold;
+// password fields show a dot per character. The placeholder shows while the field is empty.
+class UiInputField : public Cloneable<UiInputField, Behaviour>, public PointerHandler {
+public:
+    static constexpr char PasswordDot[] = "\u2022";
+
+    InputContentType contentType = InputContentType::Standard;
+    int characterLimit = 0; // characters; 0 for none
+    Weak<UiText> textComponent, placeholder;
+    Weak<UiGraphic> targetGraphic;
+    ColorBlock colors;
+
+    UiInputField() = default;
+    // A copy's links point at the copy's own parts where the original's pointed at its own.
+    UiInputField(const UiInputField& other);
+    UiInputField& operator=(const UiInputField&) = delete;
+
+    const std::string& text() const { return text_; }
+    // Replaces the content as typing it would: the kind's rules and the limit apply.
+    void SetText(std::string_view text);
+    bool interactable() const { return interactable_; }
+    void SetInteractable(bool interactable);
+
+    bool isFocused() const { return focused_; }
+    void ActivateInputField();
+    void DeactivateInputField();
+    // The focused field, or null.
+    static UiInputField* Focused();
+    // Whether a touch keyboard should be on screen: a field is focused on a touch platform
+    // ("ANDROID", "IPHONE").
+    static bool TouchKeyboardWanted();
+
+    // Called with the new content on every change, and when an edit ends.
+    std::vector<std::function<void(const std::string&)>> onValueChanged, onEndEdit;
+
+    void Awake() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    unsigned pointerKinds() const override { return Press | Release | PointerHandler::Click; }
+    void OnPointerDown(const PointerEvent& event) override;
+    void OnPointerUp(const PointerEvent& event) override;
+    void OnPointerClick(const PointerEvent& event) override;
+
+private:
+    bool accepts(uint32_t codepoint, const std::string& before) const;
+    void append(std::string_view typed);
+    void removeLast();
+    void changed();
+    void refresh();
+    canvas::CopiedLinks links_;
+    std::string text_;
+    std::string shown_;
+    bool interactable_ = true, focused_ = false, pressed_ = false;
+    int shownState_ = -1;
+    // A long entry shows its end: the text's alignment moves to the right while it overflows.
+    int baseAlignment_ = -1, shownAlignment_ = -1;
+    bool overflowing_ = false;
+    std::string measured_;
+    void keepEndInView(UiText& entry);
+};
+
+} // namespace engine

@@ -1,0 +1,408 @@
+#include "engine/canvas/TextEngine.h"
+
+#include "engine/canvas/Utf8.h"
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+#include <unordered_map>
+
+namespace engine::canvas {
+namespace {
+
+long layouts = 0, rasters = 0;
+
+// Open fonts by (file resource, pixel size, bold, italic); kept open for the run because
+// opening one costs about a millisecond.
+class FontLibrary {
+public:
+    TTF_Font* Get(const std::string& resource, int pixels, bool bold, bool italic) {
+        auto key = std::make_tuple(resource, pixels, bold, italic);
+        auto found = fonts_.find(key);
+        if (found != fonts_.end()) return found->second;
+        TTF_Font* font = open(resource, pixels, bold, italic);
+        fonts_.emplace(std::move(key), font);
+        return font;
+    }
+
+private:
+    TTF_Font* open(const std::string& resource, int pixels, bool bold, bool italic) {
+        if (!TTF_WasInit() && TTF_Init() != 0) {
+            reportOnce("text: cannot start the font library: " + std::string(TTF_GetError()));
+            return nullptr;
+        }
+        bool boldFile = bold && Resources::Exists(resource + "-Bold", ".ttf");
+        std::string file = Resources::FontPath(boldFile ? resource + "-Bold" : resource);
+        TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+        if (!font) {
+            reportOnce("text: cannot open the font " + resource + " (" + TTF_GetError() +
+                       "); texts stay empty");
+            return nullptr;
+        }
+        int style = (bold && !boldFile ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+        TTF_SetFontStyle(font, style);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        return font;
+    }
+    void reportOnce(const std::string& line) {
+        if (reported_.insert(line).second) Log(line);
+    }
+    std::map<std::tuple<std::string, int, bool, bool>, TTF_Font*> fonts_;
+    std::set<std::string> reported_;
+};
+
+FontLibrary& fonts() {
+    static FontLibrary library;
+    return library;
+}
+
+// Coverage of one glyph, drawn once per font.
+struct GlyphImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+};
+
+const GlyphImage& glyphImage(TTF_Font* font, uint32_t codepoint) {
+    static std::unordered_map<uint64_t, GlyphImage> cache;
+    uint64_t key = (reinterpret_cast<uintptr_t>(font) << 21) ^ codepoint;
+    auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    GlyphImage& image = cache[key];
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (!rendered) return image;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!argb) return image;
+    image.width = argb->w;
+    image.height = argb->h;
+    image.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y) {
+        auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            image.alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return image;
+}
+
+struct Glyph {
+    uint32_t codepoint;
+    TTF_Font* font;
+    float advance;
+    uint32_t color;
+};
+
+struct LineRange {
+    size_t begin, end; // glyph indices, end exclusive, trailing break spaces excluded
+    float width;
+};
+
+float widthOf(const std::vector<Glyph>& glyphs, size_t begin, size_t end) {
+    // Trailing spaces take no room at the end of a line.
+    while (end > begin && glyphs[end - 1].codepoint == ' ')
+        --end;
+    float w = 0;
+    for (size_t i = begin; i < end; ++i)
+        w += glyphs[i].advance;
+    return w;
+}
+
+// Greedy word wrap: break after the last space that fits, inside a word only when the word
+// alone is wider than the line.
+std::vector<LineRange> breakLines(const std::vector<Glyph>& glyphs, int wrapWidth) {
+    std::vector<LineRange> lines;
+    size_t begin = 0, i = 0;
+    float x = 0;
+    size_t lastSpace = SIZE_MAX;
+    while (i < glyphs.size()) {
+        const Glyph& g = glyphs[i];
+        if (g.codepoint == '\n') {
+            lines.push_back({begin, i, widthOf(glyphs, begin, i)});
+            begin = ++i;
+            x = 0;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (wrapWidth > 0 && g.codepoint != ' ' && x + g.advance > wrapWidth + 0.5f && i > begin) {
+            size_t cut = lastSpace != SIZE_MAX && lastSpace > begin ? lastSpace : i;
+            lines.push_back({begin, cut, widthOf(glyphs, begin, cut)});
+            begin = cut == lastSpace ? cut + 1 : cut;
+            i = begin;
+            x = 0;
+            lastSpace = SIZE_MAX;
+            continue;
+        }
+        if (g.codepoint == ' ') lastSpace = i;
+        x += g.advance;
+        ++i;
+    }
+    lines.push_back({begin, glyphs.size(), widthOf(glyphs, begin, glyphs.size())});
+    return lines;
+}
+
+uint32_t packed(Color c) {
+    return c.Packed();
+}
+
+// Texture ids of released texts, reused so the renderer replaces its copy instead of keeping
+// one per text ever shown.
+std::vector<TextureId>& freeTextures() {
+    static auto* ids = new std::vector<TextureId>;
+    return *ids;
+}
+
+TextureId makeTexture(Image image) {
+    auto& free = freeTextures();
+    if (free.empty()) return CreateTexture(std::move(image), true);
+    TextureId id = free.back();
+    free.pop_back();
+    UpdateTexture(id, std::move(image));
+    return id;
+}
+
+void releaseTexture(TextureId id) {
+    if (!id) return;
+    UpdateTexture(id, Image());
+    freeTextures().push_back(id);
+}
+
+std::shared_ptr<TextBlock> layout(const TextRequest& request) {
+    ++layouts;
+    auto block = std::make_shared<TextBlock>();
+    TextRun base;
+    base.size = static_cast<float>(request.fontSize);
+    base.color = Color{static_cast<float>(request.rgb >> 24) / 255,
+                       static_cast<float>((request.rgb >> 16) & 255) / 255,
+                       static_cast<float>((request.rgb >> 8) & 255) / 255, 1};
+    base.bold = request.style == FontStyle::Bold || request.style == FontStyle::BoldItalic;
+    base.italic = request.style == FontStyle::Italic || request.style == FontStyle::BoldItalic;
+    std::vector<TextRun> runs;
+    if (request.rich) {
+        runs = ParseRichText(request.text, base);
+    } else {
+        base.text = request.text;
+        runs.push_back(base);
+    }
+    auto pixelsOf = [&](float size) {
+        return std::max(1, static_cast<int>(std::lround(size * request.pixelsPerUnit)));
+    };
+    TTF_Font* baseFont = fonts().Get(request.font, pixelsOf(base.size), base.bold, base.italic);
+
+    std::vector<Glyph> glyphs;
+    for (const TextRun& run : runs) {
+        TTF_Font* font = fonts().Get(request.font, pixelsOf(run.size), run.bold, run.italic);
+        if (!font) continue;
+        uint32_t color = packed(run.color);
+        for (size_t i = 0; i < run.text.size();) {
+            uint32_t cp = NextCodepoint(run.text, i);
+            if (cp == '\r') continue;
+            if (cp == '\t') cp = ' ';
+            float advance = 0;
+            if (cp != '\n') {
+                int minx, maxx, miny, maxy, adv = 0;
+                if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &adv) == 0)
+                    advance = static_cast<float>(adv);
+                if (!glyphs.empty() && glyphs.back().font == font && glyphs.back().codepoint != '\n')
+                    glyphs.back().advance +=
+                        static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, glyphs.back().codepoint, cp));
+            }
+            glyphs.push_back({cp, font, advance, color});
+        }
+    }
+
+    std::vector<LineRange> ranges = breakLines(glyphs, request.wrapWidth);
+    float top = 0, widest = 0;
+    int baseSkip = baseFont ? TTF_FontLineSkip(baseFont) : pixelsOf(base.size);
+    int baseAscent = baseFont ? TTF_FontAscent(baseFont) : pixelsOf(base.size);
+    struct Metrics {
+        float ascent, height;
+    };
+    std::vector<Metrics> metrics;
+    for (const LineRange& range : ranges) {
+        int ascent = 0, skip = 0;
+        for (size_t i = range.begin; i < range.end; ++i) {
+            ascent = std::max(ascent, TTF_FontAscent(glyphs[i].font));
+            skip = std::max(skip, TTF_FontLineSkip(glyphs[i].font));
+        }
+        if (skip == 0) ascent = baseAscent, skip = baseSkip;
+        metrics.push_back({static_cast<float>(ascent), static_cast<float>(skip)});
+    }
+    size_t kept = 0;
+    for (size_t l = 0; l < ranges.size(); ++l) {
+        float bottom = top + metrics[l].height;
+        if (request.maxHeight > 0 && bottom > request.maxHeight + 0.5f) break;
+        TextLine line;
+        line.top = top;
+        line.height = metrics[l].height;
+        line.width = ranges[l].width;
+        for (size_t i = ranges[l].begin; i < ranges[l].end; ++i)
+            AppendUtf8(line.plain, glyphs[i].codepoint);
+        widest = std::max(widest, line.width);
+        block->lines.push_back(std::move(line));
+        top += metrics[l].height * request.lineSpacing;
+        ++kept;
+    }
+    block->width = static_cast<int>(std::ceil(widest));
+    block->height =
+        kept ? static_cast<int>(std::ceil(block->lines.back().top + block->lines.back().height)) : 0;
+    for (size_t l = 0; l < kept; ++l) {
+        TextLine& line = block->lines[l];
+        float slack = static_cast<float>(block->width) - line.width;
+        line.x = request.horizontalAlign == 0   ? 0
+                 : request.horizontalAlign == 1 ? std::floor(slack / 2)
+                                                : slack;
+        float x = line.x, baseline = line.top + metrics[l].ascent;
+        for (size_t i = ranges[l].begin; i < ranges[l].end; ++i) {
+            const Glyph& g = glyphs[i];
+            if (g.codepoint != ' ') block->glyphs.push_back({g.codepoint, g.font, x, baseline, g.color});
+            x += g.advance;
+        }
+        if (l + 1 == kept) {
+            block->caretX = line.x + widthOf(glyphs, ranges[l].begin, ranges[l].end) +
+                            (ranges[l].end > ranges[l].begin && glyphs[ranges[l].end - 1].codepoint == ' '
+                                 ? glyphs[ranges[l].end - 1].advance
+                                 : 0);
+            block->caretTop = line.top;
+            block->caretHeight = line.height;
+        }
+    }
+    if (!kept) block->caretHeight = static_cast<float>(baseSkip);
+    return block;
+}
+
+// Lays `glyph` over `image` in `color` ("over" compositing, straight alpha).
+void blend(Image& image, const GlyphImage& glyph, int left, int top, uint32_t color) {
+    float cr = static_cast<float>(color >> 24), cg = static_cast<float>((color >> 16) & 255),
+          cb = static_cast<float>((color >> 8) & 255), ca = static_cast<float>(color & 255) / 255.0f;
+    for (int y = 0; y < glyph.height; ++y) {
+        int iy = top + y;
+        if (iy < 0 || iy >= image.height) continue;
+        for (int x = 0; x < glyph.width; ++x) {
+            int ix = left + x;
+            if (ix < 0 || ix >= image.width) continue;
+            uint8_t coverage = glyph.alpha[static_cast<size_t>(y) * glyph.width + x];
+            if (!coverage) continue;
+            float sa = coverage / 255.0f * ca;
+            uint8_t* p = image.Pixel(ix, iy);
+            float da = p[3] / 255.0f;
+            float oa = sa + da * (1 - sa);
+            if (oa <= 0) continue;
+            p[0] = static_cast<uint8_t>(std::lround((cr * sa + p[0] * da * (1 - sa)) / oa));
+            p[1] = static_cast<uint8_t>(std::lround((cg * sa + p[1] * da * (1 - sa)) / oa));
+            p[2] = static_cast<uint8_t>(std::lround((cb * sa + p[2] * da * (1 - sa)) / oa));
+            p[3] = static_cast<uint8_t>(std::lround(oa * 255));
+        }
+    }
+}
+
+struct Cache {
+    std::unordered_map<std::string, std::weak_ptr<TextBlock>> blocks;
+    // Recently used blocks stay alive a while, so texts that come back (pooled widgets,
+    // counters that return to a value) are not laid out again.
+    std::vector<std::shared_ptr<TextBlock>> recent;
+    size_t next = 0;
+};
+Cache& cache() {
+    // Never destroyed: blocks hand their textures back, and the texture store may already be
+    // gone when statics are torn down at exit.
+    static Cache* c = new Cache;
+    return *c;
+}
+constexpr size_t RecentBlocks = 256;
+} // namespace
+
+TextBlock::~TextBlock() {
+    releaseTexture(texture);
+    releaseTexture(silhouette);
+}
+
+std::string TextRequest::Key() const {
+    std::string key;
+    key.reserve(text.size() + font.size() + 64);
+    key += font;
+    key += '\x1f';
+    for (long v :
+         {static_cast<long>(fontSize), std::lround(pixelsPerUnit * 1000), static_cast<long>(style),
+          static_cast<long>(horizontalAlign), static_cast<long>(wrapWidth), static_cast<long>(maxHeight),
+          std::lround(lineSpacing * 1000), static_cast<long>(rich), static_cast<long>(rgb)}) {
+        key += std::to_string(v);
+        key += '\x1f';
+    }
+    key += text;
+    return key;
+}
+
+std::shared_ptr<TextBlock> AcquireText(const TextRequest& request) {
+    Cache& c = cache();
+    std::string key = request.Key();
+    auto found = c.blocks.find(key);
+    if (found != c.blocks.end())
+        if (auto alive = found->second.lock()) return alive;
+    std::shared_ptr<TextBlock> block = layout(request);
+    if (c.blocks.size() > 4 * RecentBlocks)
+        std::erase_if(c.blocks, [](const auto& entry) { return entry.second.expired(); });
+    c.blocks[std::move(key)] = block;
+    if (c.recent.size() < RecentBlocks)
+        c.recent.push_back(block);
+    else
+        c.recent[c.next++ % RecentBlocks] = block;
+    return block;
+}
+
+void Rasterise(TextBlock& block) {
+    if (block.rasterised) return;
+    block.rasterised = true;
+    ++rasters;
+    int width = block.width, height = block.height;
+    for (const PlacedGlyph& g : block.glyphs) {
+        const GlyphImage& image = glyphImage(static_cast<TTF_Font*>(g.font), g.codepoint);
+        width = std::max(width, static_cast<int>(std::lround(g.x)) + image.width);
+    }
+    if (width <= 0 || height <= 0) {
+        block.glyphs.clear();
+        return;
+    }
+    Image image(width, height);
+    for (const PlacedGlyph& g : block.glyphs) {
+        auto* font = static_cast<TTF_Font*>(g.font);
+        const GlyphImage& glyph = glyphImage(font, g.codepoint);
+        int top = static_cast<int>(std::lround(g.baseline)) - TTF_FontAscent(font);
+        blend(image, glyph, static_cast<int>(std::lround(g.x)), top, g.color);
+    }
+    block.imageWidth = width;
+    block.imageHeight = height;
+    block.texture = makeTexture(std::move(image));
+    block.glyphs.clear();
+    block.glyphs.shrink_to_fit();
+}
+
+TextureId Silhouette(TextBlock& block) {
+    Rasterise(block);
+    if (block.silhouette || !block.texture) return block.silhouette;
+    const Image* source = TextureImage(block.texture);
+    if (!source) return 0;
+    Image white = *source;
+    for (size_t i = 0; i < white.rgba.size(); i += 4)
+        white.rgba[i] = white.rgba[i + 1] = white.rgba[i + 2] = 255;
+    block.silhouette = makeTexture(std::move(white));
+    return block.silhouette;
+}
+
+long LayoutCount() {
+    return layouts;
+}
+long RasterCount() {
+    return rasters;
+}
+
+} // namespace engine::canvas

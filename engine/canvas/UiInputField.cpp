@@ -1,0 +1,215 @@
+#include "engine/UiInputField.h"
+
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/UiText.h"
+#include "engine/canvas/Focus.h"
+#include "engine/canvas/Utf8.h"
+
+#include <SDL.h>
+
+#include <string_view>
+
+namespace engine {
+namespace {
+UiInputField* focusedField = nullptr;
+
+bool touchPlatform() {
+    const std::string& platform = Device::Platform();
+    return platform == "ANDROID" || platform == "IPHONE";
+}
+
+void showTouchKeyboard(bool show) {
+    // Desktop SDL sends text events all the time; only touch platforms open a keyboard.
+    if (!touchPlatform() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (show)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+constexpr std::string_view EmailSpecials = "!#$%&'*+-/=?^_`{|}~";
+} // namespace
+
+namespace canvas {
+void PointerWentDown(GameObject* hit) {
+    UiInputField* field = focusedField;
+    if (!field) return;
+    for (GameObject* object = hit; object;
+         object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr)
+        if (object == &field->gameObject()) return;
+    field->DeactivateInputField();
+}
+} // namespace canvas
+
+UiInputField::UiInputField(const UiInputField& other)
+    : Cloneable<UiInputField, Behaviour>(other), PointerHandler(other), contentType(other.contentType),
+      characterLimit(other.characterLimit), textComponent(other.textComponent),
+      placeholder(other.placeholder), targetGraphic(other.targetGraphic), colors(other.colors),
+      onValueChanged(other.onValueChanged), onEndEdit(other.onEndEdit), text_(other.text_),
+      interactable_(other.interactable_) {
+    links_.Carry(other.gameObject(), textComponent);
+    links_.Carry(other.gameObject(), placeholder);
+    links_.Carry(other.gameObject(), targetGraphic);
+}
+
+UiInputField* UiInputField::Focused() {
+    return focusedField;
+}
+
+bool UiInputField::TouchKeyboardWanted() {
+    return focusedField && touchPlatform();
+}
+
+void UiInputField::Awake() {
+    if (!targetGraphic) targetGraphic = gameObject().GetComponent<UiGraphic>();
+}
+
+void UiInputField::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    if (!interactable) DeactivateInputField();
+}
+
+bool UiInputField::accepts(uint32_t cp, const std::string& before) const {
+    if (cp < 0x20 || cp == 0x7F) return false;
+    if (contentType != InputContentType::EmailAddress) return true;
+    if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return true;
+    if (cp == '@') return before.find('@') == std::string::npos;
+    if (cp == '.') return !before.empty() && before.back() != '.';
+    return cp < 0x80 && EmailSpecials.find(static_cast<char>(cp)) != std::string_view::npos;
+}
+
+void UiInputField::append(std::string_view typed) {
+    size_t count = canvas::CodepointCount(text_);
+    for (size_t i = 0; i < typed.size();) {
+        size_t start = i;
+        uint32_t cp = canvas::NextCodepoint(typed, i);
+        if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
+        if (!accepts(cp, text_)) continue;
+        text_.append(typed.substr(start, i - start));
+        ++count;
+    }
+}
+
+void UiInputField::removeLast() {
+    if (text_.empty()) return;
+    size_t end = text_.size() - 1;
+    while (end > 0 && (static_cast<uint8_t>(text_[end]) & 0xC0) == 0x80)
+        --end;
+    text_.erase(end);
+}
+
+void UiInputField::SetText(std::string_view text) {
+    std::string before = text_;
+    text_.clear();
+    append(text);
+    if (text_ != before) changed();
+    refresh();
+}
+
+void UiInputField::changed() {
+    auto listeners = onValueChanged;
+    for (auto& listener : listeners)
+        if (listener) listener(text_);
+}
+
+void UiInputField::ActivateInputField() {
+    if (!interactable_ || !IsActiveAndEnabled() || focused_) return;
+    if (focusedField && focusedField != this) focusedField->DeactivateInputField();
+    focused_ = true;
+    focusedField = this;
+    showTouchKeyboard(true);
+    refresh();
+}
+
+void UiInputField::DeactivateInputField() {
+    if (!focused_) return;
+    focused_ = false;
+    if (focusedField == this) focusedField = nullptr;
+    showTouchKeyboard(false);
+    refresh();
+    auto listeners = onEndEdit;
+    for (auto& listener : listeners)
+        if (listener) listener(text_);
+}
+
+void UiInputField::Update() {
+    if (focused_) {
+        std::string before = text_;
+        if (Input::GetKeyDown(Key::Backspace)) removeLast();
+        if (!Input::inputString().empty()) append(Input::inputString());
+        if (text_ != before) changed();
+        if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Escape)) DeactivateInputField();
+    }
+    refresh();
+}
+
+void UiInputField::refresh() {
+    links_.Resolve(gameObject());
+    if (UiText* entry = textComponent.Get()) {
+        entry->richText = false;
+        if (contentType == InputContentType::Password) {
+            size_t count = canvas::CodepointCount(text_);
+            if (shown_.size() != count * (sizeof(PasswordDot) - 1)) {
+                shown_.clear();
+                for (size_t i = 0; i < count; ++i)
+                    shown_ += PasswordDot;
+            }
+            entry->SetText(shown_);
+        } else {
+            entry->SetText(text_);
+        }
+        entry->showCaret = focused_;
+        keepEndInView(*entry);
+    }
+    if (UiText* hint = placeholder.Get()) hint->SetEnabled(text_.empty());
+    int state = !interactable_ ? 2 : pressed_ ? 1 : 0;
+    if (state != shownState_)
+        if (UiGraphic* graphic = targetGraphic.Get()) {
+            shownState_ = state;
+            Color c = state == 2   ? colors.disabledColor
+                      : state == 1 ? colors.pressedColor
+                                   : colors.normalColor;
+            graphic->CrossFadeColor(c, colors.fadeDuration);
+        }
+}
+
+void UiInputField::keepEndInView(UiText& entry) {
+    int current = static_cast<int>(entry.alignment);
+    if (current != shownAlignment_) baseAlignment_ = current; // the owner chose a new alignment
+    if (measured_ != entry.text() || current != shownAlignment_) {
+        measured_ = entry.text();
+        UiRect* box = entry.rect();
+        overflowing_ = box && entry.preferredWidth() > box->size().x;
+    }
+    int row = baseAlignment_ / 3;
+    int wanted = overflowing_ ? row * 3 + 2 : baseAlignment_;
+    entry.alignment = static_cast<TextAlignment>(wanted);
+    shownAlignment_ = wanted;
+}
+
+void UiInputField::OnDisable() {
+    pressed_ = false;
+    DeactivateInputField();
+}
+
+void UiInputField::OnDestroy() {
+    if (focusedField == this) {
+        focusedField = nullptr;
+        showTouchKeyboard(false);
+    }
+}
+
+void UiInputField::OnPointerDown(const PointerEvent&) {
+    if (interactable_) pressed_ = true;
+}
+
+void UiInputField::OnPointerUp(const PointerEvent&) {
+    pressed_ = false;
+}
+
+void UiInputField::OnPointerClick(const PointerEvent&) {
+    ActivateInputField();
+}
+
+} // namespace engine

@@ -1,0 +1,243 @@
+#include "engine/Camera.h"
+#include "engine/Mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Light towards the upper left of the view, a little from the viewer's side (view space).
+const Vec3 LightInView = Vec3{-0.45f, 0.6f, -0.65f}.Normalized();
+constexpr float Ambient = 0.45f, Diffuse = 0.55f;
+
+float shade(Vec3 normal, Vec3 towardsLight) {
+    return Ambient + Diffuse * std::max(0.0f, Vec3::Dot(normal.Normalized(), towardsLight));
+}
+
+Color lighten(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// Normal to world: the inverse transpose of the transform's upper 3x3.
+Vec3 normalToWorld(const Mat4& inverse, Vec3 n) {
+    const float* m = inverse.m;
+    return {m[0] * n.x + m[1] * n.y + m[2] * n.z, m[4] * n.x + m[5] * n.y + m[6] * n.z,
+            m[8] * n.x + m[9] * n.y + m[10] * n.z};
+}
+
+float determinant3(const Mat4& t) {
+    const float* m = t.m;
+    return m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
+           m[8] * (m[1] * m[6] - m[5] * m[2]);
+}
+
+} // namespace
+
+void Mesh::RecalculateNormals() {
+    normals.assign(vertices.size(), Vec3{});
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        Vec3 face = Vec3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        normals[a] += face, normals[b] += face, normals[c] += face;
+    }
+    for (Vec3& n : normals)
+        n = n.Normalized();
+}
+
+float Mesh::minY() const {
+    float y = vertices.empty() ? 0 : vertices[0].y;
+    for (const Vec3& v : vertices)
+        y = std::min(y, v.y);
+    return y;
+}
+
+float Mesh::maxY() const {
+    float y = vertices.empty() ? 0 : vertices[0].y;
+    for (const Vec3& v : vertices)
+        y = std::max(y, v.y);
+    return y;
+}
+
+void Mesh::Bounds(Vec3& min, Vec3& max) const {
+    min = max = vertices.empty() ? Vec3{} : vertices[0];
+    for (const Vec3& v : vertices) {
+        min = {std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
+        max = {std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
+    }
+}
+
+Vec3 MeshRenderer::SortPoint() const {
+    if (!mesh || mesh->vertices.empty()) return transform().position();
+    Vec3 low, high;
+    mesh->Bounds(low, high);
+    const Mat4& toWorld = transform().LocalToWorld();
+    Vec3 centre = toWorld.MultiplyPointAffine((low + high) * 0.5f);
+    float farZ = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 corner{i & 1 ? high.x : low.x, i & 2 ? high.y : low.y, i & 4 ? high.z : low.z};
+        farZ = std::max(farZ, toWorld.MultiplyPointAffine(corner).z);
+    }
+    return {centre.x, centre.y, farZ};
+}
+
+void MeshRenderer::Draw(DrawContext& context) {
+    drawnTriangles_ = 0;
+    if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty()) return;
+    const Mesh& m = *mesh;
+    const size_t n = m.vertices.size();
+    const Camera* camera = context.camera();
+    const Mat4& toWorld = transform().LocalToWorld();
+    flipWinding_ = determinant3(toWorld) < 0;
+
+    Mat4 view;
+    Vec3 towardsLight = LightInView, cameraPosition, cameraForward{0, 0, 1};
+    if (camera) {
+        view = camera->ViewMatrix();
+        Quat rotation = camera->transform().rotation();
+        towardsLight = rotation.Rotate(LightInView);
+        cameraPosition = camera->transform().position();
+        cameraForward = rotation.Rotate({0, 0, 1});
+    }
+    bool perspective = camera && !camera->orthographic;
+    bool hasNormals = lit && m.normals.size() == n;
+    Mat4 inverse = lit ? toWorld.Inverse() : Mat4{};
+
+    Color tint = material.color * color;
+    bool gradient = material.kind == Material::Kind::Gradient;
+    float low = gradient ? m.minY() : 0, high = gradient ? m.maxY() : 1;
+    float span = high - low > 1e-6f ? high - low : 1;
+
+    corners_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Corner& c = corners_[i];
+        c.world = toWorld.MultiplyPointAffine(m.vertices[i]);
+        c.pixel = context.WorldToPixel(c.world);
+        c.view = camera ? view.MultiplyPointAffine(c.world) : c.pixel;
+        c.uv = m.uv.size() == n ? m.uv[i] : Vec2{};
+        Color base = (m.colors.size() == n ? m.colors[i] : Color::White()) * tint;
+        if (gradient)
+            base = base * Color::Lerp(material.colorBase, material.colorTip, (m.vertices[i].y - low) / span);
+        if (hasNormals) base = lighten(base, shade(normalToWorld(inverse, m.normals[i]), towardsLight));
+        c.color = base;
+    }
+
+    // Keep the triangles that face the camera, then order them far to near.
+    order_.clear();
+    const size_t triangles = m.indices.size() / 3;
+    for (size_t t = 0; t < triangles; ++t) {
+        int ia = m.indices[3 * t], ib = m.indices[3 * t + 1], ic = m.indices[3 * t + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= n) continue;
+        const Corner &a = corners_[ia], &b = corners_[ib], &c = corners_[ic];
+        if (!twoSided) {
+            float facing;
+            if (camera) {
+                Vec3 normal = Vec3::Cross(b.world - a.world, c.world - a.world);
+                Vec3 towardsViewer = perspective ? cameraPosition - a.world : -cameraForward;
+                facing = Vec3::Dot(normal, towardsViewer);
+            } else {
+                // Pixel rows run downwards: a front face turns positively there.
+                Vec2 ab = b.pixel.xy() - a.pixel.xy(), ac = c.pixel.xy() - a.pixel.xy();
+                facing = ab.x * ac.y - ab.y * ac.x;
+            }
+            // Edge-on faces are skipped either way.
+            if ((flipWinding_ ? -facing : facing) <= 0) continue;
+        }
+        order_.push_back({a.view.z + b.view.z + c.view.z, static_cast<int>(t)});
+    }
+    std::sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first > y.first : x.second < y.second;
+    });
+
+    vertices_.clear();
+    indices_.clear();
+    setClipPlanes(camera, context);
+    bool faceLit = lit && !hasNormals;
+    for (const auto& [depth, t] : order_) {
+        Corner a = corners_[m.indices[3 * t]], b = corners_[m.indices[3 * t + 1]],
+               c = corners_[m.indices[3 * t + 2]];
+        if (faceLit) {
+            Vec3 normal = Vec3::Cross(b.world - a.world, c.world - a.world) * (flipWinding_ ? -1.0f : 1.0f);
+            float k = shade(normal, towardsLight);
+            a.color = lighten(a.color, k), b.color = lighten(b.color, k), c.color = lighten(c.color, k);
+        }
+        clipAndEmit(context, a, b, c);
+    }
+    if (!indices_.empty())
+        context.DrawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                              static_cast<int>(indices_.size()));
+}
+
+void MeshRenderer::setClipPlanes(const Camera* camera, const DrawContext& context) {
+    planeCount_ = 0;
+    if (!camera) return;
+    // Besides the near plane, a band twice the view's size around it: what lies beyond is not
+    // seen, and would give the rasteriser coordinates too large to handle.
+    constexpr float band = 2;
+    planes_[planeCount_++] = {{0, 0, 1}, -camera->nearClip};
+    float aspect = static_cast<float>(context.screenWidth()) * camera->rect.w /
+                   std::max(1.0f, static_cast<float>(context.screenHeight()) * camera->rect.h);
+    if (camera->orthographic) {
+        float h = band * camera->orthographicSize, w = h * aspect;
+        planes_[planeCount_++] = {{-1, 0, 0}, w};
+        planes_[planeCount_++] = {{1, 0, 0}, w};
+        planes_[planeCount_++] = {{0, -1, 0}, h};
+        planes_[planeCount_++] = {{0, 1, 0}, h};
+    } else {
+        float ky = band * std::tan(camera->fieldOfView * Deg2Rad * 0.5f), kx = ky * aspect;
+        planes_[planeCount_++] = {{-1, 0, kx}, 0};
+        planes_[planeCount_++] = {{1, 0, kx}, 0};
+        planes_[planeCount_++] = {{0, -1, ky}, 0};
+        planes_[planeCount_++] = {{0, 1, ky}, 0};
+    }
+}
+
+void MeshRenderer::emitTriangle(const Corner& a, const Corner& b, const Corner& c) {
+    int base = static_cast<int>(vertices_.size());
+    for (const Corner* k : {&a, &b, &c})
+        vertices_.push_back({k->pixel.xy(), k->color, k->uv});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2});
+    ++drawnTriangles_;
+}
+
+// Cuts the triangle to the clip planes: points behind the camera would fold across the
+// screen when projected.
+void MeshRenderer::clipAndEmit(DrawContext& context, const Corner& a, const Corner& b, const Corner& c) {
+    bool inside = true;
+    for (int p = 0; p < planeCount_ && inside; ++p)
+        inside = planes_[p].Distance(a.view) >= 0 && planes_[p].Distance(b.view) >= 0 &&
+                 planes_[p].Distance(c.view) >= 0;
+    if (inside) return emitTriangle(a, b, c);
+
+    constexpr int MaxCorners = 3 + 5;
+    Corner buffers[2][MaxCorners];
+    Corner* polygon = buffers[0];
+    Corner* next = buffers[1];
+    polygon[0] = a, polygon[1] = b, polygon[2] = c;
+    int count = 3;
+    for (int p = 0; p < planeCount_ && count >= 3; ++p) {
+        const ClipPlane& plane = planes_[p];
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            const Corner& from = polygon[i];
+            const Corner& to = polygon[(i + 1) % count];
+            float df = plane.Distance(from.view), dt = plane.Distance(to.view);
+            if (df >= 0) next[kept++] = from;
+            if ((df >= 0) != (dt >= 0) && kept < MaxCorners) {
+                float t = df / (df - dt);
+                Corner& k = next[kept++];
+                k.world = Vec3::Lerp(from.world, to.world, t);
+                k.view = Vec3::Lerp(from.view, to.view, t);
+                k.color = Color::Lerp(from.color, to.color, t);
+                k.uv = from.uv + (to.uv - from.uv) * t;
+                k.pixel = context.WorldToPixel(k.world);
+            }
+        }
+        std::swap(polygon, next);
+        count = kept;
+    }
+    for (int i = 1; i + 1 < count; ++i)
+        emitTriangle(polygon[0], polygon[i], polygon[i + 1]);
+}
+
+} // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/ReplayRecorder.h"
+#include "engine/ScriptRunner.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/ScoreText.h"
+#include "shell/InitializerScript.h"
+#include "shell/MenuManager.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+namespace puzzle::testing {
+namespace {
+
+struct Outcome {
+    int score = 0;
+    int speed = 0;
+    bool gameOver = false;
+    std::string scoreText;
+    long frames = 0;
+};
+
+// Boots the real start-up scene, shows the game screen and plays the script's keys until the
+// script ends; the whole game runs through the managers as in the windowed game.
+Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::string& recordTo = "") {
+    engine::World::Reset();
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Store::OpenMemory();
+    engine::Store::SetInt("high_score", 100);
+    engine::Device::SetScreenSize(1280, 720);
+    engine::Device::SetPlatform("STANDALONE_LINUX");
+    engine::Random::Seed(seed);
+    shell::InitializerScript::CreateStartupScene();
+    engine::Time::BeginFrame(1.0 / 60.0);
+    engine::Input::BeginFrame({});
+    engine::World::Step();
+    shell::MenuManager::ShowMenu("GAME");
+
+    engine::ScriptRunner runner;
+    runner.LoadText(script);
+    engine::ReplayRecorder recorder;
+    if (!recordTo.empty()) {
+        EXPECT_TRUE(recorder.Open(recordTo, engine::Options{}));
+    }
+    std::vector<engine::InputEvent> events;
+    Outcome outcome;
+    while (runner.NextFrame(events)) {
+        recorder.Frame(events);
+        engine::Time::BeginFrame(1.0 / 60.0);
+        engine::Input::BeginFrame(events);
+        engine::World::Step();
+        events.clear();
+        ++outcome.frames;
+    }
+    EXPECT_FALSE(runner.failed()) << runner.failure();
+    recorder.Close();
+    outcome.score = GameManager::score();
+    outcome.speed = GameManager::speed();
+    outcome.gameOver = GameManager::IsGameOver();
+    outcome.scoreText = GameManager::ScoreTextContent();
+    engine::World::Reset();
+    return outcome;
+}
+
+// Each pair: a shift or two, a turn now and then, and a hard drop, until the well overflows.
+std::string WholeGameByKeys() {
+    std::string script = "wait 0.7\n";
+    const char* moves[] = {"press LeftArrow\n",
+                           "press RightArrow\nframes 1\npress RightArrow\n",
+                           "press Space\n",
+                           "",
+                           "press LeftArrow\nframes 1\npress LeftArrow\n",
+                           "press RightShift\n"};
+    for (int pair = 0; pair < 120; ++pair) {
+        script += moves[pair % 6];
+        script += "frames 1\npress UpArrow\nframes 30\n";
+    }
+    return script;
+}
+
+TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
+    Outcome game = PlayScript(WholeGameByKeys(), 1);
+    ASSERT_TRUE(game.gameOver) << "after " << game.frames << " frames";
+    EXPECT_GT(game.score, 0);
+    EXPECT_EQ(game.scoreText, ScoreText(game.score, game.speed));
+    EXPECT_EQ(game.scoreText.rfind("Score: ", 0), 0u);
+    // Exactly repeatable with the same seed and keys; another seed draws other pairs.
+    Outcome again = PlayScript(WholeGameByKeys(), 1);
+    EXPECT_EQ(again.score, game.score);
+    EXPECT_EQ(again.scoreText, game.scoreText);
+}
+
+TEST(WholeGameScenario, ARecordedGameReplaysToTheSameScore) {
+    std::string path = ::testing::TempDir() + "whole_game_recording.script";
+    Outcome played = PlayScript(WholeGameByKeys(), 5, path);
+    ASSERT_TRUE(played.gameOver);
+    std::ifstream file(path);
+    std::stringstream recording;
+    recording << file.rdbuf();
+    EXPECT_NE(recording.str().find("option --seed 5"), std::string::npos);
+    Outcome replayed = PlayScript(recording.str(), 5);
+    EXPECT_TRUE(replayed.gameOver);
+    EXPECT_EQ(replayed.score, played.score);
+    EXPECT_EQ(replayed.scoreText, played.scoreText);
+    std::remove(path.c_str());
+}
+
+} // namespace
+} // namespace puzzle::testing

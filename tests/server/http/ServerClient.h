@@ -1,0 +1,42 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Speaks real HTTP to the servers under test, alternating between them when there are several
+// (they share one database, so any of them must give the same answers).
+struct Answer {
+    int status = 0;
+    nlohmann::json body;
+    std::string text;
+};
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class ServerClient {
+public:
+    ServerClient();
+    Answer post(const std::string& path, const Fields& fields, const std::string& token = "");
+    Answer postRaw(const std::string& path, const std::string& body, const std::string& token = "",
+                   const std::string& contentType = "application/x-www-form-urlencoded");
+    Answer get(const std::string& path, const std::string& token = "");
+    std::size_t serverCount() const { return ports_.size(); }
+
+private:
+    std::vector<int> ports_;
+    std::atomic<std::size_t> next_{0};
+};
+
+std::string FormEncode(const Fields& fields);
+
+// The test clock shared with the servers (unix seconds); garden tests move it forward.
+std::int64_t ClockNow();
+void ClockAdvance(std::int64_t seconds);
+
+// The outbox folder of the servers.
+std::string Outbox();

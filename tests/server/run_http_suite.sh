@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Runs the HTTP suite against real servers on 127.0.0.1:
+#   sqlite          one server on a fresh SQLite file
+#   postgresql      one server on a throw-away PostgreSQL cluster
+#   postgresql-two  two servers on one throw-away PostgreSQL cluster, the client alternating
+# usage: run_http_suite.sh MODE SERVER_BINARY SUITE_BINARY [gtest options]
+set -euo pipefail
+mode=$1 server=$2 suite=$3
+shift 3
+
+work=$(mktemp -d /tmp/elemora-server-test.XXXXXX)
+chmod 755 "$work"
+server_pids=()
+pg_data=""
+
+as_pg_user() {
+    if [[ $(id -u) -eq 0 ]]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+cleanup() {
+    for pid in "${server_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if [[ -n "$pg_data" ]]; then
+        as_pg_user "$pg_bin/pg_ctl" -D "$pg_data" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() {
+    local port
+    for _ in $(seq 200); do
+        port=$((20000 + RANDOM % 40000))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return
+        fi
+    done
+    echo "no free port found" >&2
+    exit 1
+}
+
+start_server() { # database, index
+    local db=$1 n=$2
+    "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port$n" --db "$db" --outbox "$work/outbox" \
+        --clock-file "$work/clock" >"$work/server$n.log" 2>&1 &
+    server_pids+=($!)
+    for _ in $(seq 100); do
+        [[ -s "$work/port$n" ]] && return
+        if ! kill -0 "${server_pids[-1]}" 2>/dev/null; then
+            echo "FAIL: elemora-server did not start:" >&2
+            cat "$work/server$n.log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    echo "FAIL: elemora-server did not report its port" >&2
+    exit 1
+}
+
+start_postgres() {
+    pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
+    if [[ -z "$pg_bin" || ! -x "$pg_bin/initdb" ]]; then
+        echo "FAIL: PostgreSQL is not installed (Debian package 'postgresql'); run scripts/setup." >&2
+        exit 1
+    fi
+    if [[ $(id -u) -eq 0 ]] && ! id postgres >/dev/null 2>&1; then
+        echo "FAIL: running as root but there is no 'postgres' user to run the cluster." >&2
+        exit 1
+    fi
+    pg_data="$work/pg"
+    mkdir -p "$pg_data" "$work/sock"
+    [[ $(id -u) -eq 0 ]] && chown postgres "$pg_data" "$work/sock"
+    local port
+    as_pg_user "$pg_bin/initdb" -D "$pg_data" -U elemora --auth=trust -E UTF8 --no-sync >"$work/initdb.log" 2>&1 || {
+        echo "FAIL: initdb failed:" >&2
+        cat "$work/initdb.log" >&2
+        exit 1
+    }
+    # a port picked as free can be taken meanwhile: try a few
+    local started=0
+    for _ in 1 2 3; do
+        port=$(free_port)
+        if as_pg_user "$pg_bin/pg_ctl" -D "$pg_data" -l "$work/sock/postgres.log" -w -t 30 \
+            -o "-p $port -k $work/sock -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=200" \
+            start >"$work/pg_ctl.log" 2>&1; then
+            started=1
+            break
+        fi
+    done
+    if ((started == 0)); then
+        echo "FAIL: PostgreSQL did not start:" >&2
+        cat "$work/pg_ctl.log" "$work/sock/postgres.log" >&2 || true
+        exit 1
+    fi
+    "$pg_bin/createdb" -h 127.0.0.1 -p "$port" -U elemora elemora
+    pg_url="postgresql://elemora@127.0.0.1:$port/elemora"
+}
+
+date +%s >"$work/clock"
+case "$mode" in
+sqlite)
+    start_server "sqlite:$work/server.db" 1
+    ports=$(cat "$work/port1")
+    ;;
+postgresql)
+    start_postgres
+    start_server "$pg_url" 1
+    ports=$(cat "$work/port1")
+    ;;
+postgresql-two)
+    start_postgres
+    start_server "$pg_url" 1
+    start_server "$pg_url" 2
+    ports="$(cat "$work/port1"),$(cat "$work/port2")"
+    ;;
+*)
+    echo "usage: $0 sqlite|postgresql|postgresql-two SERVER SUITE" >&2
+    exit 2
+    ;;
+esac
+
+echo "suite: $mode on port(s) $ports"
+status=0
+ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
+if ((status != 0)); then
+    for log in "$work"/server*.log; do
+        echo "---- $log" >&2
+        tail -n 50 "$log" >&2
+    done
+fi
+exit $status
