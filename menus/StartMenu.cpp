@@ -31,7 +31,7 @@ bool StartMenu::ShowsGuestIcons() {
 }
 
 void StartMenu::Show() {
-    if (!instance) return;
+    if (!instance) return; // a world without the start menu (tests of other screens)
     StartMenu& self = *instance;
     if (ui::CameraManager::CurrentCamera() != "FLOWER") ui::CameraManager::SetScreen("FLOWER");
     self.shouldHideCurrency_ = true;

@@ -25,6 +25,7 @@ Vec2 OrientationOffset(int orientation) {
 void PairControl::CheckInputs(const ControlInput& input, float dt) {
     // Soft drop holds only for frames in which some input asks for it.
     setSoftDrop(false);
+    if (pointerPass && !pointerPass->Run(*this, input, dt)) return;
     if (input.left.pressed) doLeft();
     if (input.right.pressed) doRight();
     if (input.left.held) doLeftHold(dt);

@@ -5,6 +5,15 @@
 namespace puzzle {
 
 class GameSession;
+class PairControl;
+
+// The touch or pointer part of the input pass, run after the soft drop is let go and before the
+// keyboard. Answers false when it paused the game: the pass stops there.
+class PointerPass {
+public:
+    virtual ~PointerPass() = default;
+    virtual bool Run(PairControl& control, const ControlInput& keys, float dt) = 0;
+};
 
 // The player's moves on the falling pair: shift with auto-repeat, rotation with its kick and
 // flip, soft drop and hard drop. There is no gravity tick and no lock delay: each block falls on
@@ -37,6 +46,7 @@ public:
     // The "MODERN" touch scheme with its lock on allows at most two net turns per touch.
     bool modernScheme = false;
     bool modernLock = false;
+    PointerPass* pointerPass = nullptr;
 
     // Hold time after which a held shift repeats every frame.
     static constexpr float kHoldTime = 0.2f;

@@ -1,5 +1,6 @@
 #include "themes/AudioManager.h"
 
+#include "economy/EffectsManager.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
@@ -373,6 +374,7 @@ void AudioManager::StopAudio() {
 
 void AudioManager::SetGameSpeed(int newGameSpeed) {
     gameSpeed = newGameSpeed;
+    economy::EffectsManager::SetGameSpeed(newGameSpeed);
 }
 
 void AudioManager::SetPause(bool setIsPaused) {
@@ -405,6 +407,7 @@ void AudioManager::setAudioSegment(int n) {
 
 void AudioManager::halfBeatTick() {
     ++halfBeatTicks;
+    economy::EffectsManager::NextFrame();
 }
 
 // --- The per-frame step

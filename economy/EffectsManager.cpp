@@ -1,0 +1,42 @@
+#include "economy/EffectsManager.h"
+
+#include "economy/Stickman.h"
+#include "engine/Scene.h"
+#include "ui/CameraManager.h"
+
+namespace economy {
+
+Stickman* EffectsManager::stickman() {
+    return stickman_.Get();
+}
+
+void EffectsManager::StartGame() {
+    ui::CameraManager::SetScreen("EFFECTS");
+}
+
+void EffectsManager::NextFrame() {
+    if (!stickmanActive) return;
+    if (Stickman* figure = stickman()) figure->NextFrame(gameSpeed);
+}
+
+void EffectsManager::createStickman() {
+    Stickman* figure = stickman();
+    if (!figure) {
+        // Made once and reused for the run.
+        engine::GameObject* object = engine::GameObject::Create("Stickman");
+        object->transform().SetPosition({kStickmanX, kStickmanY, 0});
+        figure = object->AddComponent<Stickman>();
+        stickman_ = figure;
+    }
+    figure->Show(gameSpeed);
+    stickmanActive = true;
+}
+
+void EffectsManager::StopEffects() {
+    if (stickmanActive)
+        if (Stickman* figure = stickman()) figure->Hide();
+    stickmanActive = false;
+    vortexActive = false;
+}
+
+} // namespace economy
