@@ -7,6 +7,7 @@
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "ui/CameraManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -262,6 +263,8 @@ void HighScoreManager::updateHighScoreText() {
 void HighScoreManager::Show(bool isEndOfGame) {
     if (!instance) return;
     HighScoreManager& self = *instance;
+    ui::CameraManager::SetScreen("BLANK");
+    ui::CameraManager::ShowScreen();
     self.isEndOfGame_ = isEndOfGame;
     self.showing_ = true;
     self.updateHighScoreText();
@@ -270,9 +273,12 @@ void HighScoreManager::Show(bool isEndOfGame) {
 void HighScoreManager::Hide() {
     if (!instance) return;
     HighScoreManager& self = *instance;
+    // Safe on a screen already hidden: the router may hide it twice.
+    if (self.showing_) ui::CameraManager::HideScreen();
     self.showing_ = false;
     self.highScoreText_.clear();
     self.highSpeedText_.clear();
+    if (GameManager::instance) GameManager::ClearScoreText();
 }
 
 void HighScoreManager::clickBack() {
