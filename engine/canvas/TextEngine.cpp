@@ -23,6 +23,10 @@ long layouts = 0, rasters = 0;
 // opening one costs about a millisecond.
 class FontLibrary {
 public:
+    ~FontLibrary() {
+        for (auto& [key, font] : fonts_)
+            if (font) TTF_CloseFont(font);
+    }
     TTF_Font* Get(const std::string& resource, int pixels, bool bold, bool italic) {
         auto key = std::make_tuple(resource, pixels, bold, italic);
         auto found = fonts_.find(key);
