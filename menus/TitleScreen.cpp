@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "menus/VoidTrail.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
@@ -82,6 +83,8 @@ void TitleScreen::buildLogo() {
         RendererOf(copy)->sprite = engine::Resources::LoadSprite(emblem.sprite);
         emblems_[i] = copy;
     }
+    for (std::size_t i = 0; i < emblems_.size(); ++i)
+        voidParticles_[i] = CreateVoidTrail(*emblems_[i]);
     elemoraLogo_->transform().SetLocalScale({logoScale, logoScale, logoScale});
     for (GameObject* emblem : emblems_)
         emblem->transform().SetParent(&elementAnchor_->transform());
@@ -186,6 +189,10 @@ void TitleScreen::Update() {
     if (!logoInitialized_ || ring_.stage() == TitleRing::Stage::Idle) return;
     const TitleRing::StepResult result = ring_.Step(engine::Time::deltaTime(), readPointer());
     if (result.whoosh) themes::AudioManager::PlayBlockSound("WHOOSH");
+    for (engine::ParticleSystem* trail : voidParticles_) {
+        if (result.startTrails) trail->Play();
+        if (result.stopTrails) trail->Stop();
+    }
     setAlpha(ring_.Alpha());
     applyRing();
 }

@@ -7,6 +7,8 @@
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
 
+#include <cmath>
+
 using engine::Store;
 using menus::StartMenu;
 using shell::MenuManager;
@@ -66,4 +68,31 @@ TEST_F(StartScreens, LogOutNoReturnsToTheProfile) {
     online::LogOutMenu::clickNo();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "PROFILE");
     EXPECT_FALSE(online::LogOutMenu::isShowing());
+}
+
+TEST_F(StartScreens, AFastSpinOfTheRingSetsOffTheVoidTrailsUntilItSlows) {
+    using engine::InputEvent;
+    online::LoginManager::LoginAsOfflineGuest();
+    Frames(100); // the fade-in
+    ASSERT_EQ(menus::TitleScreen::ring().stage(), menus::TitleRing::Stage::Spinning);
+    const auto at = [](float degrees) {
+        const float radians = degrees / 57.29578f;
+        return engine::Vec2{640 + 200 * std::cos(radians), 360 + 200 * std::sin(radians)};
+    };
+    float angle = 0;
+    Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseDown, at(angle))});
+    for (int i = 0; i < 10; ++i) {
+        angle += 25; // 1500 degrees a second
+        Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseMove, at(angle))});
+    }
+    Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseUp, at(angle + 25))});
+    EXPECT_GE(std::fabs(menus::TitleScreen::ring().rotationSpeed()), 1000);
+    for (const auto* trail : menus::TitleScreen::voidParticles())
+        EXPECT_TRUE(trail->isPlaying());
+    Frames(60 * 10);
+    EXPECT_LT(std::fabs(menus::TitleScreen::ring().rotationSpeed()), 1000);
+    for (const auto* trail : menus::TitleScreen::voidParticles())
+        EXPECT_FALSE(trail->isEmitting());
+    // The emblems stay upright while the ring turns.
+    EXPECT_NEAR(menus::TitleScreen::elementAnchor()->transform().GetChild(0)->eulerAngles().z, 0, 0.01f);
 }
