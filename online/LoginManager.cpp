@@ -239,8 +239,8 @@ void LoginManager::createNewGuestAccount() {
 void LoginManager::createNewGuestAccountCallback(const std::string& text, const std::string& error) {
     if (CannotReachServer(error)) {
         LoginAsOfflineGuest();
-    } else if (error.empty()) {
-        const Json answer = Json::Parse(text);
+        // An answer without a session leaves this device's guest credentials as they are.
+    } else if (const Json answer = Json::Parse(text); error.empty() && !answer["token"].AsString().empty()) {
         Store::SetString("guest_token", answer["token"].AsString());
         Store::SetString("guest_name", answer["name"].AsString());
         HandleSuccessfulLogin(text);

@@ -255,3 +255,30 @@ TEST_F(OnlineSession, TheOfflinePlayerNeverSendsPreferences) {
     game->Frames(30);
     EXPECT_FALSE(game->Logged("SERVER TIME: "));
 }
+
+TEST_F(OnlineSession, AGuestTheServerNoLongerKnowsIsReplacedByANewOne) {
+    Store::SetString("guest_name", "guest_aaaaaaaaaa");
+    Store::SetString("guest_token", "stale");
+    LogInAsGuest();
+    EXPECT_NE(Store::GetString("guest_name"), "guest_aaaaaaaaaa");
+    EXPECT_NE(Store::GetString("guest_token"), "stale");
+    EXPECT_EQ(Store::GetString("name"), Store::GetString("guest_name"));
+}
+
+TEST_F(OnlineSession, GarbageAnswersToTheGuestButtonKeepTheGuestCredentials) {
+    LogInAsGuest();
+    const std::string guest = Store::GetString("guest_name");
+    const std::string guestToken = Store::GetString("guest_token");
+    online::LogOutMenu::clickYes();
+    server->Stop();
+    ServerProcess garbage(server->Port());
+    ASSERT_TRUE(garbage.StartGarbageServer());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        LoginManager::loginAsOnlineGuest();
+        ASSERT_TRUE(game->RunUntil([] { return LoginManager::isLoginScreenShowing(); }));
+        game->Frames(10);
+    }
+    EXPECT_EQ(Store::GetString("guest_name"), guest);
+    EXPECT_EQ(Store::GetString("guest_token"), guestToken);
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+}
