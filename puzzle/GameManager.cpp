@@ -20,7 +20,9 @@ public:
     void ScoreChanged() override { owner_.refreshScoreText(); }
     void SpeedRaised(int speed) override { themes::AudioManager::SetGameSpeed(speed); }
     void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
-    void ReservedBlockSound(std::string_view key) override { themes::AudioManager::PlayReservedBlockSound(key); }
+    void ReservedBlockSound(std::string_view key) override {
+        themes::AudioManager::PlayReservedBlockSound(key);
+    }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
     void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }

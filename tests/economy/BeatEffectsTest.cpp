@@ -16,6 +16,9 @@
 namespace economy {
 namespace {
 
+using themes::AudioManager;
+using themes::TempoSegment;
+
 constexpr double kFrame = 1.0 / 60;
 
 engine::AudioClipRef silentTrack(double seconds) {
@@ -28,7 +31,7 @@ TEST(BeatEffects, TheMusicsHalfBeatsStepTheStickFigureAndItsSpeedFollowsTheGame)
     engine::Store::OpenMemory();
     engine::Time::Reset();
     engine::Audio::Init(true);
-    AudioManager::Create();
+    engine::GameObject::Create("Manager")->AddComponent<AudioManager>();
     const TempoSegment table[] = {{1, 120, 64}};
     AudioManager::SetAudioTrack(silentTrack(40), std::span<const TempoSegment>(table), 0);
     AudioManager::RestartAudio();
