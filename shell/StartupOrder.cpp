@@ -6,6 +6,7 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameOverManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "themes/AudioManager.h"
@@ -28,6 +29,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<puzzle::BlockPairManager>();
     root.AddComponent<puzzle::BlockControlManager>();
     root.AddComponent<puzzle::ControlsManager>();
+    root.AddComponent<puzzle::GameOverManager>();
     root.AddComponent<MenuManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
     root.AddComponent<UnlockManager>();
