@@ -47,8 +47,8 @@ inline std::int32_t ScoreHash(std::string_view token, const GameRecord& record) 
     return ScoreHash(TokenCharSum(token), record);
 }
 
-// The record as one JSON object without spaces, members in their fixed order; strings are
-// written between double quotes without escaping, as the game has always done.
+// The record as one JSON object without spaces, members in their fixed order; strings are JSON
+// strings (quotes, backslashes and control characters escaped).
 std::string WriteRecord(const GameRecord& record, std::int32_t scoreHash);
 
 } // namespace common

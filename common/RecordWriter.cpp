@@ -11,11 +11,26 @@ void AppendMember(std::string& out, std::string_view name, int value) {
     out += std::to_string(value);
 }
 
+// A JSON string: quotes, backslashes and control characters escaped; the plain names and versions
+// the game writes come out unchanged.
 void AppendText(std::string& out, std::string_view name, std::string_view value) {
+    static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     out += name;
     out += "\":\"";
-    out += value;
+    for (char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
     out += '"';
 }
 

@@ -1,6 +1,9 @@
 #include "shell/MenuManager.h"
 
 #include "engine/RunnerHooks.h"
+#include "menus/StartMenu.h"
+#include "online/LogOutMenu.h"
+#include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
 
 namespace shell {
@@ -32,6 +35,9 @@ void MenuManager::Initialize() {
     // attached to the router's object (the root's).
     engine::GameObject& root = instance->gameObject();
     root.AddComponent<puzzle::GameMenu>();
+    root.AddComponent<menus::StartMenu>();
+    root.AddComponent<online::LogOutMenu>();
+    root.AddComponent<online::LoginMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

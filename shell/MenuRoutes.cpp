@@ -1,6 +1,10 @@
 #include "shell/MenuManager.h"
 
+#include "menus/StartMenu.h"
+#include "online/LogOutMenu.h"
+#include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
+#include "puzzle/HighScoreManager.h"
 
 namespace shell {
 
@@ -8,7 +12,7 @@ namespace shell {
 // its show and hide operations on its key's line.
 std::span<const MenuRoute> MenuManager::Routes() {
     static constexpr MenuRoute routes[] = {
-        {"START"},
+        {"START", menus::StartMenu::Show, menus::StartMenu::Hide},
         {"BEE"},
         {"FLOWER"},
         {"FLOWER_DETAIL"},
@@ -21,8 +25,9 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"FLOWER_GROW"},
         {"PLANT_SEED"},
         {"STORE"},
-        {"HIGH_SCORES_GAME"},
-        {"HIGH_SCORES_PROFILE"},
+        {"HIGH_SCORES_GAME", [] { puzzle::HighScoreManager::Show(true); }, puzzle::HighScoreManager::Hide},
+        {"HIGH_SCORES_PROFILE", [] { puzzle::HighScoreManager::Show(false); },
+         puzzle::HighScoreManager::Hide},
         {"PROFILE"},
         {"ACHIEVEMENTS"},
         {"LEADERBOARD"},
@@ -33,8 +38,8 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"CREDITS"},
         {"CREATE_ACCOUNT"},
         {"FORGOT_PASSWORD"},
-        {"LOGOUT"},
-        {"LOGIN"},
+        {"LOGOUT", online::LogOutMenu::Show, online::LogOutMenu::Hide},
+        {"LOGIN", online::LoginMenu::Show, online::LoginMenu::Hide},
         {"OPTIONS"},
         {"PAUSE"},
         {"CONTROLS"},

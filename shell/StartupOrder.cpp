@@ -1,12 +1,17 @@
 #include "shell/StartupOrder.h"
 
 #include "engine/Scene.h"
+#include "menus/TitleScreen.h"
+#include "online/LoginManager.h"
+#include "online/PreferenceManager.h"
+#include "online/ServerManager.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "themes/AudioManager.h"
@@ -26,11 +31,15 @@ void AttachManagers(engine::GameObject& root) {
     // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
     // GardenManager, TutorialManager, UnlockManager.
     root.AddComponent<puzzle::GameManager>();
+    root.AddComponent<menus::TitleScreen>();
+    root.AddComponent<puzzle::HighScoreManager>();
     root.AddComponent<puzzle::BlockPairManager>();
     root.AddComponent<puzzle::BlockControlManager>();
+    root.AddComponent<online::PreferenceManager>();
     root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<puzzle::GameOverManager>();
     root.AddComponent<MenuManager>();
+    root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
     root.AddComponent<UnlockManager>();
 }
@@ -42,7 +51,11 @@ void InitializeManagers() {
     // MenuManager, LoginManager.tryUserPreload, ServerManager (after the server address is chosen),
     // DestroyBlockManager, BlockPairManager, BlockControlManager.
     puzzle::GameManager::Initialize();
+    menus::TitleScreen::Initialize();
+    online::PreferenceManager::Initialize();
     MenuManager::Initialize();
+    online::LoginManager::tryUserPreload();
+    online::ServerManager::Initialize();
     puzzle::DestroyBlockManager::Initialize();
     puzzle::BlockPairManager::Initialize();
     puzzle::BlockControlManager::Initialize();

@@ -2,6 +2,7 @@
 #include "economy/Stickman.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
+#include "engine/Scene.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -16,9 +17,6 @@
 namespace economy {
 namespace {
 
-using themes::AudioManager;
-using themes::TempoSegment;
-
 constexpr double kFrame = 1.0 / 60;
 
 engine::AudioClipRef silentTrack(double seconds) {
@@ -31,27 +29,27 @@ TEST(BeatEffects, TheMusicsHalfBeatsStepTheStickFigureAndItsSpeedFollowsTheGame)
     engine::Store::OpenMemory();
     engine::Time::Reset();
     engine::Audio::Init(true);
-    engine::GameObject::Create("Manager")->AddComponent<AudioManager>();
-    const TempoSegment table[] = {{1, 120, 64}};
-    AudioManager::SetAudioTrack(silentTrack(40), std::span<const TempoSegment>(table), 0);
-    AudioManager::RestartAudio();
-    AudioManager::SetGameOver(false);
-    AudioManager::PlayAudio();
+    engine::GameObject::Create("Manager")->AddComponent<themes::AudioManager>();
+    const themes::TempoSegment table[] = {{1, 120, 64}};
+    themes::AudioManager::SetAudioTrack(silentTrack(40), std::span<const themes::TempoSegment>(table), 0);
+    themes::AudioManager::RestartAudio();
+    themes::AudioManager::SetGameOver(false);
+    themes::AudioManager::PlayAudio();
 
     EffectsManager::createStickman();
     Stickman* figure = EffectsManager::stickman();
     ASSERT_NE(figure, nullptr);
     figure->FillAnimation("WAVE");
-    AudioManager::SetGameSpeed(7);
+    themes::AudioManager::SetGameSpeed(7);
     EXPECT_EQ(EffectsManager::gameSpeed, 7);
 
-    const int ticksBefore = AudioManager::HalfBeatTicks();
+    const int ticksBefore = themes::AudioManager::HalfBeatTicks();
     for (int f = 0; f < 150; ++f) {
         engine::Time::BeginFrame(kFrame);
         engine::World::Step();
         engine::Audio::Advance(kFrame);
     }
-    const int ticks = AudioManager::HalfBeatTicks() - ticksBefore;
+    const int ticks = themes::AudioManager::HalfBeatTicks() - ticksBefore;
     ASSERT_GT(ticks, 0);
     ASSERT_LT(ticks, 16);
     EXPECT_EQ(figure->currentFrame, ticks);

@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/Behaviour.h"
+
+#include <string>
+
+namespace menus {
+
+// The hub (menu key "START"): the player's name at the top, side bars of menu icons, PLAY and
+// BOOST at the lower right, and the garden in the middle.
+class StartMenu : public engine::Behaviour {
+public:
+    static inline StartMenu* instance = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void Show();
+    static void Hide();
+    // The garden reload calls it while this menu is active.
+    static void RefreshGarden();
+
+    // Button actions.
+    static void clickPlay();
+    static void clickFlower();
+    static void clickProfile();
+    static void clickSettings();
+    static void clickElements();
+    static void clickFriends();
+    static void clickRegister();
+    static void clickLogin();
+    static void clickBoost();
+
+    // The name text: the display name, with " (offline)" while offline.
+    static std::string NameText();
+    // REGISTER and SIGN IN are offered to guests only.
+    static bool ShowsGuestIcons();
+
+    static bool isShowing() { return instance->showing_; }
+    static bool shouldHideCurrency() { return instance->shouldHideCurrency_; }
+
+private:
+    bool showing_ = false;
+    bool shouldHideCurrency_ = true;
+};
+
+} // namespace menus

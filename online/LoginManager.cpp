@@ -1,0 +1,353 @@
+#include "online/LoginManager.h"
+
+#include "common/GameRecord.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Store.h"
+#include "menus/TitleScreen.h"
+#include "online/LocalKeys.h"
+#include "online/ServerManager.h"
+#include "puzzle/ControlsManager.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/HighScoreManager.h"
+#include "shell/MainManager.h"
+#include "shell/MenuManager.h"
+#include "themes/AudioManager.h"
+
+#include <vector>
+
+namespace online {
+
+using engine::Json;
+using engine::Store;
+
+namespace {
+
+constexpr std::string_view guestAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Offline, or the server's name cannot be looked up: play on as the offline guest.
+bool CannotReachServer(const std::string& error) {
+    return shell::MainManager::IsOffline() || ServerManager::IsUnreachable(error);
+}
+
+bool IsTrue(const Json& value) {
+    if (value.IsBool()) return value.AsBool();
+    if (value.IsString()) return value.AsString() == "true";
+    return value.IsNumber() && value.AsNumber() != 0;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return parts;
+}
+
+void StoreDefaultBindings() {
+    for (const std::string_view key : puzzle::ControlsManager::kLocalKeys)
+        Store::SetString(key, DefaultText(key));
+}
+
+int PreferenceInt(const Json& preferences, const char* name) {
+    return preferences.Has(name) ? preferences[name].AsInt() : DefaultInt(name);
+}
+
+} // namespace
+
+void LoginManager::Awake() {
+    instance = this;
+}
+
+void LoginManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void LoginManager::post(std::initializer_list<std::pair<std::string, std::string>> fields,
+                        const char* controller,
+                        void (LoginManager::*callback)(const std::string&, const std::string&),
+                        std::string loadingMessage) {
+    StartRoutine(ServerManager::ServerPostRequest(
+        FormFields(fields), controller,
+        [this, callback](const std::string& text, const std::string& error) {
+            (this->*callback)(text, error);
+        },
+        std::move(loadingMessage)));
+}
+
+// --- Start-up
+
+void LoginManager::tryUserPreload() {
+    if (Store::HasKey("name") && Store::HasKey("token")) {
+        clearLoginInputs();
+        SetWelcomeText("");
+        checkAutoLogin();
+    } else {
+        ShowLoginScreen();
+    }
+}
+
+void LoginManager::checkAutoLogin() {
+    // No password: the stored token travels in the Authorization header.
+    instance->post({{"user[name]", Store::GetString("name")},
+                    {"version", Store::GetString("score_version")},
+                    {"platform", Store::GetString("platform")}},
+                   "sessions", &LoginManager::checkAutoLoginCallback);
+}
+
+void LoginManager::checkAutoLoginCallback(const std::string& text, const std::string& error) {
+    if (CannotReachServer(error)) {
+        LoginAsOfflineGuest();
+    } else if (error.empty()) {
+        HandleSuccessfulLogin(text);
+    } else {
+        SetWelcomeText(std::string(welcome));
+        ShowLoginScreen();
+    }
+}
+
+// --- The login screen
+
+void LoginManager::ShowLoginScreen() {
+    instance->loginScreenShowing_ = true;
+    instance->loginButtonInteractable_ = true;
+    instance->showingVersionUpdate_ = false;
+    // A welcome text that is already up keeps what it says.
+    if (!instance->welcomeTextExists_) instance->welcomeText_ = welcome;
+    instance->welcomeTextExists_ = true;
+    menus::TitleScreen::ShowTitleScreen();
+}
+
+void LoginManager::clearLoginInputs() {
+    instance->loginScreenShowing_ = false;
+}
+
+void LoginManager::Hide() {
+    clearLoginInputs();
+    instance->welcomeTextExists_ = false;
+    instance->welcomeText_.clear();
+}
+
+void LoginManager::ClearLoginScreen() {
+    Hide();
+}
+
+void LoginManager::ClearLoginScreenNoFade() {
+    Hide();
+}
+
+void LoginManager::SetWelcomeText(const std::string& setText) {
+    if (instance->welcomeTextExists_) instance->welcomeText_ = setText;
+}
+
+void LoginManager::forgotPassword() {
+    shell::MenuManager::ShowMenu("FORGOT_PASSWORD");
+    Hide();
+}
+
+void LoginManager::openNewAccountLink() {
+    shell::MenuManager::ShowMenu("CREATE_ACCOUNT");
+    Hide();
+}
+
+void LoginManager::clickBack() {
+    shell::MenuManager::ShowMenu("START");
+}
+
+// --- Sign in
+
+void LoginManager::checkLogin(const std::string& name, const std::string& password) {
+    instance->loginButtonInteractable_ = false;
+    SetWelcomeText("Checking Login");
+    instance->post({{"user[name]", name},
+                    {"user[password]", password},
+                    {"version", Store::GetString("score_version")},
+                    {"platform", Store::GetString("platform")}},
+                   "sessions", &LoginManager::checkLoginCallback);
+}
+
+void LoginManager::checkLoginCallback(const std::string& text, const std::string& error) {
+    if (error.empty()) {
+        HandleSuccessfulLogin(text);
+        return;
+    }
+    engine::Log("invalid login");
+    SetWelcomeText("Invalid login. Try again.");
+    loginButtonInteractable_ = true;
+}
+
+// --- Online guest
+
+void LoginManager::loginAsOnlineGuest() {
+    clearLoginInputs();
+    if (!Store::GetString("guest_name").empty() && !Store::GetString("guest_token").empty()) {
+        checkGuestLogin();
+    } else {
+        SetWelcomeText("Creating new guest login");
+        createNewGuestAccount();
+    }
+}
+
+void LoginManager::checkGuestLogin() {
+    // The guest token is sent while "is_guest" is 1.
+    Store::SetInt("is_guest", 1);
+    instance->post({{"user[name]", Store::GetString("guest_name")},
+                    {"version", Store::GetString("score_version")},
+                    {"platform", Store::GetString("platform")}},
+                   "sessions", &LoginManager::checkGuestLoginCallback);
+}
+
+void LoginManager::checkGuestLoginCallback(const std::string& text, const std::string& error) {
+    if (error.empty()) {
+        HandleSuccessfulLogin(text);
+        return;
+    }
+    SetWelcomeText("Creating new guest login");
+    createNewGuestAccount();
+}
+
+std::string LoginManager::NewGuestName() {
+    std::string name = "guest_";
+    for (int i = 0; i < 10; ++i)
+        name += guestAlphabet[static_cast<std::size_t>(
+            engine::Random::Range(0, static_cast<int>(guestAlphabet.size())))];
+    return name;
+}
+
+int LoginManager::nameHash(const std::string& name) {
+    return common::TokenCharSum(name);
+}
+
+void LoginManager::createNewGuestAccount() {
+    const std::string name = NewGuestName();
+    instance->post({{"user[name]", name},
+                    {"method", "CREATE_GUEST"},
+                    {"version", Store::GetString("score_version")},
+                    {"validation_hash", std::to_string(nameHash(name))}},
+                   "users", &LoginManager::createNewGuestAccountCallback, "Creating Guest Account");
+}
+
+void LoginManager::createNewGuestAccountCallback(const std::string& text, const std::string& error) {
+    if (CannotReachServer(error)) {
+        LoginAsOfflineGuest();
+    } else if (error.empty()) {
+        const Json answer = Json::Parse(text);
+        Store::SetString("guest_token", answer["token"].AsString());
+        Store::SetString("guest_name", answer["name"].AsString());
+        HandleSuccessfulLogin(text);
+    } else {
+        ShowLoginScreen();
+    }
+}
+
+// --- Offline guest
+
+void LoginManager::LoginAsOfflineGuest() {
+    if (!Store::HasKey("name")) {
+        Store::SetString("name", DefaultText("name"));
+        Store::SetInt("user_id", 0);
+        for (const char* currency : {"coins", "gems", "earth", "water", "fire", "air", "void"})
+            Store::SetInt(currency, 0);
+        Store::SetInt("high_score", 0);
+        Store::SetInt("high_speed", 0);
+        StoreDefaultBindings();
+        Store::SetInt("current_skin", 0);
+        Store::SetInt("mute", 0);
+        themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
+        themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
+    }
+    goToStartMenuFromLogin();
+}
+
+// --- A successful login
+
+void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
+    SetWelcomeText("");
+    const Json answer = Json::Parse(loginResponse);
+    // An answer without a session (a broken proxy, a server fault) would wipe the stored one.
+    if (!answer.IsObject() || answer["token"].AsString().empty()) {
+        // The answer's text is not logged: it may hold a token.
+        engine::Log("Login answer unreadable; the stored session is kept");
+        SetWelcomeText(std::string(welcome));
+        ShowLoginScreen();
+        return;
+    }
+    if (answer["build_version"].AsLong() > shell::MainManager::BuildVersion) {
+        showVersionUpdate();
+        return;
+    }
+
+    Store::SetString("token", answer["token"].AsString());
+    Store::SetString("name", answer["name"].AsString());
+    Store::SetString("name_formatted", answer["name_formatted"].AsString());
+    Store::SetInt("user_id", answer["id"].AsInt());
+    Store::SetInt("is_guest", IsTrue(answer["guest"]) ? 1 : 0);
+
+    puzzle::HighScoreManager::SetHighScores(answer["high_score"], answer["high_scores"],
+                                            answer["high_speeds"], answer["player_high_scores"],
+                                            answer["player_high_speeds"]);
+    Store::SetInt("num_friend_requests", answer["num_friend_requests"].AsInt());
+
+    const std::vector<std::string> bindings = Split(answer["controls"].AsString(), ';');
+    if (bindings.size() == puzzle::ControlsManager::kLocalKeys.size()) {
+        for (std::size_t i = 0; i < bindings.size(); ++i)
+            Store::SetString(puzzle::ControlsManager::kLocalKeys[i], bindings[i]);
+    } else {
+        engine::Log("Warning: Controls not loaded. Using defaults.");
+        StoreDefaultBindings();
+    }
+
+    const Json preferences =
+        answer.Has("preferences") ? Json::Parse(answer["preferences"].AsString()) : Json::Parse("");
+    if (!preferences.IsError() && preferences.IsObject()) {
+        const bool webBuild = shell::MainManager::currentPlatform == "WEBGL";
+        Store::SetInt("current_skin", webBuild ? 0 : PreferenceInt(preferences, "current_skin"));
+        Store::SetInt("mute", PreferenceInt(preferences, "mute"));
+        themes::AudioManager::InitializeAudioFromPrefs();
+        if (puzzle::GameManager::instance)
+            puzzle::GameManager::SetDifficulty(
+                preferences.Has("difficulty") ? preferences["difficulty"].AsInt() : 2);
+        themes::AudioManager::UpdateSoundVolume(PreferenceInt(preferences, "sound_volume"));
+        themes::AudioManager::UpdateMusicVolume(PreferenceInt(preferences, "music_volume"));
+        Store::SetString("mobile_control", preferences.Has("mobile_control")
+                                               ? preferences["mobile_control"].AsString()
+                                               : std::string(DefaultText("mobile_control")));
+        for (const char* key :
+             {"modern_horizontal_sensitivity", "modern_vertical_sensitivity", "modern_lock"})
+            Store::SetInt(key, PreferenceInt(preferences, key));
+    } else {
+        Store::SetInt("current_skin", 0);
+        Store::SetInt("mute", 0);
+        themes::AudioManager::InitializeAudioFromPrefs();
+        themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
+        themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
+        shell::MainManager::SetPlatformVariables();
+        Store::SetString("mobile_control", DefaultText("mobile_control"));
+        Store::SetInt("modern_horizontal_sensitivity", DefaultInt("modern_horizontal_sensitivity"));
+        Store::SetInt("modern_vertical_sensitivity", DefaultInt("modern_vertical_sensitivity"));
+    }
+
+    Store::SetInt("logged_in", 1);
+    goToStartMenuFromLogin();
+}
+
+void LoginManager::showVersionUpdate() {
+    SetWelcomeText("");
+    instance->showingVersionUpdate_ = true;
+}
+
+void LoginManager::goToStartMenuFromLogin() {
+    clearLoginInputs();
+    menus::TitleScreen::ShowLoadingText();
+    menus::TitleScreen::ShowLogo();
+    ClearLoginScreen();
+    menus::TitleScreen::ShowLogo();
+    menus::TitleScreen::ActivateTitleScreenAnimation();
+}
+
+} // namespace online

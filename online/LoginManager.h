@@ -1,0 +1,78 @@
+#pragma once
+#include "engine/Behaviour.h"
+
+#include <string>
+
+namespace online {
+
+// Decides who the player is: a registered player resumed by the stored token, a player signing in
+// with name and password, an online guest (reused or created on the fly) or an offline guest.
+// Every successful login ends in HandleSuccessfulLogin, which copies the server's answer into the
+// local store and leads to the title animation and the start menu.
+class LoginManager : public engine::Behaviour {
+public:
+    static inline LoginManager* instance = nullptr;
+    static constexpr std::string_view welcome = "<size=36>Welcome!</size>";
+    static constexpr std::string_view updateMessage = "Elemora has been updated!\n\nPlease download the "
+                                                      "latest version from the app store.\n\nThanks for your "
+                                                      "support!\n\n-TAMWICK";
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Start-up: resumes a stored session, or shows the login screen.
+    static void tryUserPreload();
+    static void Initialize() { tryUserPreload(); }
+
+    // The login screen.
+    static void ShowLoginScreen();
+    static void Hide();
+    static void clearLoginInputs();
+    static void ClearLoginScreen();
+    static void ClearLoginScreenNoFade();
+    static void SetWelcomeText(const std::string& setText);
+
+    // Button actions.
+    static void loginAsOnlineGuest();
+    static void forgotPassword();
+    static void openNewAccountLink();
+    static void clickBack();
+
+    static void checkAutoLogin();
+    // Signs in with a name and password (the sign-in button sends the two fields' texts).
+    static void checkLogin(const std::string& name, const std::string& password);
+    static void checkGuestLogin();
+    static void createNewGuestAccount();
+
+    static void HandleSuccessfulLogin(const std::string& loginResponse);
+    static void LoginAsOfflineGuest();
+    // The guest name's check value: the sum of its UTF-16 code units.
+    static int nameHash(const std::string& name);
+    // "guest_" and ten characters from a-z and 0-9.
+    static std::string NewGuestName();
+    static void showVersionUpdate();
+    static void goToStartMenuFromLogin();
+
+    // What the screen shows.
+    static const std::string& welcomeText() { return instance->welcomeText_; }
+    static bool isLoginScreenShowing() { return instance->loginScreenShowing_; }
+    static bool isLoginButtonInteractable() { return instance->loginButtonInteractable_; }
+    static bool isShowingVersionUpdate() { return instance->showingVersionUpdate_; }
+
+private:
+    void checkAutoLoginCallback(const std::string& text, const std::string& error);
+    void checkLoginCallback(const std::string& text, const std::string& error);
+    void checkGuestLoginCallback(const std::string& text, const std::string& error);
+    void createNewGuestAccountCallback(const std::string& text, const std::string& error);
+    void post(std::initializer_list<std::pair<std::string, std::string>> fields, const char* controller,
+              void (LoginManager::*callback)(const std::string&, const std::string&),
+              std::string loadingMessage = "");
+
+    std::string welcomeText_;
+    bool loginScreenShowing_ = false;
+    bool loginButtonInteractable_ = true;
+    bool showingVersionUpdate_ = false;
+    bool welcomeTextExists_ = false;
+};
+
+} // namespace online

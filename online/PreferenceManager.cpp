@@ -1,0 +1,66 @@
+#include "online/PreferenceManager.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "online/ServerManager.h"
+#include "puzzle/ControlsManager.h"
+#include "puzzle/GameManager.h"
+#include "themes/AudioManager.h"
+
+namespace online {
+
+using engine::Store;
+
+void PreferenceManager::Awake() {
+    instance = this;
+}
+
+void PreferenceManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PreferenceManager::Initialize() {
+    themes::AudioManager::InitializeAudioFromPrefs();
+    if (puzzle::ControlsManager::instance) puzzle::ControlsManager::InitializeControlsFromPrefs();
+}
+
+std::string PreferenceManager::generatePreferencesString() {
+    const int difficulty = puzzle::GameManager::instance ? puzzle::GameManager::difficulty() : 2;
+    auto number = [](const char* key) { return std::to_string(Store::GetInt(key)); };
+    return "{current_skin:" + number("current_skin") + ",mute:" + number("mute") +
+           ",sound_volume:" + number("sound_volume") + ",music_volume:" + number("music_volume") +
+           ",difficulty:" + std::to_string(difficulty) + ",mobile_control:\"" +
+           Store::GetString("mobile_control") +
+           "\",modern_horizontal_sensitivity:" + number("modern_horizontal_sensitivity") +
+           ",modern_vertical_sensitivity:" + number("modern_vertical_sensitivity") +
+           ",modern_lock:" + number("modern_lock") + "}";
+}
+
+void PreferenceManager::SavePreferences() {
+    if (Store::GetInt("user_id") != 0) instance->savePreferences();
+}
+
+void PreferenceManager::savePreferences() {
+    StartRoutine(ServerManager::ServerPostRequest(
+        {{"block_game_profile[preferences]", generatePreferencesString()}}, "block_game_profiles",
+        [](const std::string&, const std::string& error) {
+            if (!error.empty()) {
+                engine::Log("ERROR UPDATING PREFERENCES: " + error);
+                return;
+            }
+            engine::Log("Preferences saved");
+        },
+        "Saved"));
+}
+
+void PreferenceManager::UpdatePrefs() {
+    const auto* controls = puzzle::ControlsManager::instance;
+    if (!controls) return;
+    const engine::Key keys[] = {controls->leftKey,     controls->rightKey,    controls->softDropKey,
+                                controls->hardDropKey, controls->rotateCWKey, controls->rotateCCWKey};
+    for (std::size_t i = 0; i < puzzle::ControlsManager::kLocalKeys.size(); ++i)
+        Store::SetString(puzzle::ControlsManager::kLocalKeys[i], engine::KeyName(keys[i]));
+}
+
+} // namespace online

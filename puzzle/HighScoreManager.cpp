@@ -1,0 +1,304 @@
+#include "puzzle/HighScoreManager.h"
+
+#include "common/GameRecord.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "online/ServerManager.h"
+#include "puzzle/GameManager.h"
+#include "shell/MainManager.h"
+#include "shell/MenuManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace puzzle {
+
+using engine::Json;
+using engine::Store;
+
+namespace {
+
+void AddTo(OrderedTally& tally, std::string_view key, int amount) {
+    auto found =
+        std::find_if(tally.begin(), tally.end(), [&](const auto& entry) { return entry.first == key; });
+    if (found == tally.end())
+        tally.emplace_back(std::string(key), amount);
+    else
+        found->second += amount;
+}
+
+// Whole numbers with comma thousands separators ("12,345", "-1,000").
+std::string Thousands(long long value) {
+    std::string digits = std::to_string(value < 0 ? -value : value);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return value < 0 ? "-" + digits : digits;
+}
+
+common::RecordTime LocalNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+std::string JoinRecords(const std::vector<std::string>& records) {
+    std::string joined;
+    for (const auto& record : records) {
+        if (!joined.empty()) joined += ',';
+        joined += record;
+    }
+    return joined;
+}
+
+std::string ListText(const Json& entries, const std::string& title, const std::string& dots, bool formatted,
+                     int highlighted, const std::string& highlight, int rank) {
+    std::string text = "<size=36>" + title + "</size>\n\n";
+    const std::size_t count = std::min<std::size_t>(entries.Size(), 6);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Json entry = entries.At(i);
+        std::string shown = formatted ? Thousands(entry.AsLong()) : entry.AsString();
+        if (!highlight.empty() && entry.AsLong() == highlighted)
+            shown = "<color=" + highlight + ">" + shown + "</color>";
+        text += "<b>" + std::to_string(i + 1) + dots + shown + "\n</size>";
+    }
+    text += "\nGlobal Rank: <size=36>" + std::to_string(rank) + "</size>";
+    return text;
+}
+
+} // namespace
+
+void HighScoreManager::Awake() {
+    instance = this;
+}
+
+void HighScoreManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void HighScoreManager::LogPoints(int amount, int speed, std::string_view type) {
+    // Awards beyond the last speed slot count in the last one.
+    const int slot = std::clamp(speed, 0, levelSlots - 1);
+    instance->pointsPerLevel_[static_cast<std::size_t>(slot)] += amount;
+    AddTo(instance->pointsLog_, type, amount);
+}
+
+void HighScoreManager::LogCombo(int comboCount, bool isClear) {
+    engine::Log("LOGGING COMBO: " + std::to_string(comboCount) + ", " + (isClear ? "True" : "False"));
+    AddTo(instance->comboLog_, (isClear ? "c_" : "") + std::to_string(comboCount), 1);
+}
+
+void HighScoreManager::SubmitScores(int score, int speed, int clears, float time) {
+    HighScoreManager& self = *instance;
+    self.endScore_ = score;
+    self.endSpeed_ = speed;
+    self.endClears_ = clears;
+    self.endTime_ = static_cast<int>(std::floor(time));
+    Store::SetInt("high_score", std::max(Store::GetInt("high_score"), score));
+    Store::SetInt("high_speed", std::max(Store::GetInt("high_speed"), speed));
+    // Without an account nothing is recorded and the logs carry on into the next game.
+    if (Store::GetInt("user_id") != 0) self.submitStoredHighScores();
+}
+
+std::string HighScoreManager::PointsLogText(const std::array<int, levelSlots>& pointsPerLevel,
+                                            const OrderedTally& pointsLog, int endSpeed) {
+    std::string text = "{\"point_types\":{";
+    for (std::size_t i = 0; i < pointsLog.size(); ++i) {
+        if (i > 0) text += ',';
+        text += '"' + pointsLog[i].first + "\":" + std::to_string(pointsLog[i].second);
+    }
+    text += "},\"points_by_speed\":[";
+    const int last = std::min(endSpeed, levelSlots - 1);
+    for (int level = 1; level <= last; ++level) {
+        if (level > 1) text += ',';
+        text += std::to_string(pointsPerLevel[static_cast<std::size_t>(level)]);
+    }
+    return text + "]}";
+}
+
+std::string HighScoreManager::ComboText(const std::array<int, 5>& destroyed, const OrderedTally& comboLog) {
+    static constexpr const char* names[] = {"water", "earth", "air", "fire", "void"};
+    std::string text = "{";
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (i > 0) text += ',';
+        text += std::string("\"") + names[i] + "\":" + std::to_string(destroyed[i]);
+    }
+    for (const auto& [key, count] : comboLog)
+        text += ",\"" + key + "\":" + std::to_string(count);
+    return text + "}";
+}
+
+std::string HighScoreManager::writeRecord(const std::string& logString,
+                                          const std::string& comboString) const {
+    common::GameRecord record;
+    record.userId = Store::GetInt("user_id");
+    record.score = endScore_;
+    record.speed = endSpeed_;
+    record.clears = endClears_;
+    record.time = endTime_;
+    if (GameManager::instance) {
+        const GameProgress& progress = GameManager::Progress();
+        record.difficulty = progress.difficulty;
+        record.water = progress.Earned(Element::Water);
+        record.earth = progress.Earned(Element::Earth);
+        record.air = progress.Earned(Element::Air);
+        record.fire = progress.Earned(Element::Fire);
+        record.voidAmount = progress.Earned(Element::Void);
+    }
+    record.version = Store::GetString("score_version");
+    record.pointsLog = logString;
+    record.combos = comboString;
+    record.controls = Store::GetString("mobile_control");
+    record.platform = Store::GetString("platform");
+    record.itemId = Store::GetInt("current_skin");
+    record.playedAt = LocalNow();
+    return common::WriteRecord(record, common::ScoreHash(Store::GetString("token"), record));
+}
+
+void HighScoreManager::submitStoredHighScores() {
+    const std::string logString = PointsLogText(pointsPerLevel_, pointsLog_, endSpeed_);
+    pointsPerLevel_ = {};
+    pointsLog_.clear();
+    std::array<int, 5> destroyed{};
+    if (GameManager::instance) {
+        const GameProgress& progress = GameManager::Progress();
+        destroyed = {progress.Destroyed(Element::Water), progress.Destroyed(Element::Earth),
+                     progress.Destroyed(Element::Air), progress.Destroyed(Element::Fire),
+                     progress.Destroyed(Element::Void)};
+    }
+    const std::string comboString = ComboText(destroyed, comboLog_);
+    comboLog_.clear();
+
+    // The record is in the store before anything is sent: a killed game loses nothing.
+    std::vector<std::string> queued = SplitRecords(Store::GetString(queueKey));
+    queued.push_back(writeRecord(logString, comboString));
+    Store::SetString(queueKey, JoinRecords(queued));
+
+    if (shell::MainManager::IsOffline()) {
+        updateHighScoreText();
+        return;
+    }
+    online::FormFields form = {{"method", "mass"},
+                               {"block_game_records", "[" + JoinRecords(queued) + "]"},
+                               {"version", Store::GetString("score_version")}};
+    StartRoutine(online::ServerManager::ServerPostRequest(
+        std::move(form), "block_game_records",
+        [this, queued](const std::string& text, const std::string& error) {
+            submitScoresCallback(queued, text, error);
+        },
+        "Saved"));
+}
+
+void HighScoreManager::submitScoresCallback(const std::vector<std::string>& sent, const std::string& text,
+                                            const std::string& error) {
+    // An answer that is not the expected object cannot tell whether the records arrived: they stay
+    // queued (the server counts a record sent twice only once).
+    const Json answer = error.empty() ? Json::Parse(text) : Json();
+    if (!error.empty() || !answer.IsObject()) {
+        engine::Log("ERROR SUBMITTING SCORE: " +
+                    (error.empty() ? std::string("the server's answer is unreadable") : error));
+        return;
+    }
+    // Only the records that were sent leave the queue; those written since stay.
+    std::vector<std::string> queued = SplitRecords(Store::GetString(queueKey));
+    for (const auto& record : sent)
+        if (auto found = std::find(queued.begin(), queued.end(), record); found != queued.end())
+            queued.erase(found);
+    Store::SetString(queueKey, JoinRecords(queued));
+
+    Store::SetInt("high_score_index", answer["player_score_index"].AsInt());
+    Store::SetInt("high_speed_index", answer["player_speed_index"].AsInt());
+    Store::SetInt("high_score", answer["player_high_score"]["score"].AsInt());
+    Store::SetInt("high_speed", answer["player_high_score"]["speed"].AsInt());
+    playerHighScores_ = answer["player_high_scores"]["score"];
+    playerHighSpeeds_ = answer["player_high_scores"]["speed"];
+    updateHighScoreText();
+}
+
+void HighScoreManager::SetHighScores(const Json& userHighScore, const Json& /*allHighScores*/,
+                                     const Json& /*allHighSpeeds*/, const Json& userHighScores,
+                                     const Json& userHighSpeeds) {
+    HighScoreManager& self = *instance;
+    self.playerHighScores_ = userHighScores.IsArray() ? userHighScores : Json::Array();
+    self.playerHighSpeeds_ = userHighSpeeds.IsArray() ? userHighSpeeds : Json::Array();
+    Store::SetInt("high_score", userHighScore["score"].AsInt());
+    Store::SetInt("high_speed", userHighScore["speed"].AsInt());
+    Store::SetInt("high_score_index", userHighScore["score_index"].AsInt());
+    Store::SetInt("high_speed_index", userHighScore["speed_index"].AsInt());
+    self.updateHighScoreText();
+}
+
+void HighScoreManager::ChangeHighlightColor(const std::string& colorString) {
+    instance->menuHighlightColorString_ = colorString;
+    instance->updateHighScoreText();
+}
+
+std::string HighScoreManager::ScoresListText(const Json& scores, int endScore, const std::string& highlight,
+                                             int rank) {
+    return ListText(scores, "SCORES", "</b> . . . . . . . <size=30>", true, endScore, highlight, rank);
+}
+
+std::string HighScoreManager::SpeedsListText(const Json& speeds, int endSpeed, const std::string& highlight,
+                                             int rank) {
+    return ListText(speeds, "SPEEDS", "</b> . . . . . . . . . . <size=30>", false, endSpeed, highlight, rank);
+}
+
+void HighScoreManager::updateHighScoreText() {
+    if (!showing_) return;
+    if (shell::MainManager::IsOffline()) {
+        highScoreText_ = highSpeedText_ = "<size=36>OFFLINE</size>";
+        return;
+    }
+    highScoreText_ = ScoresListText(playerHighScores_, endScore_, menuHighlightColorString_,
+                                    Store::GetInt("high_score_index"));
+    highSpeedText_ = SpeedsListText(playerHighSpeeds_, endSpeed_, menuHighlightColorString_,
+                                    Store::GetInt("high_speed_index"));
+}
+
+void HighScoreManager::Show(bool isEndOfGame) {
+    HighScoreManager& self = *instance;
+    self.isEndOfGame_ = isEndOfGame;
+    self.showing_ = true;
+    self.updateHighScoreText();
+}
+
+void HighScoreManager::Hide() {
+    HighScoreManager& self = *instance;
+    self.showing_ = false;
+    self.highScoreText_.clear();
+    self.highSpeedText_.clear();
+}
+
+void HighScoreManager::clickBack() {
+    shell::MenuManager::ShowMenu("START");
+}
+
+void HighScoreManager::clickBackToProfile() {
+    shell::MenuManager::ShowMenu("PROFILE");
+}
+
+std::vector<std::string> HighScoreManager::SplitRecords(std::string_view queue) {
+    std::vector<std::string> records;
+    int depth = 0;
+    bool inString = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        const char c = queue[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = depth > 0;
+        } else if (c == '{') {
+            if (depth++ == 0) start = i;
+        } else if (c == '}' && depth > 0) {
+            if (--depth == 0) records.emplace_back(queue.substr(start, i - start + 1));
+        }
+    }
+    return records;
+}
+
+} // namespace puzzle

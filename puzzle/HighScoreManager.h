@@ -1,0 +1,87 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/Json.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace puzzle {
+
+// Points or counts by key, in the order each key was first logged.
+using OrderedTally = std::vector<std::pair<std::string, int>>;
+
+// The record of the game in progress, finished games as hand-written JSON records kept in the
+// local store until the server has them, their submission in batches, the player's best scores
+// from the server's answers, and the high-score screen. The state lives in the instance on the
+// root object; the static operations reach it there.
+class HighScoreManager : public engine::Behaviour {
+public:
+    static inline HighScoreManager* instance = nullptr;
+    static constexpr int levelSlots = 100;
+    static constexpr std::string_view queueKey = "offline_high_score_data";
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static void LogPoints(int amount, int speed, std::string_view type);
+    static void LogCombo(int comboCount, bool isClear);
+    static void SubmitScores(int score, int speed, int clears, float time);
+    static void SetHighScores(const engine::Json& userHighScore, const engine::Json& allHighScores,
+                              const engine::Json& allHighSpeeds, const engine::Json& userHighScores,
+                              const engine::Json& userHighSpeeds);
+    static void ChangeHighlightColor(const std::string& colorString);
+
+    // The screen, through the router's "HIGH_SCORES_GAME" and "HIGH_SCORES_PROFILE".
+    static void Show(bool isEndOfGame);
+    static void Hide();
+    static void clickBack();
+    static void clickBackToProfile();
+
+    // The current game's log texts, as they go into the record.
+    static std::string PointsLogText(const std::array<int, levelSlots>& pointsPerLevel,
+                                     const OrderedTally& pointsLog, int endSpeed);
+    static std::string ComboText(const std::array<int, 5>& destroyedWaterEarthAirFireVoid,
+                                 const OrderedTally& comboLog);
+    // The two lists of the screen.
+    static std::string ScoresListText(const engine::Json& scores, int endScore, const std::string& highlight,
+                                      int rank);
+    static std::string SpeedsListText(const engine::Json& speeds, int endSpeed, const std::string& highlight,
+                                      int rank);
+    // The queued records (JSON objects joined by ","), one text each; anything between or around
+    // whole objects is dropped.
+    static std::vector<std::string> SplitRecords(std::string_view queue);
+
+    // What the screen and the tests read.
+    static int endScore() { return instance->endScore_; }
+    static int endSpeed() { return instance->endSpeed_; }
+    static const engine::Json& playerHighScores() { return instance->playerHighScores_; }
+    static const engine::Json& playerHighSpeeds() { return instance->playerHighSpeeds_; }
+    static const OrderedTally& pointsLog() { return instance->pointsLog_; }
+    static const OrderedTally& comboLog() { return instance->comboLog_; }
+    static const std::string& highScoreText() { return instance->highScoreText_; }
+    static const std::string& highSpeedText() { return instance->highSpeedText_; }
+    static bool isShowing() { return instance->showing_; }
+
+private:
+    void submitStoredHighScores();
+    void submitScoresCallback(const std::vector<std::string>& sent, const std::string& text,
+                              const std::string& error);
+    void updateHighScoreText();
+    std::string writeRecord(const std::string& logString, const std::string& comboString) const;
+
+    int endScore_ = 0, endSpeed_ = 1, endClears_ = 0, endTime_ = 0;
+    std::array<int, levelSlots> pointsPerLevel_{};
+    OrderedTally pointsLog_;
+    OrderedTally comboLog_;
+    engine::Json playerHighScores_ = engine::Json::Array();
+    engine::Json playerHighSpeeds_ = engine::Json::Array();
+    std::string menuHighlightColorString_ = "#FFF";
+    bool showing_ = false;
+    bool isEndOfGame_ = false;
+    std::string highScoreText_, highSpeedText_;
+};
+
+} // namespace puzzle

@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+// The real game, started as the runner starts it (engine services, a store file, the start-up
+// scene) and stepped frame by frame, with every log line kept. Restart stops the game and starts it
+// again on the same store file, as a player closing and reopening the game does.
+class GameSession {
+public:
+    struct Setup {
+        std::string storePath;
+        std::string server; // host:port
+        std::string platform = "STANDALONE_LINUX";
+        bool offline = false;
+    };
+
+    explicit GameSession(Setup setup);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    void Start();
+    void Stop();
+    void Restart() {
+        Stop();
+        Start();
+    }
+
+    void Frames(int count);
+    // Steps frames (waiting a little real time for the server between them) until `done` holds;
+    // false when it did not within `seconds` of real time.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 10);
+    // Steps until a new log line starts with `prefix`.
+    bool RunUntilLog(const std::string& prefix, double seconds = 10);
+
+    const std::vector<std::string>& Log() const { return log_; }
+    bool Logged(const std::string& prefix) const;
+    int CountLogged(const std::string& prefix) const;
+    void ClearLog() { log_.clear(); }
+
+private:
+    Setup setup_;
+    std::vector<std::string> log_;
+    int listener_ = 0;
+    bool running_ = false;
+};

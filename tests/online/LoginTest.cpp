@@ -1,0 +1,222 @@
+#include "OnlineWorld.h"
+
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "menus/TitleScreen.h"
+#include "online/LocalKeys.h"
+#include "online/LoginManager.h"
+#include "online/PreferenceManager.h"
+#include "shell/InitializerScript.h"
+
+#include <gmock/gmock.h>
+
+#include <set>
+
+using engine::Json;
+using engine::Store;
+using online::LoginManager;
+
+namespace {
+
+// The game after its start-up frame, on a fresh store: the login screen shows.
+class Login : public OnlineWorld {
+protected:
+    void SetUp() override {
+        OnlineWorld::SetUp();
+        shell::InitializerScript::CreateStartupScene();
+        Frames(1);
+        listener = engine::AddLogListener([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        engine::RemoveLogListener(listener);
+        OnlineWorld::TearDown();
+    }
+    static std::string Answer(const std::string& extra = "") {
+        return R"({"build_version":2,"token":"T0K","name":"ember","name_formatted":"Ember","id":12,"guest":false,)"
+               R"("high_score":{"score":5,"speed":2,"score_index":1,"speed_index":1},"player_high_scores":[5],)"
+               R"("player_high_speeds":[2],"flower":{})" +
+               extra + "}";
+    }
+    std::vector<std::string> log;
+    int listener = 0;
+};
+
+} // namespace
+
+TEST(GuestName, HasSixteenCharactersAndAHashInRange) {
+    EXPECT_EQ(LoginManager::nameHash("abc"), 294);
+    EXPECT_EQ(LoginManager::nameHash("guest_0000000000"), LoginManager::nameHash("guest_") + 480);
+    engine::Random::Seed(3);
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = LoginManager::NewGuestName();
+        ASSERT_EQ(name.size(), 16u);
+        ASSERT_TRUE(name.starts_with("guest_"));
+        const int tail = LoginManager::nameHash(name) - LoginManager::nameHash("guest_");
+        EXPECT_GE(tail, 480);  // ten "0"
+        EXPECT_LE(tail, 1220); // ten "z"
+        for (char c : name.substr(6))
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << name;
+    }
+}
+
+TEST_F(Login, AFreshStoreShowsTheLoginScreenWithTheWelcome) {
+    EXPECT_TRUE(LoginManager::isLoginScreenShowing());
+    EXPECT_EQ(LoginManager::welcomeText(), "<size=36>Welcome!</size>");
+    EXPECT_NE(menus::TitleScreen::GetTitleScreen(), nullptr);
+    EXPECT_TRUE(menus::TitleScreen::GetTitleScreen()->activeSelf());
+}
+
+TEST_F(Login, ASuccessfulLoginStoresTheSessionAndLeadsToTheTitleAnimation) {
+    LoginManager::HandleSuccessfulLogin(Answer(R"(,"controls":"A;D;S;W;E;Q","num_friend_requests":3)"));
+    EXPECT_EQ(Store::GetString("token"), "T0K");
+    EXPECT_EQ(Store::GetString("name"), "ember");
+    EXPECT_EQ(Store::GetString("name_formatted"), "Ember");
+    EXPECT_EQ(Store::GetInt("user_id"), 12);
+    EXPECT_EQ(Store::GetInt("is_guest"), 0);
+    EXPECT_EQ(Store::GetInt("num_friend_requests"), 3);
+    EXPECT_EQ(Store::GetString("left_key"), "A");
+    EXPECT_EQ(Store::GetString("rotate_ccw_key"), "Q");
+    EXPECT_EQ(Store::GetInt("logged_in"), 1);
+    EXPECT_EQ(Store::GetInt("high_score"), 5);
+    EXPECT_FALSE(LoginManager::isLoginScreenShowing());
+    EXPECT_TRUE(menus::TitleScreen::isStartOffered());
+    EXPECT_TRUE(menus::TitleScreen::logo()->activeSelf());
+}
+
+TEST_F(Login, ControlsWithoutExactlySixPartsFallBackToTheDefaults) {
+    for (const char* controls : {"A;B;C;D;E", "A;B;C;D;E;F;G", ""}) {
+        log.clear();
+        Store::SetString("left_key", "Z");
+        LoginManager::HandleSuccessfulLogin(Answer(std::string(R"(,"controls":")") + controls + "\""));
+        EXPECT_EQ(Store::GetString("left_key"), "LeftArrow") << controls;
+        EXPECT_EQ(Store::GetString("rotate_cw_key"), "RightShift");
+        EXPECT_THAT(log, testing::Contains("Warning: Controls not loaded. Using defaults."));
+    }
+}
+
+TEST_F(Login, GuestIsStoredFromABooleanOrTheTextTrue) {
+    const std::pair<const char*, int> cases[] = {
+        {R"(,"guest":true)", 1}, {R"(,"guest":"true")", 1}, {R"(,"guest":false)", 0}, {"", 0}};
+    for (const auto& [member, expected] : cases) {
+        std::string answer = Answer(member);
+        if (std::string(member).empty() || std::string(member).find("guest") != std::string::npos) {
+            const auto at = answer.find(R"("guest":false,)");
+            answer.erase(at, std::string(R"("guest":false,)").size());
+        }
+        LoginManager::HandleSuccessfulLogin(answer);
+        EXPECT_EQ(Store::GetInt("is_guest"), expected) << member;
+    }
+}
+
+TEST_F(Login, PreferencesWrittenByTheGameComeBackAtTheNextLogin) {
+    Store::SetInt("current_skin", 4);
+    Store::SetInt("mute", 1);
+    Store::SetInt("sound_volume", 3);
+    Store::SetInt("music_volume", 7);
+    Store::SetString("mobile_control", "MODERN");
+    Store::SetInt("modern_horizontal_sensitivity", 70);
+    Store::SetInt("modern_vertical_sensitivity", 40);
+    Store::SetInt("modern_lock", 1);
+    const std::string text = online::PreferenceManager::generatePreferencesString();
+    EXPECT_EQ(text,
+              "{current_skin:4,mute:1,sound_volume:3,music_volume:7,difficulty:2,mobile_control:\"MODERN\","
+              "modern_horizontal_sensitivity:70,modern_vertical_sensitivity:40,modern_lock:1}");
+    Store::DeleteAll();
+    LoginManager::HandleSuccessfulLogin(Answer(",\"preferences\":" + Json(text).Dump()));
+    EXPECT_EQ(Store::GetInt("current_skin"), 4);
+    EXPECT_EQ(Store::GetInt("mute"), 1);
+    EXPECT_EQ(Store::GetInt("sound_volume"), 3);
+    EXPECT_EQ(Store::GetInt("music_volume"), 7);
+    EXPECT_EQ(Store::GetString("mobile_control"), "MODERN");
+    EXPECT_EQ(Store::GetInt("modern_horizontal_sensitivity"), 70);
+    EXPECT_EQ(Store::GetInt("modern_vertical_sensitivity"), 40);
+    EXPECT_EQ(Store::GetInt("modern_lock"), 1);
+}
+
+TEST_F(Login, UnreadablePreferencesAreTreatedAsAbsent) {
+    Store::SetInt("current_skin", 4);
+    Store::SetInt("modern_lock", 1);
+    LoginManager::HandleSuccessfulLogin(Answer(R"(,"preferences":"{current_skin:4,")"));
+    EXPECT_EQ(Store::GetInt("current_skin"), 0);
+    EXPECT_EQ(Store::GetInt("mute"), 0);
+    EXPECT_EQ(Store::GetInt("sound_volume"), 10);
+    EXPECT_EQ(Store::GetString("mobile_control"), "BALANCED");
+    EXPECT_EQ(Store::GetInt("modern_horizontal_sensitivity"), 65);
+    EXPECT_EQ(Store::GetInt("modern_vertical_sensitivity"), 55);
+    EXPECT_EQ(Store::GetInt("modern_lock"), 1) << "left as it was";
+    EXPECT_EQ(Store::GetString("platform"), "STANDALONE_LINUX");
+}
+
+TEST_F(Login, ANewerBuildOnTheServerStopsAtTheUpdateMessage) {
+    std::string answer = Answer();
+    answer.replace(answer.find("\"build_version\":2"), 17, "\"build_version\":3");
+    LoginManager::HandleSuccessfulLogin(answer);
+    EXPECT_TRUE(LoginManager::isShowingVersionUpdate());
+    EXPECT_FALSE(Store::HasKey("token"));
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+    EXPECT_FALSE(menus::TitleScreen::isStartOffered());
+}
+
+TEST_F(Login, AnAnswerWithoutASessionKeepsTheStoredOne) {
+    Store::SetString("name", "ember");
+    Store::SetString("token", "kept");
+    for (const char* garbage : {"", "{\"token\":", "[1,2]", "{\"name\":\"x\"}"}) {
+        LoginManager::HandleSuccessfulLogin(garbage);
+        EXPECT_EQ(Store::GetString("token"), "kept") << garbage;
+        EXPECT_EQ(Store::GetString("name"), "ember");
+        EXPECT_EQ(Store::GetInt("logged_in"), 0);
+        EXPECT_TRUE(LoginManager::isLoginScreenShowing());
+    }
+}
+
+TEST_F(Login, AFirstOfflineStartFillsTheOfflinePlayer) {
+    LoginManager::LoginAsOfflineGuest();
+    EXPECT_EQ(Store::GetString("name"), "Offline");
+    EXPECT_EQ(Store::GetInt("user_id"), 0);
+    for (const char* key :
+         {"coins", "gems", "earth", "water", "fire", "air", "void", "high_score", "high_speed"}) {
+        EXPECT_TRUE(Store::HasKey(key)) << key;
+        EXPECT_EQ(Store::GetInt(key, -1), 0) << key;
+    }
+    EXPECT_EQ(Store::GetString("soft_drop_key"), "DownArrow");
+    EXPECT_EQ(Store::GetInt("sound_volume"), 10);
+    EXPECT_EQ(Store::GetInt("music_volume"), 10);
+    EXPECT_FALSE(Store::HasKey("is_guest"));
+    EXPECT_TRUE(menus::TitleScreen::isStartOffered());
+
+    // A later offline start keeps the stored name.
+    Store::SetString("name", "ember");
+    LoginManager::LoginAsOfflineGuest();
+    EXPECT_EQ(Store::GetString("name"), "ember");
+}
+
+TEST_F(Login, WithASessionStoredAndNoNetworkTheGameStartsAsTheOfflineGuest) {
+    engine::World::Reset();
+    Store::DeleteAll();
+    Store::SetString("name", "ember");
+    Store::SetString("token", "T");
+    engine::Device::SetPlatform("ANDROID");
+    engine::Device::SetInternetReachable(false);
+    shell::InitializerScript::CreateStartupScene();
+    Frames(3);
+    EXPECT_FALSE(LoginManager::isLoginScreenShowing());
+    EXPECT_EQ(Store::GetString("name"), "ember");
+    EXPECT_TRUE(menus::TitleScreen::isStartOffered());
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+}
+
+TEST(LocalKeyTable, HoldsEveryKeyOnceWithItsDefaults) {
+    std::set<std::string_view> seen;
+    for (const auto& entry : online::LocalKeys()) {
+        EXPECT_TRUE(seen.insert(entry.key).second) << entry.key;
+        const bool typed = entry.type == online::LocalKeyType::Int ? !entry.defaultText : !entry.defaultInt;
+        EXPECT_TRUE(typed) << entry.key << ": the default's type is the key's";
+    }
+    EXPECT_EQ(seen.size(), 81u);
+    EXPECT_EQ(online::DefaultInt("modern_horizontal_sensitivity"), 65);
+    EXPECT_EQ(online::DefaultInt("air_boost_max"), 3);
+    EXPECT_EQ(online::DefaultText("hard_drop_key"), "UpArrow");
+    EXPECT_EQ(online::DefaultText("mobile_control"), "BALANCED");
+    EXPECT_EQ(online::FindLocalKey("no_such_key"), nullptr);
+}

@@ -1,0 +1,223 @@
+// Whole sessions of the real game against a real elemora-server (a throw-away SQLite file on a free
+// loopback port), and against a fake server that answers garbage.
+#include "GameSession.h"
+#include "ServerProcess.h"
+
+#include "engine/Http.h"
+#include "engine/Json.h"
+#include "engine/Store.h"
+#include "menus/TitleScreen.h"
+#include "online/LogOutMenu.h"
+#include "online/LoginManager.h"
+#include "puzzle/HighScoreManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+using engine::Json;
+using engine::Store;
+using online::LoginManager;
+using puzzle::HighScoreManager;
+
+namespace {
+
+std::vector<std::string> QueuedRecords() {
+    return HighScoreManager::SplitRecords(Store::GetString(HighScoreManager::queueKey));
+}
+
+std::vector<int> QueuedScores() {
+    std::vector<int> scores;
+    for (const auto& record : QueuedRecords())
+        scores.push_back(Json::Parse(record)["block_game_record"]["score"].AsInt());
+    return scores;
+}
+
+// What the well and the game-over part report during and at the end of one game at speed 1.
+void FinishGame(int score) {
+    HighScoreManager::LogPoints(score - 4, 1, "DROP");
+    HighScoreManager::LogPoints(4, 1, "DESTROY_SQUARE");
+    HighScoreManager::LogCombo(2, false);
+    HighScoreManager::SubmitScores(score, 1, 0, 61.9f);
+}
+
+class OnlineSession : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!ServerProcess::HaveRealServer()) GTEST_SKIP() << "elemora-server is not part of this build";
+        server = std::make_unique<ServerProcess>(ServerProcess::FreePort());
+        ASSERT_TRUE(server->StartRealServer()) << "the server did not start";
+        game = std::make_unique<GameSession>(
+            GameSession::Setup{server->Folder() + "/store.db", server->Address()});
+        game->Start();
+    }
+    void TearDown() override {
+        if (game) game->Stop();
+    }
+
+    void LogInAsGuest() {
+        LoginManager::loginAsOnlineGuest();
+        ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }))
+            << "the guest login failed";
+    }
+    bool RunUntilQueueEmpty() {
+        return game->RunUntil([] { return Store::GetString(HighScoreManager::queueKey).empty(); });
+    }
+    // The token must never reach the log.
+    void ExpectTokenNeverLogged() {
+        for (const std::string key : {"token", "guest_token"}) {
+            const std::string token = Store::GetString(key);
+            if (token.empty()) continue;
+            for (const auto& line : game->Log())
+                EXPECT_EQ(line.find(token), std::string::npos) << line;
+        }
+    }
+
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<GameSession> game;
+};
+
+} // namespace
+
+TEST_F(OnlineSession, FirstStartAsGuestPlaysAGameWhoseRecordIsAcceptedWithHighScoreAndRank) {
+    EXPECT_TRUE(LoginManager::isLoginScreenShowing());
+    LogInAsGuest();
+    const std::string guest = Store::GetString("guest_name");
+    EXPECT_EQ(guest.size(), 16u);
+    EXPECT_EQ(Store::GetString("name"), guest);
+    EXPECT_EQ(Store::GetInt("is_guest"), 1);
+    EXPECT_NE(Store::GetInt("user_id"), 0);
+    EXPECT_EQ(Store::GetString("token"), Store::GetString("guest_token"));
+    EXPECT_TRUE(menus::TitleScreen::isStartOffered());
+
+    FinishGame(1234);
+    ASSERT_EQ(QueuedScores(), std::vector<int>{1234}) << "the record is stored before it is sent";
+    ASSERT_TRUE(RunUntilQueueEmpty());
+    EXPECT_EQ(Store::GetInt("high_score"), 1234);
+    EXPECT_EQ(Store::GetInt("high_speed"), 1);
+    EXPECT_GE(Store::GetInt("high_score_index"), 1);
+    EXPECT_EQ(HighScoreManager::playerHighScores()[0].AsInt(), 1234);
+    EXPECT_FALSE(game->Logged("ERROR SUBMITTING SCORE: "));
+    ExpectTokenNeverLogged();
+}
+
+TEST_F(OnlineSession, GamesWhileTheServerIsDownAreQueuedAndLeaveInOneRequestInPlayOrder) {
+    LogInAsGuest();
+    server->Stop();
+    for (int score : {300, 100, 200}) {
+        FinishGame(score);
+        ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+    }
+    EXPECT_EQ(game->CountLogged("ERROR SUBMITTING SCORE: "), 3);
+    EXPECT_EQ(QueuedScores(), (std::vector<int>{300, 100, 200}));
+    game->Frames(5); // the game keeps running
+
+    ASSERT_TRUE(server->StartRealServer());
+    game->ClearLog();
+    FinishGame(400);
+    EXPECT_EQ(QueuedScores(), (std::vector<int>{300, 100, 200, 400})) << "the one request carries all four";
+    ASSERT_TRUE(RunUntilQueueEmpty());
+    EXPECT_EQ(game->CountLogged("SERVER TIME: "), 1);
+    std::set<int> best;
+    for (std::size_t i = 0; i < HighScoreManager::playerHighScores().Size(); ++i)
+        best.insert(HighScoreManager::playerHighScores()[i].AsInt());
+    EXPECT_EQ(best, (std::set<int>{100, 200, 300, 400}));
+    EXPECT_EQ(Store::GetInt("high_score"), 400);
+}
+
+TEST_F(OnlineSession, AWrongPasswordIsRefusedAndTheRightOneSignsIn) {
+    auto created = engine::Http::Post("http://" + server->Address() + "/api/v2/users",
+                                      {{"user[name]", "ember_tester"},
+                                       {"user[email]", "ember@example.org"},
+                                       {"user[password]", "pa&ss=word+42 %x"},
+                                       {"user[password_confirmation]", "pa&ss=word+42 %x"},
+                                       {"method", "CREATE_ACCOUNT"}});
+    ASSERT_TRUE(game->RunUntil([&] { return created->IsDone(); }));
+    ASSERT_EQ(created->Error(), "") << created->Body();
+
+    LoginManager::checkLogin("ember_tester", "wrong password");
+    EXPECT_FALSE(LoginManager::isLoginButtonInteractable());
+    EXPECT_EQ(LoginManager::welcomeText(), "Checking Login");
+    ASSERT_TRUE(game->RunUntilLog("invalid login"));
+    EXPECT_EQ(LoginManager::welcomeText(), "Invalid login. Try again.");
+    EXPECT_TRUE(LoginManager::isLoginButtonInteractable());
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+
+    // Every reserved character of the form survives the trip.
+    LoginManager::checkLogin("ember_tester", "pa&ss=word+42 %x");
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetString("name"), "ember_tester");
+    EXPECT_EQ(Store::GetInt("is_guest"), 0);
+    EXPECT_FALSE(Store::GetString("token").empty());
+    ExpectTokenNeverLogged();
+}
+
+TEST_F(OnlineSession, ARestartResumesTheSessionByItsToken) {
+    LogInAsGuest();
+    const std::string token = Store::GetString("token");
+    const int user = Store::GetInt("user_id");
+    game->Restart();
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+    EXPECT_FALSE(LoginManager::isLoginScreenShowing())
+        << "a stored session goes straight to the automatic login";
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetString("token"), token);
+    EXPECT_EQ(Store::GetInt("user_id"), user);
+    EXPECT_TRUE(menus::TitleScreen::isStartOffered());
+}
+
+TEST_F(OnlineSession, LogOutKeepsOnlyTheGuestIdentityPlatformAndScoreVersion) {
+    LogInAsGuest();
+    FinishGame(500);
+    ASSERT_TRUE(RunUntilQueueEmpty());
+    const std::string guest = Store::GetString("guest_name");
+    const std::string guestToken = Store::GetString("guest_token");
+    const int user = Store::GetInt("user_id");
+
+    online::LogOutMenu::clickYes();
+    const Json store = Json::Parse(Store::DumpJson());
+    std::set<std::string> keys;
+    for (const auto& member : store)
+        keys.insert(std::string(member.name));
+    EXPECT_EQ(keys, (std::set<std::string>{"guest_name", "guest_token", "platform", "score_version"}));
+    EXPECT_EQ(Store::GetString("guest_name"), guest);
+    EXPECT_EQ(Store::GetString("guest_token"), guestToken);
+    EXPECT_TRUE(LoginManager::isLoginScreenShowing());
+    EXPECT_EQ(LoginManager::welcomeText(), "You are now logged out.");
+
+    // The GUEST button logs the same guest in again.
+    LogInAsGuest();
+    EXPECT_EQ(Store::GetInt("user_id"), user);
+    EXPECT_EQ(Store::GetString("name"), guest);
+}
+
+TEST_F(OnlineSession, AServerAnsweringGarbageNeverCrashesTheGameAndLosesNoRecord) {
+    LogInAsGuest();
+    const std::string token = Store::GetString("token");
+    server->Stop();
+    ServerProcess garbage(server->Port());
+    ASSERT_TRUE(garbage.StartGarbageServer());
+
+    for (int score : {10, 20, 30, 40}) {
+        FinishGame(score);
+        ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+    }
+    EXPECT_EQ(QueuedScores(), (std::vector<int>{10, 20, 30, 40}));
+
+    // A garbage answer to the automatic login keeps the stored session.
+    game->Restart();
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
+    game->Frames(2);
+    EXPECT_EQ(Store::GetString("token"), token);
+    EXPECT_EQ(QueuedScores(), (std::vector<int>{10, 20, 30, 40}));
+
+    garbage.Stop();
+    ASSERT_TRUE(server->StartRealServer());
+    game->Restart();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    FinishGame(50);
+    ASSERT_TRUE(RunUntilQueueEmpty());
+    EXPECT_EQ(HighScoreManager::playerHighScores().Size(), 5u);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// A server program run for a test on 127.0.0.1: the real elemora-server on a throw-away SQLite
+// file, or the fake that answers garbage. Stopped (and waited for) when destroyed.
+class ServerProcess {
+public:
+    // A port on 127.0.0.1 that was free a moment ago.
+    static int FreePort();
+    // The folder for this test's files (removed with the process object).
+    explicit ServerProcess(int port);
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    // False when the program is not part of this build or did not start listening.
+    bool StartRealServer();
+    bool StartGarbageServer();
+    void Stop();
+
+    int Port() const { return port_; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+    const std::string& Folder() const { return folder_; }
+    static bool HaveRealServer();
+
+private:
+    bool start(const std::vector<std::string>& argv);
+    bool waitUntilListening() const;
+
+    int port_;
+    int pid_ = -1;
+    std::string folder_;
+};
