@@ -6,6 +6,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameTextColors.h"
+#include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
@@ -36,6 +37,7 @@ void GameOverManager::DoGameOver(int score, int speed, int clears) {
     self.gameOverSpeed = speed;
     self.boosts = ReadBoostFractions();
     self.gameOverClears = clears;
+    if (HighScoreManager::instance) HighScoreManager::SubmitScores(score, speed, clears, self.gameDuration);
 
     // A game equal to the best shows as a best: the bests compared with already count this game.
     const int bestScore = std::max(engine::Store::GetInt("high_score"), score);

@@ -5,6 +5,7 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "ui/CameraManager.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ struct GameOverTest : ::testing::Test {
     void SetUp() override {
         world = std::make_unique<PuzzleWorld>();
         world->root->AddComponent<GameOverManager>();
+        world->root->AddComponent<HighScoreManager>();
         world->root->AddComponent<ui::CameraManager>();
         engine::Store::SetInt("high_score", 1000);
         engine::Store::SetInt("high_speed", 3);
@@ -32,6 +34,8 @@ TEST_F(GameOverTest, ANewBestScoreIsHighlightedAndStoredAndTheGameStops) {
     engine::Store::SetString("earth_boost", "oops");
     GameOverManager::DoGameOver(12345, 2, 1);
     EXPECT_TRUE(GameOverManager::IsGameOver());
+    EXPECT_EQ(HighScoreManager::endScore(), 12345); // the record goes to the score log
+    EXPECT_EQ(HighScoreManager::endSpeed(), 2);
     EXPECT_EQ(GameManager::ScoreTextContent(),
               "<color=#00C3EC>Score 12,345 </color> <color=#00C3EC>*</color>\nSpeed: 2");
     EXPECT_EQ(engine::Store::GetInt("high_score"), 12345);
