@@ -1,5 +1,6 @@
 #include "puzzle/GameManager.h"
 
+#include "economy/EffectsManager.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "puzzle/Block.h"
@@ -77,6 +78,7 @@ void GameManager::UnpauseAndStartNewGame() {
     ClearBlockWell();
     BlockPairManager::DoGameOver();
     themes::AudioManager::StopAudio();
+    economy::EffectsManager::StopEffects();
     themes::AudioManager::RestartAudio();
     Session().Abandon();
     shell::MenuManager::ShowMenu("GAME");
@@ -89,6 +91,7 @@ void GameManager::StartNewGame() {
     Progress().gameType = "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    economy::EffectsManager::StartGame();
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
     instance->doTutorial = false;
@@ -101,6 +104,7 @@ void GameManager::QuitActiveGame() {
     ClearBlockWell();
     themes::AudioManager::PlayMenuAudio();
     themes::AudioManager::SetPause(false);
+    economy::EffectsManager::StopEffects();
     Session().Abandon();
     shell::MenuManager::ShowMenu("START");
 }
