@@ -197,6 +197,26 @@ TEST_F(TouchControlsTest, AnUnknownSchemeIsLoggedOnceAndReplacedByBalanced) {
     EXPECT_EQ(engine::Store::GetString("mobile_control"), "MODERN");
 }
 
+TEST_F(TouchControlsTest, PointerModePressesControlsAndSwipesInEveryScheme) {
+    start("BALANCED");
+    BlockControlManager::instance->touchPass.useMouseInputs = true;
+    engine::Input::SetMouseActsAsTouch(false);
+    const int column = firstColumn();
+    const engine::Vec2 left = screenOf(TouchControl::LeftMove);
+    touch(T::MouseDown, left);
+    EXPECT_EQ(firstColumn(), column - 1);
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 0.5f);
+    // Dragged 126 pixels right: the swipe shifts back once, then only past 375 pixels.
+    touch(T::MouseMove, {left.x + 126, left.y});
+    EXPECT_EQ(firstColumn(), column);
+    touch(T::MouseMove, {left.x + 300, left.y});
+    EXPECT_EQ(firstColumn(), column);
+    touch(T::MouseUp, {left.x + 300, left.y});
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 0.25f);
+    EXPECT_EQ(BlockControlManager::Buttons().swipes.phaseOf(SwipeTracker::kPointerId), SwipeTracker::Idle);
+    engine::Input::SetMouseActsAsTouch(true);
+}
+
 TEST_F(TouchControlsTest, VisibilityForMenusAndTheTutorial) {
     start("BALANCED");
     BlockControlManager::HideControlButtonsShowPause();
