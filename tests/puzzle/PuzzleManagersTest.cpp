@@ -8,6 +8,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
 #include "shell/MenuManager.h"
+#include "ui/TextManager.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ TEST(PuzzleManagers, AGameByKeyboardMovesDropsAndScores) {
     EXPECT_FLOAT_EQ(positionOf(firstObject).x, 1);
     EXPECT_FLOAT_EQ(positionOf(firstObject).y, 1);
     EXPECT_EQ(GameManager::ScoreTextContent(), "Score: 1\nSpeed: 1");
+    ASSERT_NE(ui::TextManager::GetText("scoreText"), nullptr);
+    EXPECT_EQ(ui::TextManager::GetText("scoreText")->text(), "Score: 1\nSpeed: 1");
     // The next pair follows at once.
     world.Frame();
     ASSERT_NE(BlockPairManager::LeftBlock(), nullptr);
