@@ -107,6 +107,10 @@ TEST(PuzzleManagers, ThemeColoursRepaintThePairAndThePreviewAtOnce) {
     engine::Transform* mark = BlockPairManager::LeftBlock()->gameObject().transform().Find("Mark");
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->gameObject().activeSelf());
+    // It sorts with its tile (just nearer the camera), so whatever covers the well covers it too.
+    EXPECT_EQ(mark->gameObject().GetComponent<engine::SpriteRenderer>()->sortingOrder,
+              pairRenderer->sortingOrder);
+    EXPECT_LT(mark->position().z, BlockPairManager::LeftBlock()->transform().position().z);
     BlockPairManager::ChangeBlockSprites({}, {}, {}, {});
     EXPECT_FALSE(mark->gameObject().activeSelf());
     EXPECT_EQ(pairRenderer->color, engine::Color::White());
