@@ -156,15 +156,62 @@ void SqliteDatabase::run(std::string_view sql) {
 }
 
 void SqliteDatabase::transact(const std::function<void(Transaction&)>& work) {
-    std::lock_guard lock(mutex_);
-    run("BEGIN IMMEDIATE");
+    Pending mine{&work, nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (leading_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        // no batch is running: this thread runs everything queued so far, its own request included
+        leading_ = true;
+        std::vector<Pending*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        runBatch(batch);
+        lock.lock();
+        for (Pending* pending : batch)
+            pending->done = true;
+        leading_ = false;
+        batchDone_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteDatabase::runBatch(const std::vector<Pending*>& batch) {
+    auto failAll = [&batch](std::exception_ptr error) {
+        for (Pending* pending : batch)
+            pending->error = error;
+    };
     try {
-        SqliteTransaction transaction(*this);
-        work(transaction);
+        run("BEGIN IMMEDIATE");
+    } catch (...) {
+        failAll(std::current_exception());
+        return;
+    }
+    for (Pending* pending : batch) {
+        try {
+            run("SAVEPOINT request");
+            SqliteTransaction transaction(*this);
+            (*pending->work)(transaction);
+            run("RELEASE request");
+        } catch (...) {
+            pending->error = std::current_exception();
+            if (sqlite3_get_autocommit(db_)) {
+                // SQLite gave up the whole transaction (out of disk, I/O error): nothing of the batch stays
+                failAll(std::make_exception_ptr(DatabaseError("the database transaction was lost")));
+                return;
+            }
+            sqlite3_exec(db_, "ROLLBACK TO request", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "RELEASE request", nullptr, nullptr, nullptr);
+        }
+    }
+    try {
         run("COMMIT");
     } catch (...) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        failAll(std::current_exception());
     }
 }
 
