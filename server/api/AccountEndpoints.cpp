@@ -27,10 +27,10 @@ std::string NewSession(Transaction& tx, std::int64_t userId, std::int64_t now) {
 json AnswerFor(Transaction& tx, std::int64_t userId, const std::string& token, std::int64_t now,
                int buildVersion) {
     auto user = tx.queryOne("SELECT id, name, guest FROM users WHERE id = $1", {userId});
-    auto profile = LoadProfile(tx, userId, true);
+    auto profile = LoadProfile(tx, userId, false);
     if (!user || !profile) throw DatabaseError("account without profile");
+    // the garden as it stands now; its growth is stored by the next garden request
     GrowGarden(*profile, now);
-    SaveProfile(tx, *profile);
     return LoginAnswer(tx, {user->int64(0), user->text(1), user->int64(2) != 0}, *profile, token,
                        buildVersion);
 }
