@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,11 +29,13 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void transact(const std::function<void(Transaction&)>& work) override;
+    // On a read-only connection of its own, in parallel with the writer and other readers.
+    void read(const std::function<void(Transaction&)>& work) override;
     std::string_view backendName() const override { return "sqlite"; }
 
 private:
     class SqliteTransaction;
-    sqlite3_stmt* prepare(std::string_view sql);
+    struct Reader;
     void execute(const char* sql);
     void run(std::string_view sql); // a cached statement without results
 
@@ -45,7 +48,10 @@ private:
     };
     void runBatch(const std::vector<Pending*>& batch);
 
+    std::string path_;
     sqlite3* db_ = nullptr;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Reader>> idleReaders_;
     std::mutex queueMutex_;
     std::condition_variable batchDone_;
     std::vector<Pending*> queue_;

@@ -79,3 +79,21 @@ TEST_F(SqliteDatabaseTest, CommittedWorkSurvivesReopening) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SqliteDatabaseTest, ReadsSeeTheLastCommitAndCannotWrite) {
+    server::SqliteDatabase db(path.string());
+    db.transact([](server::Transaction& tx) {
+        tx.query("CREATE TABLE counts (n INTEGER)");
+        tx.query("INSERT INTO counts (n) VALUES (1)");
+    });
+    db.read([](server::Transaction& tx) { EXPECT_EQ(tx.queryOne("SELECT n FROM counts")->int64(0), 1); });
+    db.transact([](server::Transaction& tx) { tx.query("UPDATE counts SET n = 2"); });
+    db.read([](server::Transaction& tx) { EXPECT_EQ(tx.queryOne("SELECT n FROM counts")->int64(0), 2); });
+    EXPECT_THROW(db.read([](server::Transaction& tx) { tx.query("UPDATE counts SET n = 3"); }),
+                 server::DatabaseError);
+    db.read([](server::Transaction& tx) { EXPECT_EQ(tx.queryOne("SELECT n FROM counts")->int64(0), 2); });
+}
+
+} // namespace
