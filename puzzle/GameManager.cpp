@@ -1,11 +1,14 @@
 #include "puzzle/GameManager.h"
 
+#include "economy/EffectsManager.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
+#include "puzzle/GameOverManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -25,7 +28,20 @@ public:
     }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
-    void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
+    void GameOver(int score, int speed, int clears) override {
+        if (GameOverManager::instance) {
+            GameOverManager::DoGameOver(score, speed, clears);
+        } else {
+            themes::AudioManager::SetGameOver(true);
+        }
+    }
+    void PointsAwarded(int amount, AwardType type, Vec2) override {
+        if (HighScoreManager::instance)
+            HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
+    }
+    void ComboLogged(int count, bool isClear) override {
+        if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
+    }
 
 private:
     GameManager& owner_;
@@ -70,6 +86,7 @@ void GameManager::UnpauseAndStartNewGame() {
     ClearBlockWell();
     BlockPairManager::DoGameOver();
     themes::AudioManager::StopAudio();
+    economy::EffectsManager::StopEffects();
     themes::AudioManager::RestartAudio();
     Session().Abandon();
     shell::MenuManager::ShowMenu("GAME");
@@ -82,6 +99,7 @@ void GameManager::StartNewGame() {
     Progress().gameType = "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    economy::EffectsManager::StartGame();
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
     instance->doTutorial = false;
@@ -94,6 +112,7 @@ void GameManager::QuitActiveGame() {
     ClearBlockWell();
     themes::AudioManager::PlayMenuAudio();
     themes::AudioManager::SetPause(false);
+    economy::EffectsManager::StopEffects();
     Session().Abandon();
     shell::MenuManager::ShowMenu("START");
 }
@@ -183,6 +202,10 @@ void GameManager::UpdateScoreText() {
 void GameManager::refreshScoreText() {
     WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
 }
+void GameManager::SetScoreText(std::string_view text) {
+    instance->scoreText_.assign(text);
+}
+
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();
 }
