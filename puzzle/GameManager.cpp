@@ -13,6 +13,7 @@
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
+#include "ui/TextManager.h"
 
 namespace puzzle {
 
@@ -67,6 +68,8 @@ void GameManager::Update() {
 void GameManager::Initialize() {
     instance->session_->Well().Clear();
     instance->scoreText_.clear();
+    ui::TextManager::CreateText(kScoreTextKey, {25, -25}, {600, 140}, engine::TextAlignment::UpperLeft, "UL",
+                                36, false);
 }
 
 void GameManager::StartNewGameFromMenu() {
@@ -99,6 +102,7 @@ void GameManager::StartNewGame() {
     Progress().gameType = "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    ui::TextManager::SetTextToGameColor(kScoreTextKey);
     economy::EffectsManager::StartGame();
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
@@ -201,13 +205,21 @@ void GameManager::UpdateScoreText() {
 
 void GameManager::refreshScoreText() {
     WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
+    showScoreText();
 }
+
 void GameManager::SetScoreText(std::string_view text) {
     instance->scoreText_.assign(text);
+    instance->showScoreText();
 }
 
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();
+    instance->showScoreText();
+}
+
+void GameManager::showScoreText() {
+    if (engine::UiText* text = ui::TextManager::GetText(kScoreTextKey)) text->SetText(scoreText_);
 }
 
 } // namespace puzzle
