@@ -1,5 +1,6 @@
 #include "puzzle/GameManager.h"
 
+#include "economy/EffectsManager.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "puzzle/Block.h"
@@ -28,9 +29,12 @@ public:
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
     void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
     void PointsAwarded(int amount, AwardType type, Vec2) override {
-        HighScoreManager::LogPoints(amount, GameManager::speed(), AwardTypeName(type));
+        if (HighScoreManager::instance)
+            HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
     }
-    void ComboLogged(int count, bool isClear) override { HighScoreManager::LogCombo(count, isClear); }
+    void ComboLogged(int count, bool isClear) override {
+        if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
+    }
 
 private:
     GameManager& owner_;
@@ -75,6 +79,7 @@ void GameManager::UnpauseAndStartNewGame() {
     ClearBlockWell();
     BlockPairManager::DoGameOver();
     themes::AudioManager::StopAudio();
+    economy::EffectsManager::StopEffects();
     themes::AudioManager::RestartAudio();
     Session().Abandon();
     shell::MenuManager::ShowMenu("GAME");
@@ -87,6 +92,7 @@ void GameManager::StartNewGame() {
     Progress().gameType = "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    economy::EffectsManager::StartGame();
     UpdateScoreText();
     // The first game on a device belongs to the tutorial; without one, it is a normal game.
     instance->doTutorial = false;
@@ -99,6 +105,7 @@ void GameManager::QuitActiveGame() {
     ClearBlockWell();
     themes::AudioManager::PlayMenuAudio();
     themes::AudioManager::SetPause(false);
+    economy::EffectsManager::StopEffects();
     Session().Abandon();
     shell::MenuManager::ShowMenu("START");
 }

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
@@ -26,6 +27,8 @@ struct Outcome {
     bool gameOver = false;
     std::string scoreText;
     long frames = 0;
+    int loggedPoints = 0;
+    std::string firstLoggedType;
 };
 
 // Boots the real start-up scene, shows the game screen and plays the script's keys until the
@@ -67,6 +70,10 @@ Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::str
     outcome.speed = GameManager::speed();
     outcome.gameOver = GameManager::IsGameOver();
     outcome.scoreText = GameManager::ScoreTextContent();
+    for (const auto& [type, points] : HighScoreManager::pointsLog())
+        outcome.loggedPoints += points;
+    if (!HighScoreManager::pointsLog().empty())
+        outcome.firstLoggedType = HighScoreManager::pointsLog().front().first;
     engine::World::Reset();
     return outcome;
 }
@@ -93,6 +100,9 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
     EXPECT_GT(game.score, 0);
     EXPECT_EQ(game.scoreText, ScoreText(game.score, game.speed));
     EXPECT_EQ(game.scoreText.rfind("Score: ", 0), 0u);
+    // Every award reached the game's points log.
+    EXPECT_EQ(game.loggedPoints, game.score);
+    EXPECT_EQ(game.firstLoggedType, "DROP");
     // Exactly repeatable with the same seed and keys; another seed draws other pairs.
     Outcome again = PlayScript(WholeGameByKeys(), 1);
     EXPECT_EQ(again.score, game.score);
