@@ -120,22 +120,24 @@ void LoginManager::ShowLoginScreen() {
     using ui::ButtonManager;
     using ui::TextManager;
     LoginManager& self = *instance;
-    self.nameInputField = TextManager::CreateInputField("nameField", "Username", engine::InputContentType::Standard,
-                                                        "DEFAULT", 0, 120, 400, 60, "CENTER", true);
-    self.passwordInputField = TextManager::CreateInputField(
-        "passwordField", "Password", engine::InputContentType::Password, "DEFAULT", 0, 50, 400, 60, "CENTER", true);
-    self.loginButton =
-        ButtonManager::CreateButton("loginButton", "SIGN IN", 0, -50, 430, 80, "ROUNDED", 30, "CENTER", true, TryLogin);
+    self.nameInputField =
+        TextManager::CreateInputField("nameField", "Username", engine::InputContentType::Standard, "DEFAULT",
+                                      0, 120, 400, 60, "CENTER", true);
+    self.passwordInputField =
+        TextManager::CreateInputField("passwordField", "Password", engine::InputContentType::Password,
+                                      "DEFAULT", 0, 50, 400, 60, "CENTER", true);
+    self.loginButton = ButtonManager::CreateButton("loginButton", "SIGN IN", 0, -50, 430, 80, "ROUNDED", 30,
+                                                   "CENTER", true, TryLogin);
     // BACK only when a player is already logged in (the screen was opened from the start menu).
     if (Store::GetInt("logged_in") == 1)
-        self.backButton = ButtonManager::CreateButton("loginBackButton", "BACK", 25, -25, 200, 80, "BACK_BUTTON", 24,
-                                                      "UL", true, clickBack);
-    self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", -110, -160, 190, 60, "SQUARE", 24, "CENTER",
-                                                   true, loginAsOnlineGuest);
-    self.forgotPasswordButton = ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25, 310,
-                                                            60, "BLANK", 24, "LR", true, forgotPassword);
-    self.createAccountButton = ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60, "SQUARE",
-                                                           24, "CENTER", true, openNewAccountLink);
+        self.backButton = ButtonManager::CreateButton("loginBackButton", "BACK", 25, -25, 200, 80,
+                                                      "BACK_BUTTON", 24, "UL", true, clickBack);
+    self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", -110, -160, 190, 60, "SQUARE", 24,
+                                                   "CENTER", true, loginAsOnlineGuest);
+    self.forgotPasswordButton = ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25,
+                                                            310, 60, "BLANK", 24, "LR", true, forgotPassword);
+    self.createAccountButton = ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60,
+                                                           "SQUARE", 24, "CENTER", true, openNewAccountLink);
     // A welcome text that is already up keeps what it says.
     const bool newWelcome = TextManager::GetText("welcomeText") == nullptr;
     self.welcomeTextWidget = TextManager::CreateText("welcomeText", {0, 205}, {600, 80},
@@ -384,8 +386,8 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
 
 void LoginManager::showVersionUpdate() {
     SetWelcomeText("");
-    instance->upgradeText = ui::TextManager::CreateText("upgradeText", {0, 160}, {400, 80},
-                                                        engine::TextAlignment::UpperCenter, "CENTER", 30, true);
+    instance->upgradeText = ui::TextManager::CreateText(
+        "upgradeText", {0, 160}, {400, 80}, engine::TextAlignment::UpperCenter, "CENTER", 30, true);
     instance->upgradeText->SetText(updateMessage);
 }
 
