@@ -7,6 +7,7 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
+#include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
@@ -27,7 +28,13 @@ public:
     }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
-    void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
+    void GameOver(int score, int speed, int clears) override {
+        if (GameOverManager::instance) {
+            GameOverManager::DoGameOver(score, speed, clears);
+        } else {
+            themes::AudioManager::SetGameOver(true);
+        }
+    }
     void PointsAwarded(int amount, AwardType type, Vec2) override {
         if (HighScoreManager::instance)
             HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
@@ -195,6 +202,10 @@ void GameManager::UpdateScoreText() {
 void GameManager::refreshScoreText() {
     WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
 }
+void GameManager::SetScoreText(std::string_view text) {
+    instance->scoreText_.assign(text);
+}
+
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();
 }

@@ -11,6 +11,7 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
@@ -44,6 +45,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<puzzle::BlockControlManager>();
     root.AddComponent<online::PreferenceManager>();
     root.AddComponent<puzzle::ControlsManager>();
+    root.AddComponent<puzzle::GameOverManager>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();

@@ -7,11 +7,13 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameResults.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -98,7 +100,9 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
     Outcome game = PlayScript(WholeGameByKeys(), 1);
     ASSERT_TRUE(game.gameOver) << "after " << game.frames << " frames";
     EXPECT_GT(game.score, 0);
-    EXPECT_EQ(game.scoreText, ScoreText(game.score, game.speed));
+    // The results replace the score display; the store held a best score of 100 and no best speed.
+    EXPECT_EQ(game.scoreText,
+              ResultsText(game.score, game.speed, std::max(100, game.score), game.speed, "#00C3EC"));
     EXPECT_EQ(game.scoreText.rfind("Score: ", 0), 0u);
     // Every award reached the game's points log.
     EXPECT_EQ(game.loggedPoints, game.score);
