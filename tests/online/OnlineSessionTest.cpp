@@ -296,12 +296,11 @@ TEST_F(OnlineSession, AGameOfTheRealWellPlayedToTheEndIsAcceptedWithItsLogs) {
         },
         30));
     ASSERT_GT(puzzle::GameManager::score(), 0);
-    ASSERT_FALSE(HighScoreManager::pointsLog().empty()) << "the well logs every award";
-    // What the game-over part hands over.
-    HighScoreManager::SubmitScores(puzzle::GameManager::score(), puzzle::GameManager::speed(),
-                                   puzzle::GameManager::clears(), 42);
+    // The game-over part wrote the record, with the well's logs, and sent it.
+    ASSERT_EQ(QueuedRecords().size(), 1u);
     const Json record = Json::Parse(QueuedRecords().at(0))["block_game_record"];
-    EXPECT_EQ(record["points_log"]["point_types"]["DROP"].AsInt() > 0, true);
+    EXPECT_EQ(record["score"].AsInt(), puzzle::GameManager::score());
+    EXPECT_GT(record["points_log"]["point_types"]["DROP"].AsInt(), 0);
     EXPECT_EQ(record["points_log"]["points_by_speed"].Size(),
               static_cast<std::size_t>(record["speed"].AsInt()));
     ASSERT_TRUE(RunUntilQueueEmpty());
