@@ -133,7 +133,9 @@ void Engine::StepFrame(const std::vector<InputEvent>& events, double seconds) {
     Input::BeginFrame(events);
     Http::Poll();
     World::Step();
-    if (currentOptions.headless) Audio::Advance(seconds);
+    // Headless, or windowed without a usable sound device, the mixer follows game time; with a
+    // device this does nothing (the device pulls the stream).
+    Audio::Advance(seconds);
 }
 
 int Engine::Run(const Options& options, const std::function<void()>& startScene) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Canvas.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,9 @@ public:
     // Replaces an input field's content as typing would (limit and kind apply); false when
     // the object has no input field.
     static bool SetInputText(GameObject& widget, const std::string& text);
+    // Answers the runner's click, type and text commands (RunnerHooks) for the widgets that
+    // `find` returns by key (null: no such widget). The menu hook is left to its owner.
+    static void ConnectRunnerHooks(std::function<GameObject*(const std::string& key)> find);
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameOverManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -33,6 +34,13 @@ public:
         } else {
             themes::AudioManager::SetGameOver(true);
         }
+    }
+    void PointsAwarded(int amount, AwardType type, Vec2) override {
+        if (HighScoreManager::instance)
+            HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
+    }
+    void ComboLogged(int count, bool isClear) override {
+        if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
     }
 
 private:

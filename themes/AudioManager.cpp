@@ -264,9 +264,10 @@ void AudioManager::InitializeAudioFromPrefs() {
 
 // --- Music
 
+// Like any track, the default one waits while the menu track runs: putting it on the player then
+// would silence the menu with its flag still set, and the next PlayMenuAudio would not restart it.
 void AudioManager::SetDefaultAudio() {
     SetAudioTrack(AudioClip::Load(defaultTrack), defaultTempoTable, 0);
-    if (trackAudioSource) trackAudioSource->SetClip(trackClip);
 }
 
 void AudioManager::SetAudioTrack(AudioClipRef track, std::span<const TempoSegment> table, int) {

@@ -65,7 +65,8 @@ public:
     static void SetGameOver(bool gameOver);
     static void RecordDrop();
 
-    // Half-beat ticks since Create (the beat-synchronised effects advance once per tick).
+    // Half-beat ticks since the manager was attached (the beat-synchronised effects advance once
+    // per tick).
     static int HalfBeatTicks() { return halfBeatTicks; }
     // Every player, in the order: five general, reserved, music, air, fire, water, earth, void, water loop.
     static std::array<engine::AudioSource*, 13> Players();

@@ -26,6 +26,12 @@ float softClip(float value) {
 }
 
 struct Mixer {
+    // A process that exits without Audio::Shutdown (the display went away, say) must stop the
+    // device thread before the sources it mixes are freed.
+    ~Mixer() {
+        if (device != 0) SDL_CloseAudioDevice(device);
+    }
+
     std::mutex mutex;
     std::vector<std::unique_ptr<AudioSource>> sources;
     SDL_AudioDeviceID device = 0;

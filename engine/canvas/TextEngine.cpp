@@ -23,6 +23,10 @@ long layouts = 0, rasters = 0;
 // opening one costs about a millisecond.
 class FontLibrary {
 public:
+    ~FontLibrary() {
+        for (auto& [key, font] : fonts_)
+            if (font) TTF_CloseFont(font);
+    }
     TTF_Font* Get(const std::string& resource, int pixels, bool bold, bool italic) {
         auto key = std::make_tuple(resource, pixels, bold, italic);
         auto found = fonts_.find(key);
@@ -150,10 +154,6 @@ std::vector<LineRange> breakLines(const std::vector<Glyph>& glyphs, int wrapWidt
     return lines;
 }
 
-uint32_t packed(Color c) {
-    return c.Packed();
-}
-
 // Texture ids of released texts, reused so the renderer replaces its copy instead of keeping
 // one per text ever shown.
 std::vector<TextureId>& freeTextures() {
@@ -202,7 +202,7 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     for (const TextRun& run : runs) {
         TTF_Font* font = fonts().Get(request.font, pixelsOf(run.size), run.bold, run.italic);
         if (!font) continue;
-        uint32_t color = packed(run.color);
+        uint32_t color = run.color.Packed();
         for (size_t i = 0; i < run.text.size();) {
             uint32_t cp = NextCodepoint(run.text, i);
             if (cp == '\r') continue;
@@ -255,6 +255,8 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     block->width = static_cast<int>(std::ceil(widest));
     block->height =
         kept ? static_cast<int>(std::ceil(block->lines.back().top + block->lines.back().height)) : 0;
+    // Characters of lines cut off by truncation keep their caret at the end of the last line.
+    block->caretStops.assign(glyphs.size() + 1, {0, 0, static_cast<float>(baseSkip)});
     for (size_t l = 0; l < kept; ++l) {
         TextLine& line = block->lines[l];
         float slack = static_cast<float>(block->width) - line.width;
@@ -264,19 +266,17 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
         float x = line.x, baseline = line.top + metrics[l].ascent;
         for (size_t i = ranges[l].begin; i < ranges[l].end; ++i) {
             const Glyph& g = glyphs[i];
+            block->caretStops[i] = {x, line.top, line.height};
             if (g.codepoint != ' ') block->glyphs.push_back({g.codepoint, g.font, x, baseline, g.color});
             x += g.advance;
         }
-        if (l + 1 == kept) {
-            block->caretX = line.x + widthOf(glyphs, ranges[l].begin, ranges[l].end) +
-                            (ranges[l].end > ranges[l].begin && glyphs[ranges[l].end - 1].codepoint == ' '
-                                 ? glyphs[ranges[l].end - 1].advance
-                                 : 0);
-            block->caretTop = line.top;
-            block->caretHeight = line.height;
-        }
+        // The break after the line (a newline, the space a wrap ate, or the end) sits at its end.
+        TextBlock::CaretStop end{x, line.top, line.height};
+        block->caretStops[ranges[l].end] = end;
+        if (l + 1 == kept)
+            for (size_t i = ranges[l].end; i < block->caretStops.size(); ++i)
+                block->caretStops[i] = end;
     }
-    if (!kept) block->caretHeight = static_cast<float>(baseSkip);
     return block;
 }
 
@@ -319,6 +319,7 @@ Cache& cache() {
     return *c;
 }
 constexpr size_t RecentBlocks = 256;
+constexpr int MaxTexturePixels = 4096;
 } // namespace
 
 TextBlock::~TextBlock() {
@@ -372,6 +373,10 @@ void Rasterise(TextBlock& block) {
         block.glyphs.clear();
         return;
     }
+    // A runaway text (a whole log in one label) must not ask for gigabytes: what lies beyond
+    // a few screens is cut off.
+    width = std::min(width, MaxTexturePixels);
+    height = std::min(height, MaxTexturePixels);
     Image image(width, height);
     for (const PlacedGlyph& g : block.glyphs) {
         auto* font = static_cast<TTF_Font*>(g.font);

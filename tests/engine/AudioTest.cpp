@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -306,6 +308,27 @@ TEST_F(AudioRegionTest, RegionEndIsCappedAtTheClipAndANewClipClearsIt) {
     source->Play();
     mix(4800 + 10);
     EXPECT_FALSE(source->IsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AudioClipFile, ACorruptFileIsLoggedAndSilent) {
+    std::string dir = ::testing::TempDir() + "/corrupt-audio";
+    std::filesystem::create_directories(dir + "/Audio");
+    std::ofstream(dir + "/Audio/Broken.ogg") << "OggS but not really a vorbis stream at all";
+    engine::SetAssetDir(dir);
+    std::vector<std::string> lines;
+    int listener = engine::AddLogListener([&](const std::string& line) { lines.push_back(line); });
+    auto clip = AudioClip::Load("Audio/Broken");
+    engine::RemoveLogListener(listener);
+    engine::SetAssetDir("");
+    AudioClip::ClearCache();
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(dir + "/Audio/Broken.ogg"), std::string::npos);
+    EXPECT_EQ(clip->LengthSamples(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameResults.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
@@ -28,6 +29,8 @@ struct Outcome {
     bool gameOver = false;
     std::string scoreText;
     long frames = 0;
+    int loggedPoints = 0;
+    std::string firstLoggedType;
 };
 
 // Boots the real start-up scene, shows the game screen and plays the script's keys until the
@@ -69,6 +72,10 @@ Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::str
     outcome.speed = GameManager::speed();
     outcome.gameOver = GameManager::IsGameOver();
     outcome.scoreText = GameManager::ScoreTextContent();
+    for (const auto& [type, points] : HighScoreManager::pointsLog())
+        outcome.loggedPoints += points;
+    if (!HighScoreManager::pointsLog().empty())
+        outcome.firstLoggedType = HighScoreManager::pointsLog().front().first;
     engine::World::Reset();
     return outcome;
 }
@@ -97,6 +104,9 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
     EXPECT_EQ(game.scoreText,
               ResultsText(game.score, game.speed, std::max(100, game.score), game.speed, "#00C3EC"));
     EXPECT_EQ(game.scoreText.rfind("Score: ", 0), 0u);
+    // Every award reached the game's points log.
+    EXPECT_EQ(game.loggedPoints, game.score);
+    EXPECT_EQ(game.firstLoggedType, "DROP");
     // Exactly repeatable with the same seed and keys; another seed draws other pairs.
     Outcome again = PlayScript(WholeGameByKeys(), 1);
     EXPECT_EQ(again.score, game.score);

@@ -1,3 +1,4 @@
+#include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "themes/TempoTable.h"
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -168,6 +172,29 @@ TEST(Recordings, ALongTrackIsPlayableTheMomentItLoads) {
     EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->LengthSamples()) * 2);
     EXPECT_EQ(clip->ReadySamples(), clip->LengthSamples());
     engine::Audio::Shutdown();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Recordings, ATruncatedFilePlaysWhatItHoldsAndNeverCrashes) {
+    std::string source = engine::AssetPath("AudioTracks/BlockGameTrack_Preview", ".ogg");
+    std::string dir = ::testing::TempDir() + "/truncated-audio";
+    std::filesystem::create_directories(dir + "/Audio");
+    {
+        std::ifstream in(source, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1000u);
+        std::ofstream(dir + "/Audio/Half.ogg", std::ios::binary).write(bytes.data(), bytes.size() / 2);
+    }
+    std::string previous = engine::AssetDir();
+    engine::SetAssetDir(dir);
+    auto clip = AudioClip::Load("Audio/Half");
+    engine::SetAssetDir(previous);
+    // Either the decodable part plays or the file is refused as unreadable; both are silent past it.
+    EXPECT_LT(clip->Length(), 16.0);
+    EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->LengthSamples()) * 2);
 }
 
 } // namespace

@@ -210,6 +210,19 @@ TEST_F(AudioManagerTest, TheMenuTrackJumpsBackEightSecondsAtFourteenSeventyFive)
     EXPECT_DOUBLE_EQ(AudioManager::trackAudioSource->Time(), time);
 }
 
+TEST_F(AudioManagerTest, ApplyingTheDefaultTrackKeepsTheMenuTrackPlaying) {
+    AudioManager::menuClip = silentTrack("menu", 16);
+    AudioManager::PlayMenuAudio();
+    run(1);
+    AudioManager::SetDefaultAudio();
+    EXPECT_EQ(AudioManager::trackAudioSource->Clip(), AudioManager::menuClip);
+    EXPECT_TRUE(AudioManager::trackAudioSource->IsPlaying());
+    // The game still gets the default track when it starts.
+    AudioManager::RestartAudio();
+    EXPECT_EQ(AudioManager::trackAudioSource->Clip(), AudioManager::trackClip);
+    EXPECT_EQ(AudioManager::trackClip->Name(), "AudioTracks/BlockGameTrack");
+}
+
 TEST_F(AudioManagerTest, ThePreviewPlaysInALoop) {
     AudioManager::PlayPreviewAudio(silentTrack("preview", 2));
     run(5);
