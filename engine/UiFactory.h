@@ -18,10 +18,12 @@ struct Sprite;
 // Builders of the standard widget shapes, and what the headless runner asks of a widget.
 // Every element is an object with a UiRect; the builders give each its usual children:
 //   button:      the button object (UiImage background, UiButton) with a label child "<name>Text"
-//   input field: background UiImage, UiInputField, children "InputFieldPlaceholder" and
-//                "InputFieldText"
+//   input field: background UiImage, UiMask (long entries stay inside), UiInputField, children
+//                "InputFieldPlaceholder" (grey) and "InputFieldText", both size 30, middle left
 //   slider:      UiSlider with "Background", "Fill Area/Fill" and "Handle Slide Area/Handle"
-//   scroll view: UiScrollView with "Viewport" (UiMask) holding "Viewport/Content"
+//   scroll view: UiScrollView (vertical) with "Viewport" (UiMask) holding "Viewport/Content",
+//                anchored to the viewport's top
+// Texts are made with raycastTarget off: they never catch touches.
 class UiFactory {
 public:
     // An object "Canvas" with a Canvas and a PointerDispatcher.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace puzzle::testing {
 namespace {
@@ -114,7 +115,8 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
 }
 
 TEST(WholeGameScenario, ARecordedGameReplaysToTheSameScore) {
-    std::string path = ::testing::TempDir() + "whole_game_recording.script";
+    // Unique per process: the plain and the sanitizer builds may run their tests at once.
+    std::string path = ::testing::TempDir() + "whole_game_recording." + std::to_string(getpid()) + ".script";
     Outcome played = PlayScript(WholeGameByKeys(), 5, path);
     ASSERT_TRUE(played.gameOver);
     std::ifstream file(path);
