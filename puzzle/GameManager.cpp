@@ -1,6 +1,7 @@
 #include "puzzle/GameManager.h"
 
 #include "economy/EffectsManager.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "puzzle/Block.h"
@@ -22,7 +23,10 @@ class GameManager::SessionEvents final : public GameEvents {
 public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
-    void SpeedRaised(int speed) override { themes::AudioManager::SetGameSpeed(speed); }
+    void SpeedRaised(int speed) override {
+        economy::FloatingTextManager::SpawnFloatingText("Speed Up!", 30, {2.5f, 5});
+        themes::AudioManager::SetGameSpeed(speed);
+    }
     void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
     void ReservedBlockSound(std::string_view key) override {
         themes::AudioManager::PlayReservedBlockSound(key);
@@ -36,9 +40,14 @@ public:
             themes::AudioManager::SetGameOver(true);
         }
     }
-    void PointsAwarded(int amount, AwardType type, Vec2) override {
+    void PointsAwarded(int amount, AwardType type, Vec2 position) override {
         if (HighScoreManager::instance)
             HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
+        economy::FloatingTextManager::SpawnFloatingPointsText(amount, {position.x, position.y});
+    }
+    void BlocksCredited(int amount, Element type, int multiplier, Vec2 position) override {
+        economy::FloatingTextManager::SpawnFloatingElementText(amount, multiplier, ElementName(type),
+                                                               {position.x, position.y});
     }
     void ComboLogged(int count, bool isClear) override {
         if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);

@@ -109,15 +109,10 @@ int main(int argc, char** argv) {
         }
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
-        // SQLite has one writer and answers in microseconds: its requests run on the I/O threads, only
-        // password hashing goes to the workers. PostgreSQL waits on round trips: every request goes
-        // to the workers, which overlap them.
-        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 2;
-        if (!postgres)
-            http.offload = [](const server::HttpRequest& request) {
-                return request.path == "/api/v2/sessions" || request.path == "/api/v2/users" ||
-                       request.path.rfind("/api/v2/password_resets", 0) == 0;
-            };
+        // Requests run on workers, so password hashing never stalls a socket. On SQLite, requests
+        // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
+        // PostgreSQL workers wait on round trips and fsyncs, so there are more.
+        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 8;
         auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
         server::MigrateSchema(*db);
 

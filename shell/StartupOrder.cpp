@@ -1,5 +1,6 @@
 #include "shell/StartupOrder.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
 #include "menus/TitleScreen.h"
@@ -67,6 +68,7 @@ void InitializeManagers() {
     ui::ScrollPanelManager::Initialize();
     puzzle::GameManager::Initialize();
     menus::TitleScreen::Initialize();
+    economy::FloatingTextManager::Initialize();
     online::PreferenceManager::Initialize();
     MenuManager::Initialize();
     online::LoginManager::tryUserPreload();

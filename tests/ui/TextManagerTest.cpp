@@ -103,3 +103,13 @@ TEST(TextGutter, WideScreenKeepsSideWidgetsInsideTheFrame) {
     }
     engine::World::Reset();
 }
+
+TEST_F(Texts, AKeyWhoseObjectWasDestroyedGetsANewWidget) {
+    engine::UiText* doomed = Make("doomedText", 10);
+    engine::GameObject::Destroy(&doomed->gameObject());
+    Frames(1);
+    EXPECT_EQ(TextManager::GetText("doomedText"), nullptr);
+    engine::UiText* fresh = Make("doomedText", 40);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FLOAT_EQ(Box(fresh).x, 40);
+}
