@@ -24,9 +24,10 @@ public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
     void SpeedRaised(int speed) override {
-        economy::FloatingTextManager::SpawnFloatingText("Speed Up!", 30, {2.5f, 5});
+        flashText("Speed Up!");
         themes::AudioManager::SetGameSpeed(speed);
     }
+    void AllClear() override { flashText("All Clear"); }
     void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
     void ReservedBlockSound(std::string_view key) override {
         themes::AudioManager::PlayReservedBlockSound(key);
@@ -54,6 +55,12 @@ public:
     }
 
 private:
+    // A game text flashed over the well, as the text registry's flash does it.
+    static void flashText(std::string_view text) {
+        economy::FloatingTextManager::SpawnFloatingText(text, kFlashTextSize, {2.5f, 5});
+    }
+    static constexpr int kFlashTextSize = 30;
+
     GameManager& owner_;
 };
 

@@ -1,6 +1,9 @@
 #include "PuzzleWorld.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/Sprite.h"
 #include "engine/Store.h"
+#include "engine/UiText.h"
+#include "engine/World.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
@@ -63,6 +66,35 @@ TEST(PuzzleManagers, HoldingTheSoftDropKeyFallsAtTenUnitsPerSecond) {
     y = positionOf(&first).y;
     world.Frames(6);
     EXPECT_NEAR(y - positionOf(&first).y, 1.3f / 10, 1e-3f);
+}
+
+// Texts on the canvas that show exactly `content`.
+int TextsReading(std::string_view content) {
+    int count = 0;
+    for (engine::GameObject* object : engine::World::Objects())
+        if (auto* text = object->GetComponent<engine::UiText>();
+            text && object->activeInHierarchy() && text->text() == content)
+            ++count;
+    return count;
+}
+
+TEST(PuzzleManagers, SpeedUpsAndAllClearsFlashOverTheWell) {
+    PuzzleWorld world;
+    economy::FloatingTextManager::Initialize();
+    GameManager::StartNewGame();
+    for (int drop = 0; drop < 10; ++drop)
+        GameManager::BlockDropped();
+    EXPECT_EQ(TextsReading("Speed Up!"), 1);
+    EXPECT_EQ(GameManager::ScoreTextContent(), "Score: 0\nSpeed: 2");
+    ASSERT_TRUE(world.AwaitPair());
+    for (int column : {4, 5, 4, 5})
+        GameManager::AddBlockToColumn(*BlockPairManager::SpawnBlock(Element::Fire, column));
+    // Without the pair, the square is all the well holds.
+    GameManager::Session().Pairs().ClearPairAndPreview();
+    GameManager::CheckForDestroyBlocks(1);
+    world.Frames(20);
+    EXPECT_EQ(TextsReading("All Clear"), 1);
+    EXPECT_EQ(TextsReading("200"), 1) << "the all-clear's points float at the well's foot";
 }
 
 TEST(PuzzleManagers, PreviewStandsBesideTheWellAndShowsTheVoidLook) {
