@@ -53,6 +53,8 @@ UiText* makeText(const std::string& key, engine::Vec2 box, TextAlignment alignme
     UiText* text =
         ui::TextManager::CreateText(key, kStartPosition, box, alignment, "CENTER", kFontSize, false);
     if (!text) return nullptr;
+    // A message wider than its box runs past it instead of breaking into lines.
+    text->horizontalOverflow = engine::HorizontalOverflow::Overflow;
     floatOf(*text);
     text->gameObject().SetActive(false);
     return text;
