@@ -128,9 +128,9 @@ engine::UiButton* ButtonManager::CreateButton(std::string_view name, std::string
     button->SetEnabled(true);
 
     engine::GameObject& object = button->gameObject();
-    if (object.name() != name) object.SetName(std::string(name));
+    if (object.name() != name) object.SetName(name);
     std::string_view labelName = childName.Join(name, "Text");
-    if (label->gameObject().name() != labelName) label->gameObject().SetName(std::string(labelName));
+    if (label->gameObject().name() != labelName) label->gameObject().SetName(labelName);
 
     const ButtonStyle look = ButtonStyleFor(style);
     engine::UiImage* background = backgroundOf(*button);
