@@ -24,7 +24,7 @@ public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
     void SpeedRaised(int speed) override {
-        economy::FloatingTextManager::SpawnFloatingText("Speed Up!", 30, {2.5f, 5});
+        ui::TextManager::FlashText("Speed Up!", 1);
         themes::AudioManager::SetGameSpeed(speed);
     }
     void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
@@ -43,7 +43,7 @@ public:
     void PointsAwarded(int amount, AwardType type, Vec2 position) override {
         if (HighScoreManager::instance)
             HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
-        economy::FloatingTextManager::SpawnFloatingPointsText(amount, {position.x, position.y});
+        ui::TextManager::SpawnFloatingPointsText(amount, {position.x, position.y});
     }
     void BlocksCredited(int amount, Element type, int multiplier, Vec2 position) override {
         economy::FloatingTextManager::SpawnFloatingElementText(amount, multiplier, ElementName(type),
