@@ -100,6 +100,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // signals are taken by one waiting thread, so a stop never interrupts a request mid-way; they
+    // are blocked before any thread starts, so that every thread inherits the mask
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
     try {
         server::InitialiseSecrets();
         std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
@@ -131,13 +139,6 @@ int main(int argc, char** argv) {
             };
         }
         server::Api api(*db, options);
-
-        // signals are taken by one waiting thread, so a stop never interrupts a request mid-way
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
         if (benchBare)
             db->transact([](server::Transaction& tx) {

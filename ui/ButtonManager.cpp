@@ -232,7 +232,7 @@ engine::UiImage* ButtonManager::AddImageToButton(std::string_view buttonName, st
     image->color = imageColor;
     image->transform().SetParent(&button->transform(), false);
     engine::UiRect* box = image->rect();
-    const AnchorSpec anchor = AnchorFor(pivotLocation);
+    const AnchorRule anchor = AnchorFor(pivotLocation);
     box->SetAnchor(anchor.point);
     box->pivot = anchor.point;
     box->anchoredPosition = {posX, posY};
