@@ -36,6 +36,7 @@ void addTouchArea(GameObject& object, const ControlPlacement& placement) {
         break;
     }
 }
+
 void applySwipe(SwipeCommand command, PairCommands& commands) {
     switch (command) {
     case SwipeCommand::Right:

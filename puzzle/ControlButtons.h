@@ -9,6 +9,7 @@
 #include "puzzle/TouchHandlers.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,6 @@ private:
     void setShown(TouchControl control, bool shown);
 
     std::array<engine::Weak<engine::GameObject>, kTouchControlCount> objects_{};
-    bool pointerWasHeld_ = false;
 };
 
 } // namespace puzzle

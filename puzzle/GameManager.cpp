@@ -24,10 +24,10 @@ public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
     void SpeedRaised(int speed) override {
-        flashText("Speed Up!");
+        ui::TextManager::FlashText("Speed Up!", 1);
         themes::AudioManager::SetGameSpeed(speed);
     }
-    void AllClear() override { flashText("All Clear"); }
+    void AllClear() override { ui::TextManager::FlashText("All Clear", 1); }
     void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
     void ReservedBlockSound(std::string_view key) override {
         themes::AudioManager::PlayReservedBlockSound(key);
@@ -44,7 +44,7 @@ public:
     void PointsAwarded(int amount, AwardType type, Vec2 position) override {
         if (HighScoreManager::instance)
             HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
-        economy::FloatingTextManager::SpawnFloatingPointsText(amount, {position.x, position.y});
+        ui::TextManager::SpawnFloatingPointsText(amount, {position.x, position.y});
     }
     void BlocksCredited(int amount, Element type, int multiplier, Vec2 position) override {
         economy::FloatingTextManager::SpawnFloatingElementText(amount, multiplier, ElementName(type),
@@ -56,11 +56,6 @@ public:
 
 private:
     // A game text flashed over the well, as the text registry's flash does it.
-    static void flashText(std::string_view text) {
-        economy::FloatingTextManager::SpawnFloatingText(text, kFlashTextSize, {2.5f, 5});
-    }
-    static constexpr int kFlashTextSize = 30;
-
     GameManager& owner_;
 };
 

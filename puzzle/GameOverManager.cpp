@@ -1,7 +1,6 @@
 #include "puzzle/GameOverManager.h"
 
 #include "economy/EffectsManager.h"
-#include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -11,6 +10,7 @@
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
+#include "ui/TextManager.h"
 
 #include <algorithm>
 
@@ -51,7 +51,7 @@ void GameOverManager::DoGameOver(int score, int speed, int clears) {
     themes::AudioManager::SetGameOver(true);
     economy::EffectsManager::StopEffects();
     ui::CameraManager::FadeInScreen(kCoverFadeTime);
-    economy::FloatingTextManager::SpawnFloatingMenuText("Complete!", kCompleteTextSize, {2.5f, 6});
+    ui::TextManager::FlashTextAt("Complete!", 1, {2.5f, 6}, kCompleteTextSize);
 }
 
 void GameOverManager::endGameOver() {

@@ -1,5 +1,6 @@
 #include "ui/TextManager.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Camera.h"
 #include "engine/Resources.h"
 #include "engine/UiFactory.h"
@@ -265,6 +266,18 @@ std::size_t TextManager::TextCount() {
 }
 std::size_t TextManager::PooledTextCount() {
     return state().texts.PooledCount();
+}
+
+void TextManager::FlashText(std::string_view textString, float /*flashTime*/) {
+    economy::FloatingTextManager::SpawnFloatingText(textString, 30, {2.5f, 5});
+}
+
+void TextManager::FlashTextAt(std::string_view textString, float /*flashTime*/, Vec2 position, int size) {
+    economy::FloatingTextManager::SpawnFloatingMenuText(textString, size, position);
+}
+
+void TextManager::SpawnFloatingPointsText(int amount, Vec2 position) {
+    economy::FloatingTextManager::SpawnFloatingPointsText(amount, position);
 }
 
 } // namespace ui

@@ -61,6 +61,13 @@ public:
     static void ChangeHighlightColor(std::string_view colorString) { HighlightColorString = colorString; }
     static void ChangeInvalidColor(std::string_view colorString) { InvalidColorString = colorString; }
 
+    // Flashed messages, shown as floating texts that rise and fade; the flash time is not used.
+    // A game text of size 30 at the world point (2.5, 5).
+    static void FlashText(std::string_view textString, float flashTime);
+    // A menu text at a world point, of size 30 or the given size.
+    static void FlashTextAt(std::string_view textString, float flashTime, Vec2 position, int size = 30);
+    static void SpawnFloatingPointsText(int amount, Vec2 position);
+
     // Registered texts and pooled ones waiting for reuse.
     static std::size_t TextCount();
     static std::size_t PooledTextCount();

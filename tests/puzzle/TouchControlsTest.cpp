@@ -24,10 +24,10 @@ using T = engine::InputEvent::Type;
 
 // A game on a phone: touch controls only, a camera on the well, the first pair in play.
 struct TouchControlsTest : ::testing::Test {
-    void start(std::string_view scheme, int skin = 0) {
+    void start(std::string_view scheme, int skin = 0, std::string_view platform = "ANDROID") {
         engine::Device::SetScreenSize(1280, 720);
         world = std::make_unique<PuzzleWorld>();
-        engine::Device::SetPlatform("ANDROID");
+        engine::Device::SetPlatform(std::string(platform));
         BlockControlManager::Initialize();
         world->root->AddComponent<ui::CameraManager>();
         engine::Store::SetInt("high_score", 100);
@@ -215,6 +215,16 @@ TEST_F(TouchControlsTest, PointerModePressesControlsAndSwipesInEveryScheme) {
     EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 0.25f);
     EXPECT_EQ(BlockControlManager::Buttons().swipes.phaseOf(SwipeTracker::kPointerId), SwipeTracker::Idle);
     engine::Input::SetMouseActsAsTouch(true);
+}
+
+TEST_F(TouchControlsTest, OnADesktopTheMouseWorksTheControlsAndThePause) {
+    start("BALANCED", 0, "STANDALONE_LINUX");
+    const int column = firstColumn();
+    touch(T::MouseDown, screenOf(TouchControl::RightMove));
+    touch(T::MouseUp, screenOf(TouchControl::RightMove));
+    EXPECT_EQ(firstColumn(), column + 1);
+    touch(T::MouseDown, screenOf(TouchControl::Pause));
+    EXPECT_TRUE(GameManager::IsPaused());
 }
 
 TEST_F(TouchControlsTest, VisibilityForMenusAndTheTutorial) {
