@@ -60,21 +60,22 @@ void step() {
 void BM_Canvas60RichTexts(benchmark::State& state) {
     Screen screen;
     buildTexts();
-    for (int i = 0; i < 3; ++i) { // warm up: layouts, rasters, uploads
+    for (int i = 0; i < 10; ++i) { // warm up: layouts, rasters, uploads, the renderer's queues
         step();
         Graphics::DrawFrame();
     }
     long rasters = UiText::RasterCount(), layouts = UiText::LayoutCount();
-    long allocations = bench::AllocationCount();
-    long frames = 0;
+    long allocations = 0, frames = 0;
     for (auto _ : state) {
+        long before = bench::AllocationCount(); // only the frame's own, not the harness's
         step();
         Graphics::DrawFrame();
+        allocations += bench::AllocationCount() - before;
         ++frames;
     }
     state.counters["rasters/frame"] = double(UiText::RasterCount() - rasters) / double(frames);
     state.counters["layouts/frame"] = double(UiText::LayoutCount() - layouts) / double(frames);
-    state.counters["allocs/frame"] = double(bench::AllocationCount() - allocations) / double(frames);
+    state.counters["allocs/frame"] = double(allocations) / double(frames);
 }
 BENCHMARK(BM_Canvas60RichTexts)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,14 @@ class Camera;
 class DrawContext;
 class UiPainter;
 
+// The canvas and its widgets, in short:
+//   Canvas            the root object; its children (objects with a UiRect) are the elements
+//   UiRect            an element's box: anchors, pivot, anchored position, size
+//   UiText, UiImage   what is drawn in a box (UiGraphic); UiOutline and UiMask modify them
+//   UiButton, UiInputField, UiSlider, UiScrollView   behaviours that take pointer input
+//   PointerDispatcher feeds touches (and the mouse) to the elements
+//   UiFactory         builds the usual widget shapes and answers the headless runner
+//
 // A screen-space canvas: the root of a tree of UI elements (objects with a UiRect below the
 // canvas's object), drawn over every camera in hierarchy order. The canvas is scaled so that it
 // is always ReferenceHeight units high; its width follows the screen's aspect ratio. Inactive

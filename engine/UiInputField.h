@@ -12,9 +12,10 @@ class UiText;
 enum class InputContentType { Standard, EmailAddress, Password };
 
 // A one-line text entry. A click focuses it; while focused it takes the frame's typed text
-// (Input::inputString), Backspace removes the last character, and Return or Escape ends the
-// edit, as does a press anywhere else. E-mail fields take only what an address may hold;
-// password fields show a dot per character. The placeholder shows while the field is empty.
+// (Input::inputString), Backspace removes the last character, Tab moves to the next field of
+// the canvas, and Return or Escape ends the edit, as does a press anywhere else. E-mail fields take only what
+// an address may hold; password fields show a dot per character. The placeholder shows while the field is
+// empty.
 class UiInputField : public Cloneable<UiInputField, Behaviour>, public PointerHandler {
 public:
     static constexpr char PasswordDot[] = "\u2022";
@@ -63,10 +64,12 @@ private:
     void removeLast();
     void changed();
     void refresh();
+    void focusNext();
     canvas::CopiedLinks links_;
     std::string text_;
     std::string shown_;
     bool interactable_ = true, focused_ = false, pressed_ = false;
+    long focusedFrame_ = -1;
     int shownState_ = -1;
     // A long entry shows its end: the text's alignment moves to the right while it overflows.
     int baseAlignment_ = -1, shownAlignment_ = -1;

@@ -1,5 +1,6 @@
 #include "shell/StartupOrder.h"
 
+#include "engine/PointerEvents.h"
 #include "engine/Scene.h"
 #include "menus/TitleScreen.h"
 #include "online/LoginManager.h"
@@ -14,7 +15,14 @@
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "themes/AudioManager.h"
+#include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
+#include "ui/DrawerManager.h"
+#include "ui/ImageManager.h"
+#include "ui/MeterManager.h"
+#include "ui/ScrollPanelManager.h"
+#include "ui/SliderManager.h"
+#include "ui/TextManager.h"
 
 namespace shell {
 
@@ -48,6 +56,13 @@ void InitializeManagers() {
     // GameManager, TitleScreen, FloatingTextManager, PreferenceManager, CurrencyManager,
     // MenuManager, LoginManager.tryUserPreload, ServerManager (after the server address is chosen),
     // DestroyBlockManager, BlockPairManager, BlockControlManager.
+    ui::TextManager::Initialize();
+    ui::ImageManager::Initialize();
+    ui::ButtonManager::Initialize();
+    ui::SliderManager::Initialize();
+    ui::DrawerManager::Initialize();
+    ui::MeterManager::Initialize();
+    ui::ScrollPanelManager::Initialize();
     puzzle::GameManager::Initialize();
     menus::TitleScreen::Initialize();
     online::PreferenceManager::Initialize();
@@ -60,7 +75,10 @@ void InitializeManagers() {
 }
 
 engine::GameObject* CreateEventSystem() {
-    return engine::GameObject::Create("EventSystem");
+    engine::GameObject* eventSystem = engine::GameObject::Create("EventSystem");
+    // The first dispatcher feeds every canvas; the canvas's own stays idle.
+    eventSystem->AddComponent<engine::PointerDispatcher>();
+    return eventSystem;
 }
 
 } // namespace shell

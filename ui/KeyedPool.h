@@ -56,14 +56,20 @@ public:
 
     // The create rule of every manager: a registered key returns its widget unchanged; otherwise the
     // oldest pooled widget is revived (shown again), or make() builds a new one, and it is registered
-    // under key and returned fresh, for the caller to update.
+    // under key and returned fresh, for the caller to update. revive answers false for a pooled
+    // widget that no longer exists (its scene object was destroyed); it is dropped from the queue.
     template <class Make, class Revive> Acquired Acquire(std::string_view key, Make&& make, Revive&& revive) {
         if (Widget* existing = Find(key)) return {*existing, false};
-        std::optional<Widget> reused = TakeOldest();
-        Widget widget = reused ? std::move(*reused) : make();
-        if (reused) revive(widget);
-        Register(key, widget);
-        return {std::move(widget), true};
+        std::optional<Widget> widget;
+        while (std::optional<Widget> pooled = TakeOldest()) {
+            if (revive(*pooled)) {
+                widget = std::move(pooled);
+                break;
+            }
+        }
+        if (!widget) widget.emplace(make());
+        Register(key, *widget);
+        return {std::move(*widget), true};
     }
 
     // Visits every registered (key, widget) pair.

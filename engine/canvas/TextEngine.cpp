@@ -154,10 +154,6 @@ std::vector<LineRange> breakLines(const std::vector<Glyph>& glyphs, int wrapWidt
     return lines;
 }
 
-uint32_t packed(Color c) {
-    return c.Packed();
-}
-
 // Texture ids of released texts, reused so the renderer replaces its copy instead of keeping
 // one per text ever shown.
 std::vector<TextureId>& freeTextures() {
@@ -206,7 +202,7 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     for (const TextRun& run : runs) {
         TTF_Font* font = fonts().Get(request.font, pixelsOf(run.size), run.bold, run.italic);
         if (!font) continue;
-        uint32_t color = packed(run.color);
+        uint32_t color = run.color.Packed();
         for (size_t i = 0; i < run.text.size();) {
             uint32_t cp = NextCodepoint(run.text, i);
             if (cp == '\r') continue;
@@ -323,6 +319,7 @@ Cache& cache() {
     return *c;
 }
 constexpr size_t RecentBlocks = 256;
+constexpr int MaxTexturePixels = 4096;
 } // namespace
 
 TextBlock::~TextBlock() {
@@ -376,6 +373,10 @@ void Rasterise(TextBlock& block) {
         block.glyphs.clear();
         return;
     }
+    // A runaway text (a whole log in one label) must not ask for gigabytes: what lies beyond
+    // a few screens is cut off.
+    width = std::min(width, MaxTexturePixels);
+    height = std::min(height, MaxTexturePixels);
     Image image(width, height);
     for (const PlacedGlyph& g : block.glyphs) {
         auto* font = static_cast<TTF_Font*>(g.font);

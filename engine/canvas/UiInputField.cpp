@@ -1,13 +1,16 @@
 #include "engine/UiInputField.h"
 
+#include "engine/Canvas.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/UiText.h"
 #include "engine/canvas/Focus.h"
 #include "engine/canvas/Utf8.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace engine {
@@ -118,6 +121,8 @@ void UiInputField::ActivateInputField() {
     if (focusedField && focusedField != this) focusedField->DeactivateInputField();
     focused_ = true;
     focusedField = this;
+    // Keys of the frame that focused the field (the Tab that led here) are not its input.
+    focusedFrame_ = Time::frameCount();
     showTouchKeyboard(true);
     refresh();
 }
@@ -134,12 +139,15 @@ void UiInputField::DeactivateInputField() {
 }
 
 void UiInputField::Update() {
-    if (focused_) {
+    if (focused_ && focusedFrame_ != Time::frameCount()) {
         std::string before = text_;
         if (Input::GetKeyDown(Key::Backspace)) removeLast();
         if (!Input::inputString().empty()) append(Input::inputString());
         if (text_ != before) changed();
-        if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Escape)) DeactivateInputField();
+        if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Escape))
+            DeactivateInputField();
+        else if (Input::GetKeyDown(Key::Tab))
+            focusNext();
     }
     refresh();
 }
@@ -172,6 +180,26 @@ void UiInputField::refresh() {
                                    : colors.normalColor;
             graphic->CrossFadeColor(c, colors.fadeDuration);
         }
+}
+
+void UiInputField::focusNext() {
+    Canvas* canvas = Canvas::Of(gameObject());
+    if (!canvas) return;
+    std::vector<UiInputField*> fields;
+    canvas->gameObject().GetComponentsInChildren(fields);
+    auto usable = [](UiInputField* f) {
+        return f->interactable_ && f->IsActiveAndEnabled() && !f->gameObject().IsDestroying();
+    };
+    auto self = std::find(fields.begin(), fields.end(), this);
+    if (self == fields.end()) return;
+    for (size_t step = 1; step < fields.size(); ++step) {
+        UiInputField* next = fields[(static_cast<size_t>(self - fields.begin()) + step) % fields.size()];
+        if (usable(next)) {
+            DeactivateInputField();
+            next->ActivateInputField();
+            return;
+        }
+    }
 }
 
 void UiInputField::keepEndInView(UiText& entry) {

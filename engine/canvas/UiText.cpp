@@ -133,7 +133,7 @@ CanvasRect UiText::textRect() {
 
 void UiText::Paint(const UiPainter& painter, const UiPlacement& at, const UiPaintStyle& style) {
     Color c = drawColor();
-    if (c.a <= 0) return;
+    if ((style.silhouette ? style.color.a : c.a) <= 0) return;
     float ppu = painter.scale();
     CanvasRect local{0, 0, at.size.x, at.size.y};
     canvas::TextBlock& b = block(ppu, local);
@@ -147,7 +147,8 @@ void UiText::Paint(const UiPainter& painter, const UiPlacement& at, const UiPain
         top = std::round(top * ppu) / ppu;
     }
     if (!b.lines.empty() && b.width > 0) {
-        TextureId texture = style.silhouette ? canvas::Silhouette(b) : (canvas::Rasterise(b), b.texture);
+        canvas::Rasterise(b);
+        TextureId texture = style.silhouette ? canvas::Silhouette(b) : b.texture;
         if (texture) {
             float w = b.imageWidth / ppu * at.scale.x, h = b.imageHeight / ppu * at.scale.y;
             Color tint = style.silhouette ? style.color : Color{1, 1, 1, c.a};

@@ -220,4 +220,16 @@ TEST_F(CanvasDrawTest, TextDrawsOnePixelExactTextureThatStaysTheSame) {
     EXPECT_TRUE(draw().empty());
 }
 
+TEST_F(CanvasDrawTest, AHugeTextIsCutToABoundedTexture) {
+    std::string lines;
+    for (int i = 0; i < 3000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    UiText* text = UiFactory::CreateText("log", *root, lines, 30);
+    text->verticalOverflow = VerticalOverflow::Overflow;
+    EXPECT_EQ(text->lineCount(), 3001);
+    auto ops = draw();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_LE(ops[0].source.h, 4096);
+}
+
 } // namespace

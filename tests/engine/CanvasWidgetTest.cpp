@@ -59,6 +59,22 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
     EXPECT_EQ(f->text(), "Ann");
 }
 
+TEST_F(CanvasWidgetTest, TabMovesToTheNextField) {
+    UiInputField* name = field();
+    UiInputField* email = field(InputContentType::EmailAddress);
+    UiInputField* hidden = field();
+    hidden->gameObject().SetActive(false);
+    name->ActivateInputField();
+    key(Key::Tab);
+    EXPECT_FALSE(name->isFocused());
+    EXPECT_TRUE(email->isFocused());
+    key(Key::Tab); // the hidden one is skipped: back to the first
+    EXPECT_TRUE(name->isFocused());
+    type("a");
+    EXPECT_EQ(name->text(), "a");
+    EXPECT_EQ(email->text(), "");
+}
+
 TEST_F(CanvasWidgetTest, PressingElsewhereEndsTheEdit) {
     UiInputField* f = field();
     tap({150, 120});

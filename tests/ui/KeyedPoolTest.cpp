@@ -22,10 +22,12 @@ TEST(KeyedPool, RegisteredKeyComesBackUnchanged) {
         ++made;
         return &a;
     };
-    auto first = pool.Acquire("scoreText", make, [](FakeWidget*) {});
+    auto first = pool.Acquire("scoreText", make, [](FakeWidget*) { return true; });
     EXPECT_TRUE(first.fresh);
-    auto again =
-        pool.Acquire("scoreText", make, [](FakeWidget*) { FAIL() << "revived a registered widget"; });
+    auto again = pool.Acquire("scoreText", make, [](FakeWidget*) {
+        ADD_FAILURE() << "revived a registered widget";
+        return true;
+    });
     EXPECT_FALSE(again.fresh);
     EXPECT_EQ(again.widget, &a);
     EXPECT_EQ(made, 1);
@@ -43,6 +45,7 @@ TEST(KeyedPool, ReusesPooledWidgetsOldestFirst) {
     auto revive = [&](FakeWidget* w) {
         w->shown = true;
         order.push_back(w->id);
+        return true;
     };
     auto make = [&] { return &widgets[3]; };
     pool.Acquire("a", make, revive);
@@ -53,6 +56,19 @@ TEST(KeyedPool, ReusesPooledWidgetsOldestFirst) {
     auto fresh = pool.Acquire("e", make, revive); // queue empty: a new one
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 0}));
     EXPECT_EQ(fresh.widget->id, 3);
+    EXPECT_EQ(pool.PooledCount(), 0u);
+}
+
+TEST(KeyedPool, PooledWidgetsThatNoLongerExistAreSkipped) {
+    KeyedPool<FakeWidget*> pool;
+    FakeWidget gone{1}, alive{2}, fresh{3};
+    pool.Pool(&gone);
+    pool.Pool(&alive);
+    auto revive = [&](FakeWidget* w) { return w != &gone; };
+    auto make = [&] { return &fresh; };
+    EXPECT_EQ(pool.Acquire("a", make, revive).widget, &alive);
+    pool.Pool(&gone);
+    EXPECT_EQ(pool.Acquire("b", make, revive).widget, &fresh);
     EXPECT_EQ(pool.PooledCount(), 0u);
 }
 

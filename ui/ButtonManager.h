@@ -1,0 +1,54 @@
+#pragma once
+#include "engine/Math.h"
+#include "engine/UiButton.h"
+#include "engine/UiImage.h"
+#include "engine/UiText.h"
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace ui {
+
+class Meter;
+
+// Keyed, pooled buttons: a background image in one of the named styles, a thin outline, a
+// centred label and a click action; every click also plays the button sound.
+class ButtonManager {
+public:
+    using Action = std::function<void()>;
+
+    static void Initialize();
+    // A registered name comes back unchanged, with its old place, style and action.
+    static engine::UiButton* CreateButton(std::string_view name, std::string_view setButtonText, float posX,
+                                          float posY, float width, float height, std::string_view style,
+                                          int fontSize, std::string_view pivotLocation, bool setInteractable,
+                                          Action listenerFunction);
+    // Pools the button with its label, and any image or meter put inside it.
+    static std::nullptr_t DestroyAndPool(engine::UiButton* button);
+    // A 100 x 100 side-bar icon with its caption under it: side "LEFT" or the right side, slot 0
+    // lowest.
+    static engine::UiButton* CreateMenuIcon(std::string_view name, std::string_view setButtonText,
+                                            std::string_view iconName, std::string_view side, int slot,
+                                            bool setInteractable, Action listenerFunction);
+    static void UpdateButtonImage(std::string_view buttonName, std::string_view imagePath);
+    // An image inside the button; the label moves aside for it by the image's anchor code.
+    static engine::UiImage* AddImageToButton(std::string_view buttonName, std::string_view imagePath,
+                                             float posX, float posY, float width, float height,
+                                             std::string_view pivotLocation,
+                                             engine::Color imageColor = engine::Color::White());
+    static Meter* AddMeterToButton(std::string_view buttonName, float posX, float posY, float width,
+                                   float height, std::string_view meterType, std::string_view pivotLocation,
+                                   engine::Color meterColor);
+    // The label turns grey with the button.
+    static void SetInteractable(std::string_view buttonName, bool setInteractable);
+    static bool ButtonExists(std::string_view name);
+    static engine::UiButton* GetButton(std::string_view name);
+    static engine::UiText* GetButtonText(std::string_view name);
+    static void playButtonSound();
+
+    static std::size_t ButtonCount();
+    static std::size_t PooledButtonCount();
+};
+
+} // namespace ui

@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/Canvas.h"
+#include "engine/UiInputField.h"
+#include "engine/UiText.h"
+#include "ui/Geometry.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ui {
+
+// The one screen canvas every widget lives on, the game font with its two text colours, and the
+// keyed registry of texts. A screen asks for a text by key when it is shown and hands it back to
+// the pool when it is hidden.
+class TextManager {
+public:
+    static constexpr std::string_view FontPath = "DefaultAssets/SanFrancisco";
+
+    // Builds the canvas and empties the registries; the first of the widget managers.
+    static void Initialize();
+
+    // A registered name comes back unchanged (place, size, colour and content as they were).
+    static engine::UiText* CreateText(std::string_view name, Vec2 position, Vec2 fieldSize,
+                                      engine::TextAlignment anchor, std::string_view pivotLocation,
+                                      int fontSize, bool isMenu);
+    // Empties the text, hides it and queues it for reuse. Always answers nothing, for the caller
+    // to assign to its own reference.
+    static std::nullptr_t DestroyAndPool(engine::UiText* text);
+    static engine::UiText* GetText(std::string_view textKey);
+
+    // style "BLANK" has no underline and a large centred entry; any other style is the default.
+    static engine::UiInputField* CreateInputField(std::string_view name, std::string_view setPlaceholderText,
+                                                  engine::InputContentType setContentType,
+                                                  std::string_view style, float posX, float posY, float width,
+                                                  float height, std::string_view pivotLocation,
+                                                  bool setInteractable);
+    static engine::UiInputField* CreateInputField(std::string_view name, std::string_view setPlaceholderText,
+                                                  engine::InputContentType setContentType, float posX,
+                                                  float posY, float width, float height,
+                                                  std::string_view pivotLocation, bool setInteractable);
+    static std::nullptr_t DestroyAndPool(engine::UiInputField* inputField);
+    static engine::UiInputField* GetInputField(std::string_view name);
+
+    static engine::GameObject* GetCanvasObject();
+    static engine::Canvas* canvas();
+    // Inset of side-anchored widgets on a screen wider than 16:9, fixed when the canvas is built.
+    static float gutterOffset();
+    static Rgba fontColor();
+    static Rgba menuFontColor();
+
+    // Recolours every registered game text; menu texts keep their colour.
+    static void ChangeFontColor(Rgba newFontColor);
+    static void SetTextToMenuColor(std::string_view textName);
+    static void SetTextToGameColor(std::string_view textName);
+    // "#000" when the game colour is opaque black, else "#fff".
+    static std::string_view GetFontColorString();
+
+    static inline std::string HighlightColorString = "#00C3EC";
+    static inline std::string InvalidColorString = "#00C3EC";
+    static void ChangeHighlightColor(std::string_view colorString) { HighlightColorString = colorString; }
+    static void ChangeInvalidColor(std::string_view colorString) { InvalidColorString = colorString; }
+
+    // Registered texts and pooled ones waiting for reuse.
+    static std::size_t TextCount();
+    static std::size_t PooledTextCount();
+    static std::size_t InputFieldCount();
+    static std::size_t PooledInputFieldCount();
+};
+
+} // namespace ui

@@ -1,0 +1,47 @@
+#include "ui/WidgetLookup.h"
+
+#include "engine/RunnerHooks.h"
+#include "engine/UiFactory.h"
+#include "ui/ButtonManager.h"
+#include "ui/DrawerManager.h"
+#include "ui/ImageManager.h"
+#include "ui/MeterManager.h"
+#include "ui/ScrollPanelManager.h"
+#include "ui/SliderManager.h"
+#include "ui/TextManager.h"
+
+namespace ui {
+
+engine::GameObject* FindWidget(std::string_view key) {
+    if (auto* button = ButtonManager::GetButton(key)) return &button->gameObject();
+    if (auto* text = TextManager::GetText(key)) return &text->gameObject();
+    if (auto* image = ImageManager::GetImage(key)) return &image->gameObject();
+    if (auto* meter = MeterManager::GetMeter(key)) return &meter->gameObject();
+    if (auto* field = TextManager::GetInputField(key)) return &field->gameObject();
+    if (auto* slider = SliderManager::GetSlider(key)) return &slider->gameObject();
+    if (auto* panel = ScrollPanelManager::GetScrollPanel(key)) return &panel->gameObject();
+    if (auto* drawer = DrawerManager::GetDrawer(key)) return &drawer->gameObject();
+    return nullptr;
+}
+
+void InstallRunnerHooks() {
+    engine::RunnerHooks& hooks = engine::RunnerHooks::Get();
+    hooks.widgetCenter = [](const std::string& key) -> std::optional<engine::Vec2> {
+        engine::GameObject* widget = FindWidget(key);
+        if (!widget) return std::nullopt;
+        auto rect = engine::UiFactory::VisibleScreenRect(*widget);
+        if (!rect) return std::nullopt;
+        return engine::Vec2{rect->x + rect->w / 2, rect->y + rect->h / 2};
+    };
+    hooks.typeText = [](const std::string& key, const std::string& text) {
+        engine::UiInputField* field = TextManager::GetInputField(key);
+        return field && engine::UiFactory::SetInputText(field->gameObject(), text);
+    };
+    hooks.text = [](const std::string& key) -> std::optional<std::string> {
+        engine::GameObject* widget = FindWidget(key);
+        if (!widget) return std::nullopt;
+        return engine::UiFactory::Content(*widget);
+    };
+}
+
+} // namespace ui
