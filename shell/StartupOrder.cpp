@@ -1,5 +1,6 @@
 #include "shell/StartupOrder.h"
 
+#include "economy/ElementTrailManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
 #include "menus/TitleScreen.h"
@@ -12,6 +13,7 @@
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "themes/AudioManager.h"
@@ -47,6 +49,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
+    root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
 }
 
