@@ -39,6 +39,7 @@ void AttachManagers(engine::GameObject& root) {
     // BlockControlManager, PreferenceManager, ControlsManager, GameOverManager, CurrencyManager,
     // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
     // GardenManager, TutorialManager, UnlockManager.
+    root.AddComponent<economy::ElementTrailManager>();
     root.AddComponent<puzzle::GameManager>();
     root.AddComponent<menus::TitleScreen>();
     root.AddComponent<puzzle::HighScoreManager>();
