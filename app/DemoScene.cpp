@@ -5,7 +5,6 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/RunnerHooks.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "engine/UiButton.h"
@@ -158,25 +157,10 @@ void buildCanvasDemo() {
         place(row->gameObject(), {0.5f, 1}, {0, -5.0f - 50 * i}, {280, 44});
     }
 
-    RunnerHooks& hooks = RunnerHooks::Get();
-    auto find = [](const std::string& key) -> GameObject* {
+    UiFactory::ConnectRunnerHooks([](const std::string& key) -> GameObject* {
         auto it = widgets.find(key);
         return it == widgets.end() ? nullptr : it->second.Get();
-    };
-    hooks.widgetCenter = [find](const std::string& key) -> std::optional<Vec2> {
-        GameObject* o = find(key);
-        auto r = o ? UiFactory::VisibleScreenRect(*o) : std::nullopt;
-        if (!r) return std::nullopt;
-        return Vec2{r->x + r->w / 2, r->y + r->h / 2};
-    };
-    hooks.typeText = [find](const std::string& key, const std::string& text) {
-        GameObject* o = find(key);
-        return o && UiFactory::SetInputText(*o, text);
-    };
-    hooks.text = [find](const std::string& key) -> std::optional<std::string> {
-        GameObject* o = find(key);
-        return o ? UiFactory::Content(*o) : std::nullopt;
-    };
+    });
 }
 
 Color elementColour(int i) {

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -12,28 +13,7 @@
 #include "puzzle/GameSession.h"
 
 #include <algorithm>
-#include <atomic>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
-#include <new>
-
-// Every allocation of the benchmark process, so a run can show that a warm game allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-// The replacements pair malloc with free; GCC cannot see that through the inlined operators.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using namespace puzzle;
@@ -118,12 +98,12 @@ void BM_WholeGamesWithBot(benchmark::State& state) {
     for (auto _ : state) {
         Bot bot(static_cast<std::uint32_t>(games));
         session.StartNewGame();
-        long before = allocations.load();
+        long before = static_cast<long>(bench::AllocationCount());
         while (!session.IsGameOver()) {
             session.Step(kFrame, bot.Decide(session));
             ++frames;
         }
-        if (games > 0) warmAllocations += allocations.load() - before;
+        if (games > 0) warmAllocations += static_cast<long>(bench::AllocationCount()) - before;
         score += session.Progress().score;
         ++games;
     }
@@ -172,7 +152,7 @@ void BM_WholeGamesThroughTheManagers(benchmark::State& state) {
     for (auto _ : state) {
         Bot bot(static_cast<std::uint32_t>(games));
         GameManager::StartNewGame();
-        long before = allocations.load();
+        long before = static_cast<long>(bench::AllocationCount());
         while (!GameManager::IsGameOver()) {
             // The bot acts every other frame and lets its keys go in between.
             events.clear();
@@ -189,7 +169,7 @@ void BM_WholeGamesThroughTheManagers(benchmark::State& state) {
                 e.type = InputEvent::Type::KeyUp;
             frame();
         }
-        if (games > 0) warmAllocations += allocations.load() - before;
+        if (games > 0) warmAllocations += static_cast<long>(bench::AllocationCount()) - before;
         ++games;
     }
     state.counters["frames_per_s"] =

@@ -14,7 +14,8 @@ public:
         float time = 0, value = 0;
     };
     Curve(float constant = 1) : keys_{{0, constant}} {}
-    Curve(std::initializer_list<Key> keys);
+    Curve(std::initializer_list<Key> keys) : Curve(std::vector<Key>(keys)) {}
+    explicit Curve(std::vector<Key> keys);
     static Curve Linear(float start, float end) { return Curve{{0, start}, {1, end}}; }
 
     float Evaluate(float t) const;
@@ -32,7 +33,8 @@ public:
         Color color;
     };
     Gradient(Color constant = Color::White()) : keys_{{0, constant}} {}
-    Gradient(std::initializer_list<Key> keys);
+    Gradient(std::initializer_list<Key> keys) : Gradient(std::vector<Key>(keys)) {}
+    explicit Gradient(std::vector<Key> keys);
     static Gradient Linear(Color start, Color end) { return Gradient{{0, start}, {1, end}}; }
 
     Color Evaluate(float t) const;

@@ -111,9 +111,7 @@ void ScriptRunner::LoadText(const std::string& text) {
 
 void ScriptRunner::watchLog() {
     if (listener_) return;
-    listener_ = AddLogListener([this](const std::string& line) {
-        if (expecting_) newLines_.push_back(line);
-    });
+    listener_ = AddLogListener([this](const std::string& line) { newLines_.push_back(line); });
 }
 
 void ScriptRunner::fail(const Line& line, const std::string& message) {
@@ -122,12 +120,16 @@ void ScriptRunner::fail(const Line& line, const std::string& message) {
 }
 
 bool ScriptRunner::NextFrame(std::vector<InputEvent>& events) {
+    // The release of a press or click gets a frame of its own, so that a following press or
+    // click never shares a frame with it.
+    bool releaseFrame = !nextFrameEvents_.empty();
     events = std::move(nextFrameEvents_);
     nextFrameEvents_.clear();
     if (failed_ || done_) return false;
+    if (releaseFrame) return true;
     if (expecting_) {
         for (const auto& line : newLines_)
-            if (std::regex_search(line, std::regex(expectPattern_))) {
+            if (std::regex_search(line, expectRegex_)) {
                 expecting_ = false;
                 break;
             }
@@ -162,6 +164,9 @@ bool ScriptRunner::NextFrame(std::vector<InputEvent>& events) {
 bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events) {
     auto w = words(line.text);
     const std::string& command = w[0];
+    // expect-log looks at what was logged since the command before it began, so a line logged
+    // in the frames of a click or a press still counts.
+    if (command != "expect-log") newLines_.clear();
     auto needs = [&](size_t count) {
         if (w.size() >= count + 1) return true;
         fail(line, command + " needs " + std::to_string(count) + " argument(s)");
@@ -290,11 +295,17 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             fail(line, "bad regular expression \"" + rest + "\"");
             return false;
         }
-        expecting_ = true;
         expectPattern_ = rest;
         expectDeadline_ = Time::unscaledTime() + seconds;
         expectLine_ = line;
+        expectRegex_ = std::regex(rest);
+        for (const auto& logged : newLines_)
+            if (std::regex_search(logged, expectRegex_)) {
+                newLines_.clear();
+                return false;
+            }
         newLines_.clear();
+        expecting_ = true;
         return true;
     }
     if (command == "option") return false; // read before the run starts (see ReadOptions)

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Input.h"
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ private:
     // expect-log
     bool expecting_ = false;
     std::string expectPattern_;
+    std::regex expectRegex_;
     double expectDeadline_ = 0;
     Line expectLine_{0, ""};
     std::vector<std::string> newLines_;

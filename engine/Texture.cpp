@@ -14,6 +14,7 @@ std::unordered_map<TextureId, TextureEntry>& textures() {
     return all;
 }
 TextureId nextId = 1;
+std::vector<TextureId> destroyed;
 const TextureEntry* find(TextureId id) {
     auto it = textures().find(id);
     return it == textures().end() ? nullptr : &it->second;
@@ -34,7 +35,13 @@ void UpdateTexture(TextureId texture, Image image) {
 }
 
 void DestroyTexture(TextureId texture) {
-    textures().erase(texture);
+    if (textures().erase(texture)) destroyed.push_back(texture);
+}
+
+std::vector<TextureId> TakeDestroyedTextures() {
+    std::vector<TextureId> taken;
+    taken.swap(destroyed);
+    return taken;
 }
 int TextureWidth(TextureId texture) {
     return find(texture) ? find(texture)->image.width : 0;

@@ -27,5 +27,7 @@ const Image* TextureImage(TextureId texture);
 // Bumped on every update so a renderer knows to upload again.
 uint32_t TextureVersion(TextureId texture);
 bool TextureSmooth(TextureId texture);
+// Textures destroyed since the last call, so renderers can free their copies.
+std::vector<TextureId> TakeDestroyedTextures();
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Canvas.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,12 @@ struct Sprite;
 // Builders of the standard widget shapes, and what the headless runner asks of a widget.
 // Every element is an object with a UiRect; the builders give each its usual children:
 //   button:      the button object (UiImage background, UiButton) with a label child "<name>Text"
-//   input field: background UiImage, UiInputField, children "InputFieldPlaceholder" and
-//                "InputFieldText"
+//   input field: background UiImage, UiMask (long entries stay inside), UiInputField, children
+//                "InputFieldPlaceholder" (grey) and "InputFieldText", both size 30, middle left
 //   slider:      UiSlider with "Background", "Fill Area/Fill" and "Handle Slide Area/Handle"
-//   scroll view: UiScrollView with "Viewport" (UiMask) holding "Viewport/Content"
+//   scroll view: UiScrollView (vertical) with "Viewport" (UiMask) holding "Viewport/Content",
+//                anchored to the viewport's top
+// Texts are made with raycastTarget off: they never catch touches.
 class UiFactory {
 public:
     // An object "Canvas" with a Canvas and a PointerDispatcher.
@@ -46,6 +49,9 @@ public:
     // Replaces an input field's content as typing would (limit and kind apply); false when
     // the object has no input field.
     static bool SetInputText(GameObject& widget, const std::string& text);
+    // Answers the runner's click, type and text commands (RunnerHooks) for the widgets that
+    // `find` returns by key (null: no such widget). The menu hook is left to its owner.
+    static void ConnectRunnerHooks(std::function<GameObject*(const std::string& key)> find);
 };
 
 } // namespace engine

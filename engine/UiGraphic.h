@@ -49,6 +49,11 @@ public:
     Color drawColor() const { return color * feedbackColor(); }
 
     UiRect* rect() const;
+    // Where it draws on the canvas: its box, or more for overflowing text. Graphics whose bounds
+    // are off the screen or masked away are skipped.
+    virtual CanvasRect drawnBounds(const UiPlacement& placement, float /*pixelsPerUnit*/) {
+        return placement.rect();
+    }
     virtual void Paint(const UiPainter& painter, const UiPlacement& placement, const UiPaintStyle& style) = 0;
 
 private:

@@ -12,8 +12,10 @@ class UiText;
 enum class InputContentType { Standard, EmailAddress, Password };
 
 // A one-line text entry. A click focuses it; while focused it takes the frame's typed text
-// (Input::inputString), Backspace removes the last character, Tab moves to the next field of
-// the canvas, and Return or Escape ends the edit, as does a press anywhere else. E-mail fields take only what
+// (Input::inputString) at its caret; Backspace and Delete remove the character before or after
+// the caret, the left and right arrows move it (up and down: to the start and the end), Tab
+// moves to the next field of the canvas, and Return or Escape ends the edit, as does a press
+// anywhere else. E-mail fields take only what
 // an address may hold; password fields show a dot per character. The placeholder shows while the field is
 // empty.
 class UiInputField : public Cloneable<UiInputField, Behaviour>, public PointerHandler {
@@ -59,17 +61,20 @@ public:
     void OnPointerClick(const PointerEvent& event) override;
 
 private:
-    bool accepts(uint32_t codepoint, const std::string& before) const;
-    void append(std::string_view typed);
-    void removeLast();
+    size_t byteOf(int index) const;
+    bool accepts(uint32_t codepoint, size_t at) const;
+    void insert(std::string_view typed);
+    void erase(int index);
     void changed();
     void refresh();
     void focusNext();
     canvas::CopiedLinks links_;
     std::string text_;
+    int caret_ = 0; // code points before the caret
     std::string shown_;
     bool interactable_ = true, focused_ = false, pressed_ = false;
     long focusedFrame_ = -1;
+    double backspaceRepeatAt_ = 0;
     int shownState_ = -1;
     // A long entry shows its end: the text's alignment moves to the right while it overflows.
     int baseAlignment_ = -1, shownAlignment_ = -1;

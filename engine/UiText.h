@@ -52,8 +52,10 @@ public:
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     float lineSpacing = 1;
     bool richText = true;
-    // A blinking caret after the last character (input fields show it while focused).
+    // A blinking caret (input fields show it while focused) before the visible character of this
+    // index (tags do not count), or after the last one when the index is negative or past the end.
     bool showCaret = false;
+    int caretIndex = -1;
 
     // The size the whole text needs in canvas units: unwrapped width, and height when wrapped
     // to the box's width.
@@ -64,8 +66,11 @@ public:
     std::string lineText(int line);
     // Where the laid-out text lies on the canvas (it may pass the box when overflowing).
     CanvasRect textRect();
+    // The caret index nearest to a canvas point (for placing an input field's caret).
+    int CaretIndexAt(Vec2 canvasPoint);
 
     void Paint(const UiPainter& painter, const UiPlacement& placement, const UiPaintStyle& style) override;
+    CanvasRect drawnBounds(const UiPlacement& placement, float pixelsPerUnit) override;
 
     // Texts laid out and rasterised since start (for benchmarks and tests).
     static long LayoutCount();

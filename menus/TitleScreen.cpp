@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "menus/VoidTrail.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
@@ -82,6 +83,8 @@ void TitleScreen::buildLogo() {
         RendererOf(copy)->sprite = engine::Resources::LoadSprite(emblem.sprite);
         emblems_[i] = copy;
     }
+    for (std::size_t i = 0; i < emblems_.size(); ++i)
+        voidParticles_[i] = CreateVoidTrail(*emblems_[i]);
     elemoraLogo_->transform().SetLocalScale({logoScale, logoScale, logoScale});
     for (GameObject* emblem : emblems_)
         emblem->transform().SetParent(&elementAnchor_->transform());
@@ -96,23 +99,27 @@ void TitleScreen::setAlpha(float alpha) {
 }
 
 void TitleScreen::ShowTitleScreen() {
+    if (!instance) return;
     instance->titleScreen_->SetActive(true);
     instance->ring_.SetIdle();
     ui::CameraManager::SetScreen("EFFECTS");
 }
 
 void TitleScreen::ShowLoadingText() {
+    if (!instance) return;
     instance->loadingTextShown_ = true;
     instance->loadingText_ = "Loading...";
 }
 
 void TitleScreen::SetLoadingBar(float loadProgress) {
+    if (!instance) return;
     if (!instance->loadingTextShown_) return;
     instance->loadingText_ =
         "Loading " + std::to_string(static_cast<int>(std::floor(loadProgress * 100))) + "%";
 }
 
 void TitleScreen::ShowLogo() {
+    if (!instance) return;
     TitleScreen& self = *instance;
     self.startOffered_ = false;
     self.elemoraLogo_->SetActive(true);
@@ -122,6 +129,7 @@ void TitleScreen::ShowLogo() {
 }
 
 void TitleScreen::HideLogo() {
+    if (!instance) return;
     TitleScreen& self = *instance;
     self.startOffered_ = false;
     self.loadingTextShown_ = false;
@@ -132,11 +140,13 @@ void TitleScreen::HideLogo() {
 }
 
 void TitleScreen::HideTitleScreen() {
+    if (!instance) return;
     HideLogo();
     instance->titleScreen_->SetActive(false);
 }
 
 void TitleScreen::ActivateTitleScreenAnimation() {
+    if (!instance) return;
     TitleScreen& self = *instance;
     self.ring_.BeginFadeIn(fadeInSeconds);
     self.startOffered_ = true;
@@ -179,6 +189,10 @@ void TitleScreen::Update() {
     if (!logoInitialized_ || ring_.stage() == TitleRing::Stage::Idle) return;
     const TitleRing::StepResult result = ring_.Step(engine::Time::deltaTime(), readPointer());
     if (result.whoosh) themes::AudioManager::PlayBlockSound("WHOOSH");
+    for (engine::ParticleSystem* trail : voidParticles_) {
+        if (result.startTrails) trail->Play();
+        if (result.stopTrails) trail->Stop();
+    }
     setAlpha(ring_.Alpha());
     applyRing();
 }

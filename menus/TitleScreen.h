@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
+#include "engine/Particles.h"
 #include "menus/TitleRing.h"
 
 #include <array>
@@ -39,6 +40,7 @@ public:
     static bool isStartOffered() { return instance->startOffered_; }
     static engine::GameObject* logo() { return instance->elemoraLogo_; }
     static engine::GameObject* elementAnchor() { return instance->elementAnchor_; }
+    static const std::array<engine::ParticleSystem*, 4>& voidParticles() { return instance->voidParticles_; }
 
 private:
     void buildLogo();
@@ -50,6 +52,7 @@ private:
     engine::GameObject* elemoraLogo_ = nullptr;
     engine::GameObject* elementAnchor_ = nullptr;
     std::array<engine::GameObject*, 4> emblems_{}; // air, fire, water, earth
+    std::array<engine::ParticleSystem*, 4> voidParticles_{};
     bool logoInitialized_ = false;
     bool loadingTextShown_ = false;
     std::string loadingText_;

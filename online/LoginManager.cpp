@@ -114,6 +114,7 @@ void LoginManager::checkAutoLoginCallback(const std::string& text, const std::st
 // --- The login screen
 
 void LoginManager::ShowLoginScreen() {
+    if (!instance) return;
     instance->loginScreenShowing_ = true;
     instance->loginButtonInteractable_ = true;
     instance->showingVersionUpdate_ = false;
@@ -124,10 +125,12 @@ void LoginManager::ShowLoginScreen() {
 }
 
 void LoginManager::clearLoginInputs() {
+    if (!instance) return;
     instance->loginScreenShowing_ = false;
 }
 
 void LoginManager::Hide() {
+    if (!instance) return;
     clearLoginInputs();
     instance->welcomeTextExists_ = false;
     instance->welcomeText_.clear();
@@ -142,6 +145,7 @@ void LoginManager::ClearLoginScreenNoFade() {
 }
 
 void LoginManager::SetWelcomeText(const std::string& setText) {
+    if (!instance) return;
     if (instance->welcomeTextExists_) instance->welcomeText_ = setText;
 }
 
@@ -235,8 +239,8 @@ void LoginManager::createNewGuestAccount() {
 void LoginManager::createNewGuestAccountCallback(const std::string& text, const std::string& error) {
     if (CannotReachServer(error)) {
         LoginAsOfflineGuest();
-    } else if (error.empty()) {
-        const Json answer = Json::Parse(text);
+        // An answer without a session leaves this device's guest credentials as they are.
+    } else if (const Json answer = Json::Parse(text); error.empty() && !answer["token"].AsString().empty()) {
         Store::SetString("guest_token", answer["token"].AsString());
         Store::SetString("guest_name", answer["name"].AsString());
         HandleSuccessfulLogin(text);

@@ -22,6 +22,8 @@ void BlockControlManager::Awake() {
 }
 
 void BlockControlManager::OnDestroy() {
+    if (GameManager::instance && GameManager::Session().Control().pointerPass == &touchPass)
+        GameManager::Session().Control().pointerPass = nullptr;
     if (instance == this) instance = nullptr;
 }
 
@@ -36,6 +38,9 @@ void BlockControlManager::Initialize() {
 #endif
     instance->useMouseInputs = macEditor;
     instance->useKeyboardInputs = macEditor || desktop;
+    instance->touchPass.useMouseInputs = instance->useMouseInputs;
+    instance->touchPass.useKeyboardInputs = instance->useKeyboardInputs;
+    control().pointerPass = &instance->touchPass;
 }
 
 void BlockControlManager::UpdateControls() {
@@ -55,6 +60,7 @@ ControlInput BlockControlManager::ReadKeyboard() {
     ControlInput input;
     if (!instance || !instance->useKeyboardInputs) return input;
     const BlockControlManager& self = *instance;
+    input.fromKeyboard = true;
     input.left = commandOf(self.leftKey);
     input.right = commandOf(self.rightKey);
     input.softDrop = commandOf(self.softDropKey);

@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
+#include "puzzle/ControlButtons.h"
 #include "puzzle/ControlInput.h"
+#include "puzzle/TouchInputPass.h"
 
 #include <string>
 
@@ -30,6 +32,24 @@ public:
     static void doFullDrop();
     static void ResetOrientation();
     static int GetOrientation();
+
+    // The on-screen controls of the touch schemes.
+    static void InitializeControlButtons();
+    static void UpdateControlScheme(std::string_view newControlScheme);
+    static void UpdateControlSensitivity();
+    static void ShowControlButtons();
+    static void HideControlButtons();
+    static void ShowControlButtonsHidePause();
+    static void HideControlButtonsShowPause();
+    static void ShowControlButtons(std::string_view key);
+    static void HideControlButtons(std::string_view key);
+    static engine::SpriteRenderer* GetDropRenderer(std::string_view type);
+    static void releaseButtons();
+    static void setButtonColors();
+    static ControlButtons& Buttons() { return instance->buttons; }
+
+    ControlButtons buttons;
+    TouchInputPass touchPass{buttons};
 
     bool useMouseInputs = false;
     bool useKeyboardInputs = false;

@@ -180,12 +180,17 @@ void BlockPairManager::clearVoidLook(engine::GameObject& object) {
 void BlockPairManager::Initialize() {}
 
 void BlockPairManager::StartNewGame() {
+    if (BlockControlManager::instance) {
+        BlockControlManager::InitializeControlButtons();
+        BlockControlManager::ShowControlButtons();
+    }
     session().Pairs().StartNewGame();
     SyncViews();
 }
 
 void BlockPairManager::DoGameOver() {
     session().Pairs().DoGameOver();
+    if (BlockControlManager::instance) BlockControlManager::HideControlButtons();
 }
 
 void BlockPairManager::InitializePreviewBlocks() {

@@ -1,6 +1,7 @@
 #include "puzzle/GameManager.h"
 
 #include "economy/Coin.h"
+#include "economy/EffectsManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/Gem.h"
 #include "engine/Store.h"
@@ -9,6 +10,8 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
+#include "puzzle/GameOverManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MainManager.h"
@@ -29,7 +32,20 @@ public:
     }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
-    void GameOver(int, int, int) override { themes::AudioManager::SetGameOver(true); }
+    void GameOver(int score, int speed, int clears) override {
+        if (GameOverManager::instance) {
+            GameOverManager::DoGameOver(score, speed, clears);
+        } else {
+            themes::AudioManager::SetGameOver(true);
+        }
+    }
+    void PointsAwarded(int amount, AwardType type, Vec2) override {
+        if (HighScoreManager::instance)
+            HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
+    }
+    void ComboLogged(int count, bool isClear) override {
+        if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
+    }
     void ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count, bool withSound) override;
     void CoinEarned(CoinReason reason) override { economy::Coin::SpawnBy(CoinReasonName(reason)); }
     void GemEarned() override { economy::Gem::SpawnInGame(); }
@@ -93,6 +109,7 @@ void GameManager::UnpauseAndStartNewGame() {
     ClearBlockWell();
     BlockPairManager::DoGameOver();
     themes::AudioManager::StopAudio();
+    economy::EffectsManager::StopEffects();
     themes::AudioManager::RestartAudio();
     Session().Abandon();
     shell::MenuManager::ShowMenu("GAME");
@@ -105,6 +122,7 @@ void GameManager::StartNewGame() {
     Progress().gameType = "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    economy::EffectsManager::StartGame();
     UpdateScoreText();
     // The first game on a device is the tutorial (a game without its manager is a normal one).
     if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {
@@ -123,6 +141,7 @@ void GameManager::QuitActiveGame() {
     ClearBlockWell();
     themes::AudioManager::PlayMenuAudio();
     themes::AudioManager::SetPause(false);
+    economy::EffectsManager::StopEffects();
     Session().Abandon();
     shell::MenuManager::ShowMenu("START");
 }
@@ -212,6 +231,10 @@ void GameManager::UpdateScoreText() {
 void GameManager::refreshScoreText() {
     WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
 }
+void GameManager::SetScoreText(std::string_view text) {
+    instance->scoreText_.assign(text);
+}
+
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();
 }

@@ -58,6 +58,8 @@ public:
     static void CheckForGameOver();
     static void UpdateScoreText();
     static void ClearScoreText();
+    // Replaces the score display, as the results of a finished game do.
+    static void SetScoreText(std::string_view text);
 
     // The game's numbers, for the screens that show them.
     static int score() { return Progress().score; }

@@ -7,6 +7,7 @@
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "ui/CameraManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,6 +79,7 @@ void HighScoreManager::OnDestroy() {
 }
 
 void HighScoreManager::LogPoints(int amount, int speed, std::string_view type) {
+    if (!instance) return; // a well without the records (tests of the rules alone)
     // Awards beyond the last speed slot count in the last one.
     const int slot = std::clamp(speed, 0, levelSlots - 1);
     instance->pointsPerLevel_[static_cast<std::size_t>(slot)] += amount;
@@ -85,6 +87,7 @@ void HighScoreManager::LogPoints(int amount, int speed, std::string_view type) {
 }
 
 void HighScoreManager::LogCombo(int comboCount, bool isClear) {
+    if (!instance) return;
     engine::Log("LOGGING COMBO: " + std::to_string(comboCount) + ", " + (isClear ? "True" : "False"));
     AddTo(instance->comboLog_, (isClear ? "c_" : "") + std::to_string(comboCount), 1);
 }
@@ -230,6 +233,7 @@ void HighScoreManager::SetHighScores(const Json& userHighScore, const Json& /*al
 }
 
 void HighScoreManager::ChangeHighlightColor(const std::string& colorString) {
+    if (!instance) return;
     instance->menuHighlightColorString_ = colorString;
     instance->updateHighScoreText();
 }
@@ -257,17 +261,24 @@ void HighScoreManager::updateHighScoreText() {
 }
 
 void HighScoreManager::Show(bool isEndOfGame) {
+    if (!instance) return;
     HighScoreManager& self = *instance;
+    ui::CameraManager::SetScreen("BLANK");
+    ui::CameraManager::ShowScreen();
     self.isEndOfGame_ = isEndOfGame;
     self.showing_ = true;
     self.updateHighScoreText();
 }
 
 void HighScoreManager::Hide() {
+    if (!instance) return;
     HighScoreManager& self = *instance;
+    // Safe on a screen already hidden: the router may hide it twice.
+    if (self.showing_) ui::CameraManager::HideScreen();
     self.showing_ = false;
     self.highScoreText_.clear();
     self.highSpeedText_.clear();
+    if (GameManager::instance) GameManager::ClearScoreText();
 }
 
 void HighScoreManager::clickBack() {

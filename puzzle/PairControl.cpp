@@ -30,7 +30,7 @@ void PairControl::CheckInputs(const ControlInput& input, float dt) {
     if (input.right.pressed) doRight();
     if (input.left.held) doLeftHold(dt);
     if (input.right.held) doRightHold(dt);
-    setSoftDrop(input.softDrop.held);
+    if (input.softDrop.held || input.fromKeyboard) setSoftDrop(input.softDrop.held);
     if (input.hardDrop.pressed) doFullDrop();
     if (input.rotateCCW.pressed) doRotate(+1);
     if (input.rotateCW.pressed) doRotate(-1);

@@ -4,11 +4,13 @@
 #include "economy/Gem.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/UiButton.h"
 #include "engine/UiText.h"
 #include "puzzle/Block.h"
+#include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
 #include "ui/ButtonManager.h"
@@ -50,6 +52,12 @@ void TutorialManager::StartTutorial() {
     self.skipButton_ = ui::ButtonManager::CreateButton("tutorialSkip", "SKIP", -25, -25, 125, 80, "DEFAULT",
                                                        24, "UR", true, [] { finishTutorial(); });
     ui::CameraManager::SetScreen("EFFECTS");
+    // The script reveals the touch controls one group at a time: built for the stored scheme,
+    // hidden.
+    if (BlockControlManager::instance) {
+        BlockControlManager::InitializeControlButtons();
+        BlockControlManager::HideControlButtons();
+    }
     self.flow_.Start();
 }
 
@@ -98,11 +106,20 @@ void TutorialManager::SpawnStartPair() {
     BlockPairManager::InitializeBlockPair();
 }
 
-// The touch controls are built by the control manager's scheme layouts; until they offer the
-// tutorial's staged reveal these lines only advance the script.
-void TutorialManager::ShowControls(const std::string&) {}
-void TutorialManager::HideControls(const std::string&) {}
-void TutorialManager::SetPulseAlpha(const std::string&, float) {}
+void TutorialManager::ShowControls(const std::string& group) {
+    if (BlockControlManager::instance) BlockControlManager::ShowControlButtons(group);
+}
+
+void TutorialManager::HideControls(const std::string& group) {
+    if (BlockControlManager::instance) BlockControlManager::HideControlButtons(group);
+}
+
+void TutorialManager::SetPulseAlpha(const std::string& area, float alpha) {
+    if (!BlockControlManager::instance) return;
+    engine::SpriteRenderer* renderer =
+        BlockControlManager::GetDropRenderer(area == "SOFT_DROP" ? "SOFT" : "HARD");
+    if (renderer) renderer->color = engine::Color(1, 1, 1, alpha);
+}
 
 void TutorialManager::ClearAll() {
     GameManager::ClearBlocks();

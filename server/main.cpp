@@ -4,6 +4,7 @@
 #include "server/http/HttpServer.h"
 #include "server/storage/Schema.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -108,8 +109,15 @@ int main(int argc, char** argv) {
         }
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
-        // SQLite has one writer; PostgreSQL overlaps round trips, so it gets more workers.
-        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 4;
+        // SQLite has one writer and answers in microseconds: its requests run on the I/O threads, only
+        // password hashing goes to the workers. PostgreSQL waits on round trips: every request goes
+        // to the workers, which overlap them.
+        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 2;
+        if (!postgres)
+            http.offload = [](const server::HttpRequest& request) {
+                return request.path == "/api/v2/sessions" || request.path == "/api/v2/users" ||
+                       request.path.rfind("/api/v2/password_resets", 0) == 0;
+            };
         auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
         server::MigrateSchema(*db);
 
@@ -145,9 +153,13 @@ int main(int argc, char** argv) {
         server::HttpServer httpServer(http, [&](const server::HttpRequest& request) {
             // the load benchmark's yardstick: one small write and a 500-byte answer, nothing else
             if (benchBare && request.path == "/bench/bare") {
-                db->transact([](server::Transaction& tx) {
-                    tx.query("INSERT INTO bench_counter (id, hits) VALUES (1, 1)"
-                             " ON CONFLICT (id) DO UPDATE SET hits = bench_counter.hits + 1");
+                // spread over many rows, so that the yardstick measures writes, not one hot row's lock
+                static std::atomic<std::int64_t> next{0};
+                const std::int64_t id = next++ % 1024;
+                db->transact([id](server::Transaction& tx) {
+                    tx.query("INSERT INTO bench_counter (id, hits) VALUES ($1, 1)"
+                             " ON CONFLICT (id) DO UPDATE SET hits = bench_counter.hits + 1",
+                             {id});
                 });
                 return server::HttpResponse{200, bareAnswer};
             }

@@ -34,8 +34,8 @@ void MenuManager::Initialize() {
     // FlowerFireMenu, FlowerWaterMenu, FlowerEarthMenu, FlowerHarvestMenu, FlowerGrowMenu; each is
     // attached to the router's object (the root's).
     engine::GameObject& root = instance->gameObject();
-    root.AddComponent<puzzle::GameMenu>();
     root.AddComponent<menus::StartMenu>();
+    root.AddComponent<puzzle::GameMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
 }

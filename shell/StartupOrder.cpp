@@ -12,6 +12,7 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
@@ -47,6 +48,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<puzzle::BlockControlManager>();
     root.AddComponent<online::PreferenceManager>();
     root.AddComponent<puzzle::ControlsManager>();
+    root.AddComponent<puzzle::GameOverManager>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();

@@ -36,6 +36,7 @@ struct ElementParts {
     UiRect* rect = nullptr;
     UiMask* mask = nullptr;
     UiOutline* outline = nullptr;
+    bool canvas = false;
     UiGraphic* graphics[MaxGraphicsPerObject] = {};
     int graphicCount = 0;
 };
@@ -52,6 +53,8 @@ ElementParts partsOf(const GameObject& object) {
             if (m->enabled()) parts.mask = m;
         } else if (auto* o = dynamic_cast<UiOutline*>(c)) {
             if (o->enabled()) parts.outline = o;
+        } else if (dynamic_cast<Canvas*>(c)) {
+            parts.canvas = true;
         }
     }
     return parts;
@@ -64,10 +67,21 @@ UiPlacement placementOf(const ElementParts& parts, const GameObject& object, con
     return parent.Child(r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, {s.x, s.y});
 }
 
-void paintGraphics(const ElementParts& parts, const UiPainter& painter, const UiPlacement& at) {
+// Whether a graphic can show anything inside `visible` (the screen or the masks around it).
+bool mayShow(UiGraphic& graphic, const UiPlacement& at, float pixelsPerUnit, const CanvasRect& visible) {
+    CanvasRect rect = graphic.drawnBounds(at, pixelsPerUnit);
+    constexpr float OutlineMargin = 4; // outlines reach a little past the box
+    CanvasRect grown{rect.x - OutlineMargin, rect.y - OutlineMargin, rect.w + 2 * OutlineMargin,
+                     rect.h + 2 * OutlineMargin};
+    CanvasRect common = CanvasRect::Intersect(grown, visible);
+    return common.w > 0 && common.h > 0;
+}
+
+void paintGraphics(const ElementParts& parts, const UiPainter& painter, const UiPlacement& at,
+                   const CanvasRect& visible) {
     for (int i = 0; i < parts.graphicCount; ++i) {
         UiGraphic* graphic = parts.graphics[i];
-        if (!graphic->enabled()) continue;
+        if (!graphic->enabled() || !mayShow(*graphic, at, painter.scale(), visible)) continue;
         if (parts.outline) {
             const UiOutline& outline = *parts.outline;
             Color c = outline.effectColor;
@@ -83,20 +97,22 @@ void paintGraphics(const ElementParts& parts, const UiPainter& painter, const Ui
     }
 }
 
-void drawChildren(const Transform& parent, const UiPainter& painter, const UiPlacement& at) {
+void drawChildren(const Transform& parent, const UiPainter& painter, const UiPlacement& at,
+                  const CanvasRect& visible) {
     for (Transform* child : parent.children()) {
         const GameObject& object = child->gameObject();
         if (!object.activeSelf()) continue;
         ElementParts parts = partsOf(object);
+        if (parts.canvas) continue; // a canvas inside draws itself
         UiPlacement here = placementOf(parts, object, at);
         if (parts.mask && parts.rect) {
-            if (parts.mask->showMaskGraphic) paintGraphics(parts, painter, here);
+            if (parts.mask->showMaskGraphic) paintGraphics(parts, painter, here, visible);
             painter.context().PushClip(painter.ToPixels(here.rect()));
-            drawChildren(*child, painter, here);
+            drawChildren(*child, painter, here, CanvasRect::Intersect(visible, here.rect()));
             painter.context().PopClip();
         } else {
-            paintGraphics(parts, painter, here);
-            drawChildren(*child, painter, here);
+            paintGraphics(parts, painter, here, visible);
+            drawChildren(*child, painter, here, visible);
         }
     }
 }
@@ -106,6 +122,7 @@ void raycastChildren(const Transform& parent, const UiPlacement& at, Vec2 point,
         GameObject& object = child->gameObject();
         if (!object.activeSelf()) continue;
         ElementParts parts = partsOf(object);
+        if (parts.canvas) continue;
         UiPlacement here = placementOf(parts, object, at);
         bool inside = here.rect().Contains(point);
         for (int i = 0; i < parts.graphicCount; ++i)
@@ -156,7 +173,8 @@ void Canvas::Draw(DrawContext& context) {
     root.pivot = {0, 0};
     root.size = {ReferenceHeight * context.screenWidth() / std::max(1, context.screenHeight()),
                  ReferenceHeight};
-    drawChildren(transform(), painter, root);
+    // Off-screen and masked-away graphics are skipped (texts there are not even laid out).
+    drawChildren(transform(), painter, root, CanvasRect{0, 0, root.size.x, root.size.y});
 }
 
 const std::vector<Canvas*>& Canvas::All() {

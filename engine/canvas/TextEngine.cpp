@@ -255,6 +255,8 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     block->width = static_cast<int>(std::ceil(widest));
     block->height =
         kept ? static_cast<int>(std::ceil(block->lines.back().top + block->lines.back().height)) : 0;
+    // Characters of lines cut off by truncation keep their caret at the end of the last line.
+    block->caretStops.assign(glyphs.size() + 1, {0, 0, static_cast<float>(baseSkip)});
     for (size_t l = 0; l < kept; ++l) {
         TextLine& line = block->lines[l];
         float slack = static_cast<float>(block->width) - line.width;
@@ -264,19 +266,17 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
         float x = line.x, baseline = line.top + metrics[l].ascent;
         for (size_t i = ranges[l].begin; i < ranges[l].end; ++i) {
             const Glyph& g = glyphs[i];
+            block->caretStops[i] = {x, line.top, line.height};
             if (g.codepoint != ' ') block->glyphs.push_back({g.codepoint, g.font, x, baseline, g.color});
             x += g.advance;
         }
-        if (l + 1 == kept) {
-            block->caretX = line.x + widthOf(glyphs, ranges[l].begin, ranges[l].end) +
-                            (ranges[l].end > ranges[l].begin && glyphs[ranges[l].end - 1].codepoint == ' '
-                                 ? glyphs[ranges[l].end - 1].advance
-                                 : 0);
-            block->caretTop = line.top;
-            block->caretHeight = line.height;
-        }
+        // The break after the line (a newline, the space a wrap ate, or the end) sits at its end.
+        TextBlock::CaretStop end{x, line.top, line.height};
+        block->caretStops[ranges[l].end] = end;
+        if (l + 1 == kept)
+            for (size_t i = ranges[l].end; i < block->caretStops.size(); ++i)
+                block->caretStops[i] = end;
     }
-    if (!kept) block->caretHeight = static_cast<float>(baseSkip);
     return block;
 }
 

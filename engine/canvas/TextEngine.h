@@ -41,7 +41,12 @@ struct PlacedGlyph {
 struct TextBlock {
     int width = 0, height = 0; // of the lines
     std::vector<TextLine> lines;
-    float caretX = 0, caretTop = 0, caretHeight = 0;
+    // Where a caret stands before each visible character, and after the last (pixels from the
+    // block's top left).
+    struct CaretStop {
+        float x = 0, top = 0, height = 0;
+    };
+    std::vector<CaretStop> caretStops;
     std::vector<PlacedGlyph> glyphs; // until rasterised
     TextureId texture = 0, silhouette = 0;
     int imageWidth = 0, imageHeight = 0;

@@ -1,6 +1,7 @@
 #include "engine/UiFactory.h"
 
 #include "engine/PointerEvents.h"
+#include "engine/RunnerHooks.h"
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiInputField.h"
@@ -137,6 +138,24 @@ std::optional<std::string> UiFactory::Content(const GameObject& widget) {
     if (auto* button = widget.GetComponent<UiButton>())
         if (UiText* label = button->label()) return label->text();
     return std::nullopt;
+}
+
+void UiFactory::ConnectRunnerHooks(std::function<GameObject*(const std::string& key)> find) {
+    RunnerHooks& hooks = RunnerHooks::Get();
+    hooks.widgetCenter = [find](const std::string& key) -> std::optional<Vec2> {
+        GameObject* widget = find(key);
+        auto r = widget ? VisibleScreenRect(*widget) : std::nullopt;
+        if (!r) return std::nullopt;
+        return Vec2{r->x + r->w / 2, r->y + r->h / 2};
+    };
+    hooks.typeText = [find](const std::string& key, const std::string& text) {
+        GameObject* widget = find(key);
+        return widget && SetInputText(*widget, text);
+    };
+    hooks.text = [find](const std::string& key) -> std::optional<std::string> {
+        GameObject* widget = find(key);
+        return widget ? Content(*widget) : std::nullopt;
+    };
 }
 
 bool UiFactory::SetInputText(GameObject& widget, const std::string& text) {

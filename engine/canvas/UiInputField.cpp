@@ -31,6 +31,7 @@ void showTouchKeyboard(bool show) {
         SDL_StopTextInput();
 }
 
+constexpr double BackspaceRepeatDelay = 0.5, BackspaceRepeatInterval = 0.05;
 constexpr std::string_view EmailSpecials = "!#$%&'*+-/=?^_`{|}~";
 } // namespace
 
@@ -73,39 +74,52 @@ void UiInputField::SetInteractable(bool interactable) {
     if (!interactable) DeactivateInputField();
 }
 
-bool UiInputField::accepts(uint32_t cp, const std::string& before) const {
+// Byte offset of the code point with this index (the end when past it).
+size_t UiInputField::byteOf(int index) const {
+    size_t i = 0;
+    for (int k = 0; k < index && i < text_.size(); ++k)
+        canvas::NextCodepoint(text_, i);
+    return i;
+}
+
+bool UiInputField::accepts(uint32_t cp, size_t at) const {
     if (cp < 0x20 || cp == 0x7F) return false;
     if (contentType != InputContentType::EmailAddress) return true;
     if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return true;
-    if (cp == '@') return before.find('@') == std::string::npos;
-    if (cp == '.') return !before.empty() && before.back() != '.';
+    if (cp == '@') return text_.find('@') == std::string::npos;
+    // No leading dot and no two dots in a row.
+    if (cp == '.') return at > 0 && text_[at - 1] != '.' && (at >= text_.size() || text_[at] != '.');
     return cp < 0x80 && EmailSpecials.find(static_cast<char>(cp)) != std::string_view::npos;
 }
 
-void UiInputField::append(std::string_view typed) {
+void UiInputField::insert(std::string_view typed) {
     size_t count = canvas::CodepointCount(text_);
+    size_t at = byteOf(caret_);
     for (size_t i = 0; i < typed.size();) {
         size_t start = i;
         uint32_t cp = canvas::NextCodepoint(typed, i);
         if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
-        if (!accepts(cp, text_)) continue;
-        text_.append(typed.substr(start, i - start));
+        if (!accepts(cp, at)) continue;
+        text_.insert(at, typed.substr(start, i - start));
+        at += i - start;
+        ++caret_;
         ++count;
     }
 }
 
-void UiInputField::removeLast() {
-    if (text_.empty()) return;
-    size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<uint8_t>(text_[end]) & 0xC0) == 0x80)
-        --end;
-    text_.erase(end);
+void UiInputField::erase(int index) {
+    if (index < 0) return;
+    size_t from = byteOf(index), to = byteOf(index + 1);
+    if (from >= to) return;
+    text_.erase(from, to - from);
+    if (caret_ > index) --caret_;
 }
 
 void UiInputField::SetText(std::string_view text) {
     std::string before = text_;
     text_.clear();
-    append(text);
+    caret_ = 0;
+    insert(text);
     if (text_ != before) changed();
     refresh();
 }
@@ -121,6 +135,7 @@ void UiInputField::ActivateInputField() {
     if (focusedField && focusedField != this) focusedField->DeactivateInputField();
     focused_ = true;
     focusedField = this;
+    caret_ = static_cast<int>(canvas::CodepointCount(text_));
     // Keys of the frame that focused the field (the Tab that led here) are not its input.
     focusedFrame_ = Time::frameCount();
     showTouchKeyboard(true);
@@ -141,8 +156,21 @@ void UiInputField::DeactivateInputField() {
 void UiInputField::Update() {
     if (focused_ && focusedFrame_ != Time::frameCount()) {
         std::string before = text_;
-        if (Input::GetKeyDown(Key::Backspace)) removeLast();
-        if (!Input::inputString().empty()) append(Input::inputString());
+        if (Input::GetKeyDown(Key::Backspace)) {
+            erase(caret_ - 1);
+            backspaceRepeatAt_ = Time::unscaledTime() + BackspaceRepeatDelay;
+        } else if (Input::GetKey(Key::Backspace) && Time::unscaledTime() >= backspaceRepeatAt_) {
+            // Held down, it keeps deleting, as keyboards do.
+            erase(caret_ - 1);
+            backspaceRepeatAt_ = Time::unscaledTime() + BackspaceRepeatInterval;
+        }
+        if (Input::GetKeyDown(Key::Delete)) erase(caret_);
+        int length = static_cast<int>(canvas::CodepointCount(text_));
+        if (Input::GetKeyDown(Key::LeftArrow)) caret_ = std::max(0, caret_ - 1);
+        if (Input::GetKeyDown(Key::RightArrow)) caret_ = std::min(length, caret_ + 1);
+        if (Input::GetKeyDown(Key::UpArrow)) caret_ = 0;
+        if (Input::GetKeyDown(Key::DownArrow)) caret_ = length;
+        if (!Input::inputString().empty()) insert(Input::inputString());
         if (text_ != before) changed();
         if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Escape))
             DeactivateInputField();
@@ -168,6 +196,7 @@ void UiInputField::refresh() {
             entry->SetText(text_);
         }
         entry->showCaret = focused_;
+        entry->caretIndex = caret_;
         keepEndInView(*entry);
     }
     if (UiText* hint = placeholder.Get()) hint->SetEnabled(text_.empty());
@@ -236,8 +265,13 @@ void UiInputField::OnPointerUp(const PointerEvent&) {
     pressed_ = false;
 }
 
-void UiInputField::OnPointerClick(const PointerEvent&) {
+void UiInputField::OnPointerClick(const PointerEvent& event) {
     ActivateInputField();
+    UiText* entry = textComponent.Get();
+    if (!focused_ || !entry || text_.empty()) return;
+    refresh(); // lay the entry out as it shows now
+    int index = entry->CaretIndexAt(event.position);
+    if (index >= 0) caret_ = std::min(index, static_cast<int>(canvas::CodepointCount(text_)));
 }
 
 } // namespace engine

@@ -131,6 +131,46 @@ CanvasRect UiText::textRect() {
             b.height / ppu * at.scale.y};
 }
 
+CanvasRect UiText::drawnBounds(const UiPlacement& at, float ppu) {
+    CanvasRect box = at.rect();
+    if (verticalOverflow == VerticalOverflow::Truncate && horizontalOverflow == HorizontalOverflow::Wrap)
+        return box;
+    CanvasRect local{0, 0, at.size.x, at.size.y};
+    const canvas::TextBlock& b = block(ppu, local);
+    Vec2 origin = blockOrigin(b, local, ppu);
+    CanvasRect text{box.x + origin.x * at.scale.x, box.y + origin.y * at.scale.y,
+                    std::max(b.width, b.imageWidth) / ppu * at.scale.x, b.height / ppu * at.scale.y};
+    // The caret of an empty entry shows in the box.
+    float x0 = std::min(box.x, text.x), y0 = std::min(box.y, text.y);
+    float x1 = std::max(box.x + box.w, text.x + text.w), y1 = std::max(box.y + box.h, text.y + text.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+int UiText::CaretIndexAt(Vec2 point) {
+    CanvasRect r = textRect();
+    UiRect* box = rect();
+    if (!box) return -1;
+    const canvas::TextBlock& b = blockForRect();
+    Vec2 scale = box->placement().scale;
+    float ppu = canvasScale(*this);
+    // Block pixels from its top left.
+    float px = scale.x != 0 ? (point.x - r.x) / scale.x * ppu : 0;
+    float py = scale.y != 0 ? (r.y + r.h - point.y) / scale.y * ppu : 0;
+    // The line under the point (the first or last when above or below the text).
+    float lineTop = b.caretStops.front().top;
+    for (const auto& line : b.lines)
+        if (py >= line.top) lineTop = line.top;
+    int best = -1;
+    float bestDistance = 0;
+    for (size_t i = 0; i < b.caretStops.size(); ++i) {
+        const auto& stop = b.caretStops[i];
+        if (stop.top != lineTop) continue;
+        float distance = std::fabs(stop.x - px);
+        if (best < 0 || distance < bestDistance) best = static_cast<int>(i), bestDistance = distance;
+    }
+    return best;
+}
+
 void UiText::Paint(const UiPainter& painter, const UiPlacement& at, const UiPaintStyle& style) {
     Color c = drawColor();
     if ((style.silhouette ? style.color.a : c.a) <= 0) return;
@@ -160,18 +200,18 @@ void UiText::Paint(const UiPainter& painter, const UiPlacement& at, const UiPain
     if (showCaret && !style.silhouette &&
         std::fmod(Time::unscaledTime(), 2 * CaretBlinkSeconds) < CaretBlinkSeconds) {
         float caretWidth = std::max(1.0f, std::round(ppu * 1.5f)) / ppu;
-        float x = left + b.caretX / ppu * at.scale.x;
-        if (b.lines.empty()) {
-            int hAlign = horizontalOf(alignment);
-            x = box.x + (hAlign == 0 ? 0 : hAlign == 1 ? box.w / 2 : box.w);
-            float lineH = b.caretHeight / ppu * at.scale.y;
+        size_t last = b.caretStops.size() - 1;
+        const auto& stop =
+            b.caretStops[caretIndex < 0 || static_cast<size_t>(caretIndex) > last ? last : caretIndex];
+        float x = left + stop.x / ppu * at.scale.x;
+        float caretTop = top - stop.top / ppu * at.scale.y, lineH = stop.height / ppu * at.scale.y;
+        if (b.lines.empty()) { // truncated to nothing: a caret in the box's first line
             int vAlign = verticalOf(alignment);
-            float y = vAlign == 0 ? box.y + box.h - lineH : vAlign == 1 ? box.y + (box.h - lineH) / 2 : box.y;
-            painter.Fill(CanvasRect{x, y, caretWidth, lineH}, c);
-        } else {
-            float caretTop = top - b.caretTop / ppu * at.scale.y, lineH = b.caretHeight / ppu * at.scale.y;
-            painter.Fill(CanvasRect{x, caretTop - lineH, caretWidth, lineH}, c);
+            caretTop = vAlign == 0   ? box.y + box.h
+                       : vAlign == 1 ? box.y + (box.h + lineH) / 2
+                                     : box.y + lineH;
         }
+        painter.Fill(CanvasRect{x, caretTop - lineH, caretWidth, lineH}, c);
     }
 }
 

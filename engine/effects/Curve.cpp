@@ -23,7 +23,7 @@ template <class K> std::pair<size_t, float> locate(const std::vector<K>& keys, f
 
 } // namespace
 
-Curve::Curve(std::initializer_list<Key> keys) : keys_(keys) {
+Curve::Curve(std::vector<Key> keys) : keys_(std::move(keys)) {
     if (keys_.empty()) keys_.push_back({0, 1});
     sortKeys(keys_);
 }
@@ -34,7 +34,7 @@ float Curve::Evaluate(float t) const {
     return Lerp(keys_[i].value, keys_[i + 1].value, blend);
 }
 
-Gradient::Gradient(std::initializer_list<Key> keys) : keys_(keys) {
+Gradient::Gradient(std::vector<Key> keys) : keys_(std::move(keys)) {
     if (keys_.empty()) keys_.push_back({0, Color::White()});
     sortKeys(keys_);
 }

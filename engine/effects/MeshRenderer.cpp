@@ -1,5 +1,6 @@
 #include "engine/Camera.h"
 #include "engine/Mesh.h"
+#include "engine/effects/WhiteTexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ void MeshRenderer::Draw(DrawContext& context) {
         c.world = toWorld.MultiplyPointAffine(m.vertices[i]);
         c.pixel = context.WorldToPixel(c.world);
         c.view = camera ? view.MultiplyPointAffine(c.world) : c.pixel;
-        c.uv = m.uv.size() == n ? m.uv[i] : Vec2{};
+        c.uv = texture && m.uv.size() == n ? m.uv[i] : Vec2{0.5f, 0.5f};
         Color base = (m.colors.size() == n ? m.colors[i] : Color::White()) * tint;
         if (gradient)
             base = base * Color::Lerp(material.colorBase, material.colorTip, (m.vertices[i].y - low) / span);
@@ -164,7 +165,8 @@ void MeshRenderer::Draw(DrawContext& context) {
         clipAndEmit(context, a, b, c);
     }
     if (!indices_.empty())
-        context.DrawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+        context.DrawTriangles(texture ? texture : effects::WhiteTexture(), vertices_.data(),
+                              static_cast<int>(vertices_.size()), indices_.data(),
                               static_cast<int>(indices_.size()));
 }
 

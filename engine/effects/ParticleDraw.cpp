@@ -65,6 +65,8 @@ void ParticleSystem::draw(DrawContext& context) {
 
     auto& vertices = buffers_.vertices;
     auto& indices = buffers_.indices;
+    // Room to spare, so that a count that wavers upwards does not reallocate frame after frame.
+    if (vertices.capacity() < particles_.size() * 4) vertices.reserve(particles_.size() * 6);
     vertices.resize(particles_.size() * 4);
     int count = 0;
     for (const Particle& p : particles_) {
@@ -97,6 +99,7 @@ void ParticleSystem::draw(DrawContext& context) {
     if (count == 0) return;
     // The index pattern never changes; it only grows.
     size_t needed = static_cast<size_t>(count) * 6;
+    if (indices.capacity() < needed) indices.reserve(needed * 3 / 2);
     for (size_t q = indices.size() / 6; indices.size() < needed; ++q) {
         int b = static_cast<int>(q) * 4;
         indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});

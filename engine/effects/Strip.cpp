@@ -1,6 +1,7 @@
 #include "engine/effects/Strip.h"
 
 #include "engine/effects/PixelScale.h"
+#include "engine/effects/WhiteTexture.h"
 
 #include <cmath>
 
@@ -34,8 +35,10 @@ void Strip::Draw(DrawContext& context, TextureId texture, const Curve& width, fl
         float half = 0.5f * width.Evaluate(u) * widthMultiplier * scale.At(pixels_[i].z);
         Color c = color.Evaluate(u) * tint;
         Vec2 centre = pixels_[i].xy();
-        vertices_[2 * i] = {centre + normal * half, c, {u, 0}};
-        vertices_[2 * i + 1] = {centre - normal * half, c, {u, 1}};
+        Vec2 uvTop = texture ? Vec2{u, 0} : Vec2{0.5f, 0.5f},
+             uvBottom = texture ? Vec2{u, 1} : Vec2{0.5f, 0.5f};
+        vertices_[2 * i] = {centre + normal * half, c, uvTop};
+        vertices_[2 * i + 1] = {centre - normal * half, c, uvBottom};
     }
     size_t needed = (n - 1) * 6;
     indices_.resize(needed);
@@ -44,8 +47,8 @@ void Strip::Draw(DrawContext& context, TextureId texture, const Curve& width, fl
         int* q = &indices_[i * 6];
         q[0] = a, q[1] = a + 1, q[2] = a + 2, q[3] = a + 1, q[4] = a + 3, q[5] = a + 2;
     }
-    context.DrawTriangles(texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                          static_cast<int>(needed));
+    context.DrawTriangles(texture ? texture : WhiteTexture(), vertices_.data(),
+                          static_cast<int>(vertices_.size()), indices_.data(), static_cast<int>(needed));
 }
 
 } // namespace engine::effects

@@ -23,6 +23,7 @@ struct GraphicsState {
     SDL_Surface* surface = nullptr; // offscreen target
     bool software = false;
     render::TextureCache textures;
+    std::unique_ptr<render::SdlDrawContext> context; // kept, so its buffers are not remade every frame
     std::map<std::pair<int, int>, Graphics::OverlayPass> overlays; // (order, id)
     int nextOverlayId = 1;
     long drawCalls = 0;
@@ -60,8 +61,10 @@ void drawCamera(render::SdlDrawContext& context, Camera* camera) {
 
 void drawEverything() {
     GraphicsState& s = state();
-    int width = Device::ScreenWidth(), height = Device::ScreenHeight();
-    render::SdlDrawContext context(s.renderer, s.textures, width, height);
+    s.textures.ForgetDestroyed();
+    if (!s.context) s.context = std::make_unique<render::SdlDrawContext>(s.renderer, s.textures);
+    render::SdlDrawContext& context = *s.context;
+    context.BeginFrame(Device::ScreenWidth(), Device::ScreenHeight());
     SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
     SDL_RenderSetClipRect(s.renderer, nullptr);
     SDL_RenderClear(s.renderer);
@@ -134,6 +137,7 @@ bool Graphics::OpenOffscreen(int width, int height) {
 
 void Graphics::Close() {
     GraphicsState& s = state();
+    s.context.reset();
     s.textures.Clear();
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.surface) SDL_FreeSurface(s.surface);

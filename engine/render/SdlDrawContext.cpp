@@ -27,6 +27,23 @@ void TextureCache::Clear() {
     tinted_.clear();
 }
 
+void TextureCache::ForgetDestroyed() {
+    for (TextureId id : TakeDestroyedTextures()) {
+        if (auto it = plain_.find(id); it != plain_.end()) {
+            SDL_DestroyTexture(it->second.texture);
+            plain_.erase(it);
+        }
+        for (auto it = tinted_.begin(); it != tinted_.end();) {
+            if (static_cast<TextureId>(it->first >> 32) == id) {
+                SDL_DestroyTexture(it->second.texture);
+                it = tinted_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
 SDL_Texture* TextureCache::upload(TextureId texture, uint32_t packedTint) {
     const Image* image = TextureImage(texture);
     if (!image || image->width == 0 || image->height == 0) return nullptr;

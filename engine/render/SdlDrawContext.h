@@ -15,6 +15,8 @@ class TextureCache {
 public:
     void Attach(SDL_Renderer* renderer, bool software);
     void Clear();
+    // Frees the copies of textures the engine has destroyed.
+    void ForgetDestroyed();
     SDL_Texture* Get(TextureId texture);
     // The texture ready to draw with this tint (modulated or pre-tinted).
     SDL_Texture* GetTinted(TextureId texture, Color tint);
@@ -33,8 +35,14 @@ private:
 
 class SdlDrawContext final : public DrawContext {
 public:
-    SdlDrawContext(SDL_Renderer* renderer, TextureCache& textures, int width, int height)
-        : renderer_(renderer), textures_(textures), width_(width), height_(height) {}
+    SdlDrawContext(SDL_Renderer* renderer, TextureCache& textures)
+        : renderer_(renderer), textures_(textures) {}
+    // Starts a frame of this size; the context's buffers live on from frame to frame.
+    void BeginFrame(int width, int height) {
+        width_ = width;
+        height_ = height;
+        drawCalls = 0;
+    }
 
     void BeginCamera(const Camera* camera);
     void BeginOverlay();
@@ -56,7 +64,7 @@ private:
     void applyClip();
     SDL_Renderer* renderer_;
     TextureCache& textures_;
-    int width_, height_;
+    int width_ = 0, height_ = 0;
     const Camera* camera_ = nullptr;
     Mat4 viewProjection_;
     float viewportX_ = 0, viewportY_ = 0, viewportW_ = 0, viewportH_ = 0;

@@ -100,14 +100,12 @@ json FriendFlower(const Profile& p, const std::string& nameFormatted) {
             {"soil_moisture", MoistureShown(g.soilMoisture)}};
 }
 
-std::int64_t ScoreRank(Transaction& tx, std::int64_t highScore) {
-    auto row = tx.queryOne("SELECT COUNT(*) FROM profiles WHERE high_score > $1", {highScore});
-    return 1 + (row ? row->int64(0) : 0);
-}
-
-std::int64_t SpeedRank(Transaction& tx, std::int64_t highSpeed) {
-    auto row = tx.queryOne("SELECT COUNT(*) FROM profiles WHERE high_speed > $1", {highSpeed});
-    return 1 + (row ? row->int64(0) : 0);
+Ranks RanksOf(Transaction& tx, std::int64_t highScore, std::int64_t highSpeed) {
+    auto row = tx.queryOne("SELECT (SELECT COUNT(*) FROM profiles WHERE high_score > $1),"
+                           " (SELECT COUNT(*) FROM profiles WHERE high_speed > $2)",
+                           {highScore, highSpeed});
+    if (!row) return {};
+    return {1 + row->int64(0), 1 + row->int64(1)};
 }
 
 json TopScores(Transaction& tx, int count) {
@@ -132,6 +130,7 @@ json LoginAnswer(Transaction& tx, const AccountRow& account, const Profile& prof
                  int buildVersion) {
     auto requests = tx.queryOne(
         "SELECT COUNT(*) FROM friendships WHERE friend_id = $1 AND status = 'PENDING'", {account.id});
+    const Ranks ranks = RanksOf(tx, profile.highScore, profile.highSpeed);
     json answer = {
         {"build_version", buildVersion},
         {"token", token},
@@ -142,8 +141,8 @@ json LoginAnswer(Transaction& tx, const AccountRow& account, const Profile& prof
         {"high_score",
          {{"score", profile.highScore},
           {"speed", profile.highSpeed},
-          {"score_index", ScoreRank(tx, profile.highScore)},
-          {"speed_index", SpeedRank(tx, profile.highSpeed)}}},
+          {"score_index", ranks.score},
+          {"speed_index", ranks.speed}}},
         {"high_scores", TopScores(tx, 10)},
         {"high_speeds", TopSpeeds(tx, 10)},
         {"player_high_scores", profile.bestScores},

@@ -23,9 +23,12 @@ struct AccountRow {
 nlohmann::json LoginAnswer(Transaction& tx, const AccountRow& account, const Profile& profile,
                            const std::string& token, int buildVersion);
 
-// The player's places in the score and speed tables (1 = best).
-std::int64_t ScoreRank(Transaction& tx, std::int64_t highScore);
-std::int64_t SpeedRank(Transaction& tx, std::int64_t highSpeed);
+// The player's places in the score and speed tables (1 = best), in one query.
+struct Ranks {
+    std::int64_t score = 1;
+    std::int64_t speed = 1;
+};
+Ranks RanksOf(Transaction& tx, std::int64_t highScore, std::int64_t highSpeed);
 // The global tables: {"name_formatted", "score"} or {"name_formatted", "speed"} entries, best first.
 nlohmann::json TopScores(Transaction& tx, int count);
 nlohmann::json TopSpeeds(Transaction& tx, int count);

@@ -51,12 +51,13 @@ void Api::addProfileRoutes() {
     add("GET", "block_game_high_scores", true, [](Call& call, Transaction& tx) {
         auto profile = LoadProfile(tx, call.player->id, false);
         if (!profile) throw DatabaseError("account without profile");
+        const Ranks ranks = RanksOf(tx, profile->highScore, profile->highSpeed);
         return json{{"high_scores", TopScores(tx, leaderboardLength)},
                     {"high_speeds", TopSpeeds(tx, leaderboardLength)},
                     {"score_offset", 0},
                     {"speed_offset", 0},
-                    {"player_score_index", ScoreRank(tx, profile->highScore)},
-                    {"player_speed_index", SpeedRank(tx, profile->highSpeed)}};
+                    {"player_score_index", ranks.score},
+                    {"player_speed_index", ranks.speed}};
     });
 }
 

@@ -92,7 +92,7 @@ void Api::addRecordRoutes() {
         Profile profile;
         int counted = 0;
         int refused = 0;
-        std::int64_t scoreRank = 0, speedRank = 0;
+        Ranks ranks;
         RunTransaction(db, call, true, [&](Transaction& tx) {
             if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
             if (call.form.has("version")) RequireText(call, "version", 32);
@@ -109,10 +109,10 @@ void Api::addRecordRoutes() {
             }
             if (own.empty() && refused > 0)
                 throw ApiError(422, "The game records failed their check and were not stored.");
-            auto loaded = LoadProfile(tx, call.player->id, true);
+            // games leave the garden alone; it grows with the new levels at its next request
+            auto loaded = LoadProfile(tx, call.player->id, true, false);
             if (!loaded) throw DatabaseError("account without profile");
             profile = std::move(*loaded);
-            GrowGarden(profile, call.now);
             for (const ParsedRecord* parsed : own) {
                 if (!StoreRecord(tx, call.player->id, *parsed, call.now))
                     continue; // sent before, when its answer was lost
@@ -120,14 +120,16 @@ void Api::addRecordRoutes() {
                 ++counted;
             }
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
-            SaveProfile(tx, profile);
-            scoreRank = ScoreRank(tx, profile.highScore);
-            speedRank = SpeedRank(tx, profile.highSpeed);
+            SaveProfile(tx, profile, false);
+            ranks = RanksOf(tx, profile.highScore, profile.highSpeed);
         });
 
+        // the flower as it stands now, decoded and grown outside the transaction (not stored)
+        profile.garden = GardenFromJson(profile.gardenText);
+        GrowGarden(profile, call.now);
         return json{
-            {"player_score_index", scoreRank},
-            {"player_speed_index", speedRank},
+            {"player_score_index", ranks.score},
+            {"player_speed_index", ranks.speed},
             {"player_high_score", {{"score", profile.highScore}, {"speed", profile.highSpeed}}},
             {"player_high_scores", {{"score", profile.bestScores}, {"speed", profile.bestSpeeds}}},
             {"block_game_profile",

@@ -43,16 +43,18 @@ start_postgres() {
     [[ $(id -u) -eq 0 ]] && chown postgres "$pg_data"
     local port=$((20000 + RANDOM % 40000))
     as_pg_user "$pg_bin/initdb" -D "$pg_data" -U elemora --auth=trust -E UTF8 --no-sync >/dev/null
-    # durable commits, as in production; only the cluster's location is throw-away
+    # durable commits, as in production (ELEMORA_BENCH_PG_SYNC=off measures without waiting for fsync)
     as_pg_user "$pg_bin/pg_ctl" -D "$pg_data" -l "$pg_data/log" -w \
-        -o "-p $port -k $pg_data -c listen_addresses=127.0.0.1 -c max_connections=100" start >/dev/null
+        -o "-p $port -k $pg_data -c listen_addresses=127.0.0.1 -c max_connections=100 \
+            -c synchronous_commit=${ELEMORA_BENCH_PG_SYNC:-on}" start >/dev/null
     "$pg_bin/createdb" -h 127.0.0.1 -p "$port" -U elemora elemora
     pg_url="postgresql://elemora@127.0.0.1:$port/elemora"
 }
 
-run() { # label, lua script, path
+run() { # label, lua script, path [connections threads]
     local out
-    out=$(ELEMORA_BENCH_PLAYERS="$work/players.lua" wrk -t2 -c50 -d"${seconds}s" --latency -s "$here/$2" "$base$3")
+    out=$(ELEMORA_BENCH_PLAYERS="$work/players.lua" wrk -t"${5:-2}" -c"${4:-50}" -d"${seconds}s" --latency \
+        -s "$here/$2" "$base$3")
     local rps p50 p99 errors
     rps=$(awk '/Requests\/sec/ {print $2}' <<<"$out")
     p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
@@ -74,6 +76,9 @@ for backend in "${backends[@]}"; do
     run bare bare.lua /bench/bare
     run record_submit submit.lua /api/v2/block_game_records
     run session_resume signin.lua /api/v2/sessions
+    # one connection: the cost of one request without any queueing
+    run bare_1conn bare.lua /bench/bare 1 1
+    run submit_1conn submit.lua /api/v2/block_game_records 1 1
     awk -v a="$(cat "$work/rps_record_submit")" -v b="$(cat "$work/rps_bare")" \
         'BEGIN {printf "%-12s record submission / bare request = %.2f\n", "'"$backend"'", a / b}'
     stop_server

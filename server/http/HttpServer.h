@@ -9,17 +9,19 @@
 
 namespace server {
 
+using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
+
 struct HttpServerOptions {
     std::string bind = "127.0.0.1";
     unsigned short port = 3000;
     int ioThreads = 2;     // threads that read and write sockets
     int workerThreads = 4; // threads that run the request handlers; 0 runs them on the I/O threads
     std::size_t bodyLimit = 1 << 20;
+    // Which requests go to the workers; empty = all of them (with workerThreads > 0).
+    std::function<bool(const HttpRequest&)> offload;
     std::string tlsCertificate; // PEM chain; TLS when both are set
     std::string tlsKey;
 };
-
-using RequestHandler = std::function<HttpResponse(const HttpRequest&)>;
 
 // An HTTP/1.1 server with keep-alive on Boost.Beast. Sockets are served by a few I/O threads;
 // each request runs on a worker pool so that a slow handler never stalls other connections.

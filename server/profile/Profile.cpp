@@ -33,20 +33,19 @@ std::string JoinList(const std::vector<std::int64_t>& values) {
 constexpr const char* columns =
     "user_id, controls, preferences, coins, gems, earth, water, fire, air, void_amount, earth_t, water_t, "
     "fire_t,"
-    " air_t, void_t, powerups, block_log, high_score, high_speed, best_scores, best_speeds, games_played, "
-    "garden";
+    " air_t, void_t, powerups, block_log, high_score, high_speed, best_scores, best_speeds, games_played";
 } // namespace
 
 void InsertProfile(Transaction& tx, std::int64_t userId, std::int64_t now) {
     Garden garden;
     garden.updatedAt = now;
-    tx.query(std::string("INSERT INTO profiles (") + columns +
+    tx.query(std::string("INSERT INTO profiles (") + columns + ", garden" +
                  ") VALUES ($1, '', '', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, $2, '{}', 0, 0, '', '', 0, $3)",
              {userId, PowerupsToJson({}), GardenToJson(garden)});
 }
 
-std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lock) {
-    std::string sql = std::string("SELECT ") + columns + " FROM profiles WHERE user_id = $1";
+std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lock, bool withGarden) {
+    std::string sql = std::string("SELECT ") + columns + ", garden" + " FROM profiles WHERE user_id = $1";
     if (lock) sql += tx.forUpdate();
     auto row = tx.queryOne(sql, {userId});
     if (!row) return std::nullopt;
@@ -73,39 +72,47 @@ std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lo
     p.bestScores = ParseList(row->text(19));
     p.bestSpeeds = ParseList(row->text(20));
     p.gamesPlayed = row->int64(21);
-    p.garden = GardenFromJson(row->text(22));
+    if (withGarden)
+        p.garden = GardenFromJson(row->text(22));
+    else
+        p.gardenText = row->text(22);
     return p;
 }
 
-void SaveProfile(Transaction& tx, const Profile& p) {
-    tx.query(
-        "UPDATE profiles SET controls = $2, preferences = $3, coins = $4, gems = $5, earth = $6, water = $7,"
-        " fire = $8, air = $9, void_amount = $10, earth_t = $11, water_t = $12, fire_t = $13, air_t = $14,"
-        " void_t = $15, powerups = $16, block_log = $17, high_score = $18, high_speed = $19,"
-        " best_scores = $20, best_speeds = $21, games_played = $22, garden = $23 WHERE user_id = $1",
-        {p.userId,
-         p.controls,
-         p.preferences,
-         p.coins,
-         p.gems,
-         p.earth,
-         p.water,
-         p.fire,
-         p.air,
-         p.voidAmount,
-         p.earthTotal,
-         p.waterTotal,
-         p.fireTotal,
-         p.airTotal,
-         p.voidTotal,
-         PowerupsToJson(p.powerups),
-         p.blockLog,
-         p.highScore,
-         p.highSpeed,
-         JoinList(p.bestScores),
-         JoinList(p.bestSpeeds),
-         p.gamesPlayed,
-         GardenToJson(p.garden)});
+void SaveProfile(Transaction& tx, const Profile& p, bool withGarden) {
+    std::vector<SqlValue> params = {p.userId,
+                                    p.controls,
+                                    p.preferences,
+                                    p.coins,
+                                    p.gems,
+                                    p.earth,
+                                    p.water,
+                                    p.fire,
+                                    p.air,
+                                    p.voidAmount,
+                                    p.earthTotal,
+                                    p.waterTotal,
+                                    p.fireTotal,
+                                    p.airTotal,
+                                    p.voidTotal,
+                                    PowerupsToJson(p.powerups),
+                                    p.blockLog,
+                                    p.highScore,
+                                    p.highSpeed,
+                                    JoinList(p.bestScores),
+                                    JoinList(p.bestSpeeds),
+                                    p.gamesPlayed};
+    std::string sql =
+        "UPDATE profiles SET controls = $2, preferences = $3, coins = $4, gems = $5, earth = $6,"
+        " water = $7, fire = $8, air = $9, void_amount = $10, earth_t = $11, water_t = $12,"
+        " fire_t = $13, air_t = $14, void_t = $15, powerups = $16, block_log = $17,"
+        " high_score = $18, high_speed = $19, best_scores = $20, best_speeds = $21,"
+        " games_played = $22";
+    if (withGarden) {
+        sql += ", garden = $23";
+        params.emplace_back(GardenToJson(p.garden));
+    }
+    tx.query(sql + " WHERE user_id = $1", params);
 }
 
 void KeepBest(std::vector<std::int64_t>& best, std::int64_t value) {

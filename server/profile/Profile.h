@@ -27,13 +27,16 @@ struct Profile {
     std::vector<std::int64_t> bestSpeeds;
     std::int64_t gamesPlayed = 0;
     Garden garden;
+    std::string gardenText; // the stored garden, when it was read without being decoded
 };
 
 // Creates the profile of a new account.
 void InsertProfile(Transaction& tx, std::int64_t userId, std::int64_t now);
-// Reads a profile; `lock` holds the row until the transaction ends (read-modify-write).
-std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lock);
-void SaveProfile(Transaction& tx, const Profile& profile);
+// Reads a profile; `lock` holds the row until the transaction ends (read-modify-write). Without
+// the garden (for the paths that leave it alone) it is kept undecoded in `gardenText`, and saving
+// without the garden leaves the stored one as it is.
+std::optional<Profile> LoadProfile(Transaction& tx, std::int64_t userId, bool lock, bool withGarden = true);
+void SaveProfile(Transaction& tx, const Profile& profile, bool withGarden = true);
 
 // Keeps `value` among the six best of `best` (best first).
 void KeepBest(std::vector<std::int64_t>& best, std::int64_t value);

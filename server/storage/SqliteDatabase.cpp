@@ -88,6 +88,9 @@ SqliteDatabase::SqliteDatabase(const std::string& path) {
     // NORMAL keeps every committed transaction across a killed process (not across power loss).
     execute("PRAGMA synchronous=NORMAL");
     execute("PRAGMA foreign_keys=ON");
+    // the record tables outgrow SQLite's small default cache: keep hot pages in memory, read the rest mapped
+    execute("PRAGMA cache_size=-65536");
+    execute("PRAGMA mmap_size=268435456");
     // a checkpoint inside a commit stalls that request for milliseconds: the background thread does it
     execute("PRAGMA wal_autocheckpoint=0");
     checkpointer_ = std::thread([this, path] { checkpointLoop(path); });

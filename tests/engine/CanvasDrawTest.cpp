@@ -114,6 +114,25 @@ TEST_F(CanvasDrawTest, MasksClipTheirChildren) {
     EXPECT_EQ(ops[2].kind, "pop");
 }
 
+TEST_F(CanvasDrawTest, GraphicsOffScreenOrMaskedAwayAreSkipped) {
+    image("offscreen", *root, -300, 0, 100, 100);
+    UiImage* viewport = image("viewport", *root, 100, 100, 200, 100);
+    viewport->gameObject().AddComponent<UiMask>()->showMaskGraphic = false;
+    image("below", viewport->transform(), 0, -200, 50, 50);
+    UiText* hidden = UiFactory::CreateText("row", viewport->transform(), "far below", 30);
+    hidden->rect()->anchoredPosition = {0, -400};
+    long layouts = UiText::LayoutCount();
+    auto ops = draw();
+    ASSERT_EQ(ops.size(), 2u); // only the mask's clip, pushed and popped
+    EXPECT_EQ(UiText::LayoutCount(), layouts);
+    // Overflowing text counts by where its lines are: here they reach up into view.
+    hidden->verticalOverflow = VerticalOverflow::Overflow;
+    EXPECT_EQ(draw().size(), 2u);
+    hidden->SetText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14");
+    hidden->alignment = TextAlignment::LowerLeft;
+    EXPECT_EQ(draw().size(), 3u);
+}
+
 TEST_F(CanvasDrawTest, OutlinesDrawFourMovedCopiesFirst) {
     UiImage* i = image("i", *root, 100, 100, 50, 50);
     auto* outline = i->gameObject().AddComponent<UiOutline>();
@@ -218,6 +237,29 @@ TEST_F(CanvasDrawTest, TextDrawsOnePixelExactTextureThatStaysTheSame) {
     EXPECT_EQ(UiText::RasterCount(), rasters);
     text->SetText("");
     EXPECT_TRUE(draw().empty());
+}
+
+TEST_F(CanvasDrawTest, TheCaretStandsBeforeItsCharacter) {
+    UiText* text = UiFactory::CreateText("entry", *root, "ab cd", 30);
+    UiRect* r = text->rect();
+    r->SetAnchor({0, 0});
+    r->pivot = {0, 0};
+    r->sizeDelta = {400, 60};
+    text->showCaret = true;
+    auto caretX = [&](int index) {
+        text->caretIndex = index;
+        for (const auto& op : draw())
+            if (op.kind == "fill") return op.rect.x;
+        return -1.0f;
+    };
+    float start = caretX(0), afterB = caretX(2), afterSpace = caretX(3), end = caretX(-1);
+    EXPECT_NEAR(start, 0, 0.5f);
+    EXPECT_GT(afterB, start);
+    EXPECT_GT(afterSpace, afterB);
+    EXPECT_GT(end, afterSpace);
+    EXPECT_EQ(caretX(99), end);
+    text->SetText("");
+    EXPECT_NEAR(caretX(-1), 0, 0.5f);
 }
 
 TEST_F(CanvasDrawTest, AHugeTextIsCutToABoundedTexture) {

@@ -1,4 +1,5 @@
 #include "CanvasFixture.h"
+#include "engine/RunnerHooks.h"
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiInputField.h"
@@ -7,6 +8,7 @@
 #include "engine/UiText.h"
 
 #include <cmath>
+#include <map>
 
 using namespace engine;
 using Type = InputEvent::Type;
@@ -35,6 +37,31 @@ protected:
     }
 };
 
+TEST_F(CanvasWidgetTest, RunnerHooksFindVisibleWidgetsByKey) {
+    UiInputField* f = field();
+    UiButton* play = UiFactory::CreateButton("playButton", *root, "PLAY");
+    placeAt(play->gameObject().GetComponent<UiRect>(), {500, 100}, {100, 50});
+    std::map<std::string, GameObject*> keyed = {{"nameField", &f->gameObject()},
+                                                {"playButton", &play->gameObject()}};
+    UiFactory::ConnectRunnerHooks([&](const std::string& key) -> GameObject* {
+        auto it = keyed.find(key);
+        return it == keyed.end() ? nullptr : it->second;
+    });
+    RunnerHooks& hooks = RunnerHooks::Get();
+    auto centre = hooks.widgetCenter("playButton");
+    ASSERT_TRUE(centre);
+    EXPECT_FLOAT_EQ(centre->x, 550 * 1.2f);
+    EXPECT_FLOAT_EQ(centre->y, 125 * 1.2f);
+    EXPECT_TRUE(hooks.typeText("nameField", "Ann"));
+    EXPECT_FALSE(hooks.typeText("playButton", "x"));
+    EXPECT_EQ(hooks.text("nameField"), "Ann");
+    EXPECT_EQ(hooks.text("playButton"), "PLAY");
+    EXPECT_FALSE(hooks.text("missing"));
+    play->gameObject().SetActive(false);
+    EXPECT_FALSE(hooks.widgetCenter("playButton"));
+    hooks = RunnerHooks{};
+}
+
 TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
     UiInputField* f = field();
     std::string ended;
@@ -57,6 +84,66 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
     EXPECT_EQ(ended, "Ann");
     type("more");
     EXPECT_EQ(f->text(), "Ann");
+}
+
+TEST_F(CanvasWidgetTest, TheCaretMovesAndEditsInPlace) {
+    UiInputField* f = field();
+    f->SetText("Anne");
+    f->ActivateInputField();
+    frame();
+    EXPECT_EQ(f->textComponent->caretIndex, 4);
+    key(Key::LeftArrow);
+    key(Key::LeftArrow);
+    type("é");
+    EXPECT_EQ(f->text(), "Anéne");
+    key(Key::Delete);
+    EXPECT_EQ(f->text(), "Anée");
+    key(Key::Backspace);
+    EXPECT_EQ(f->text(), "Ane");
+    key(Key::UpArrow);
+    key(Key::Backspace); // nothing before the start
+    key(Key::Delete);
+    EXPECT_EQ(f->text(), "ne");
+    key(Key::DownArrow);
+    type("!");
+    EXPECT_EQ(f->text(), "ne!");
+    EXPECT_EQ(f->textComponent->caretIndex, 3);
+}
+
+TEST_F(CanvasWidgetTest, AClickPlacesTheCaret) {
+    UiInputField* f = field();
+    f->SetText("abcdef");
+    frame();
+    CanvasRect text = f->textComponent->textRect();
+    tap({text.x + 1, 125}); // at the very start
+    ASSERT_TRUE(f->isFocused());
+    EXPECT_EQ(f->textComponent->caretIndex, 0);
+    tap({text.x + text.w / 2, 125});
+    EXPECT_EQ(f->textComponent->caretIndex, 3);
+    tap({text.x + text.w + 50, 125}); // past the end
+    EXPECT_EQ(f->textComponent->caretIndex, 6);
+    type("!");
+    EXPECT_EQ(f->text(), "abcdef!");
+}
+
+TEST_F(CanvasWidgetTest, HeldBackspaceKeepsDeleting) {
+    UiInputField* f = field();
+    f->SetText("abcdefghij");
+    f->ActivateInputField();
+    frame({InputEvent::OfKey(Type::KeyDown, Key::Backspace)});
+    EXPECT_EQ(f->text(), "abcdefghi");
+    for (int i = 0; i < 27; ++i) // under half a second: no repeat yet
+        frame();
+    EXPECT_EQ(f->text(), "abcdefghi");
+    for (int i = 0; i < 12; ++i) // then one every 0.05 s
+        frame();
+    EXPECT_LE(f->text().size(), 6u);
+    EXPECT_GE(f->text().size(), 4u);
+    frame({InputEvent::OfKey(Type::KeyUp, Key::Backspace)});
+    std::string kept = f->text();
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(f->text(), kept);
 }
 
 TEST_F(CanvasWidgetTest, TabMovesToTheNextField) {
@@ -109,6 +196,7 @@ TEST_F(CanvasWidgetTest, KindsAndLimitShapeTheContent) {
         {InputContentType::Standard, 2, "ééé", "éé", "éé"},
         {InputContentType::EmailAddress, 0, "ann..lee@x@y.com ", "ann.lee@xy.com", "ann.lee@xy.com"},
         {InputContentType::EmailAddress, 0, ".a+b@c", "a+b@c", "a+b@c"},
+        {InputContentType::EmailAddress, 0, "a b,c;d", "abcd", "abcd"},
         {InputContentType::Password, 0, "secret", "secret", "\u2022\u2022\u2022\u2022\u2022\u2022"},
     };
     for (const Case& c : cases) {

@@ -95,6 +95,7 @@ TEST_F(TrailTest, DrawsAStripThatNarrowsAndFadesTowardsTheTail) {
     const auto& v = context.calls[0].vertices;
     ASSERT_EQ(v.size(), 8u);
     EXPECT_EQ(context.calls[0].indices.size(), 18u);
+    EXPECT_NE(context.calls[0].texture, 0) << "plain colour through a white texture: no blending surfaces";
     // Head first: full width across, opaque; tail: no width, clear.
     EXPECT_NEAR(v[1].position.y - v[0].position.y, 72, 0.01f);
     EXPECT_NEAR(v[0].position.x, 640 + 4 * 72, 0.01f);

@@ -9,6 +9,7 @@
 #include "menus/TitleScreen.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginManager.h"
+#include "online/PreferenceManager.h"
 #include "puzzle/HighScoreManager.h"
 
 #include <gtest/gtest.h>
@@ -220,4 +221,64 @@ TEST_F(OnlineSession, AServerAnsweringGarbageNeverCrashesTheGameAndLosesNoRecord
     FinishGame(50);
     ASSERT_TRUE(RunUntilQueueEmpty());
     EXPECT_EQ(HighScoreManager::playerHighScores().Size(), 5u);
+}
+
+TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
+    LogInAsGuest();
+    Store::SetInt("current_skin", 4);
+    Store::SetInt("sound_volume", 3);
+    Store::SetInt("music_volume", 6);
+    Store::SetString("mobile_control", "CLASSIC");
+    Store::SetInt("modern_horizontal_sensitivity", 80);
+    Store::SetInt("modern_lock", 1);
+    online::PreferenceManager::SavePreferences();
+    ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+
+    const std::string guest = Store::GetString("guest_name");
+    const std::string guestToken = Store::GetString("guest_token");
+    online::LogOutMenu::clickYes();
+    EXPECT_EQ(Store::GetInt("sound_volume", -1), -1);
+    LogInAsGuest();
+    EXPECT_EQ(Store::GetString("name"), guest);
+    EXPECT_EQ(Store::GetInt("current_skin"), 4);
+    EXPECT_EQ(Store::GetInt("sound_volume"), 3);
+    EXPECT_EQ(Store::GetInt("music_volume"), 6);
+    EXPECT_EQ(Store::GetString("mobile_control"), "CLASSIC");
+    EXPECT_EQ(Store::GetInt("modern_horizontal_sensitivity"), 80);
+    EXPECT_EQ(Store::GetInt("modern_vertical_sensitivity"), 55);
+    EXPECT_EQ(Store::GetInt("modern_lock"), 1);
+}
+
+TEST_F(OnlineSession, TheOfflinePlayerNeverSendsPreferences) {
+    Store::SetInt("user_id", 0);
+    online::PreferenceManager::SavePreferences();
+    game->Frames(30);
+    EXPECT_FALSE(game->Logged("SERVER TIME: "));
+}
+
+TEST_F(OnlineSession, AGuestTheServerNoLongerKnowsIsReplacedByANewOne) {
+    Store::SetString("guest_name", "guest_aaaaaaaaaa");
+    Store::SetString("guest_token", "stale");
+    LogInAsGuest();
+    EXPECT_NE(Store::GetString("guest_name"), "guest_aaaaaaaaaa");
+    EXPECT_NE(Store::GetString("guest_token"), "stale");
+    EXPECT_EQ(Store::GetString("name"), Store::GetString("guest_name"));
+}
+
+TEST_F(OnlineSession, GarbageAnswersToTheGuestButtonKeepTheGuestCredentials) {
+    LogInAsGuest();
+    const std::string guest = Store::GetString("guest_name");
+    const std::string guestToken = Store::GetString("guest_token");
+    online::LogOutMenu::clickYes();
+    server->Stop();
+    ServerProcess garbage(server->Port());
+    ASSERT_TRUE(garbage.StartGarbageServer());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        LoginManager::loginAsOnlineGuest();
+        ASSERT_TRUE(game->RunUntil([] { return LoginManager::isLoginScreenShowing(); }));
+        game->Frames(10);
+    }
+    EXPECT_EQ(Store::GetString("guest_name"), guest);
+    EXPECT_EQ(Store::GetString("guest_token"), guestToken);
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
 }

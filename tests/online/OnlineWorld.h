@@ -37,10 +37,10 @@ protected:
         engine::Device::SetInternetReachable(true);
     }
 
-    static void Frames(int count) {
+    static void Frames(int count, const std::vector<engine::InputEvent>& events = {}) {
         for (int i = 0; i < count; ++i) {
             engine::Time::BeginFrame(1.0 / 60.0);
-            engine::Input::BeginFrame({});
+            engine::Input::BeginFrame(i == 0 ? events : std::vector<engine::InputEvent>{});
             engine::Http::Poll();
             engine::World::Step();
         }

@@ -183,3 +183,10 @@ TEST_F(ServerClient, AnUnresolvableHostCountsAsUnreachable) {
     EXPECT_FALSE(ServerManager::IsUnreachable("HTTP/1.1 500 Internal Server Error"));
     EXPECT_FALSE(ServerManager::IsUnreachable("Couldn't connect to server"));
 }
+
+TEST_F(ServerClient, TheProductionServerIsReachedOverHttps) {
+    shell::MainManager::hostname = std::string(shell::MainManager::ProductionHostname);
+    ServerManager::Initialize();
+    EXPECT_THAT(ServerManager::apiURL, StartsWith("https://"));
+    EXPECT_TRUE(ServerManager::apiURL.ends_with("/api/v2/"));
+}

@@ -7,15 +7,19 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameResults.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace puzzle::testing {
 namespace {
@@ -26,6 +30,8 @@ struct Outcome {
     bool gameOver = false;
     std::string scoreText;
     long frames = 0;
+    int loggedPoints = 0;
+    std::string firstLoggedType;
 };
 
 // Boots the real start-up scene, shows the game screen and plays the script's keys until the
@@ -67,6 +73,10 @@ Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::str
     outcome.speed = GameManager::speed();
     outcome.gameOver = GameManager::IsGameOver();
     outcome.scoreText = GameManager::ScoreTextContent();
+    for (const auto& [type, points] : HighScoreManager::pointsLog())
+        outcome.loggedPoints += points;
+    if (!HighScoreManager::pointsLog().empty())
+        outcome.firstLoggedType = HighScoreManager::pointsLog().front().first;
     engine::World::Reset();
     return outcome;
 }
@@ -91,8 +101,13 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
     Outcome game = PlayScript(WholeGameByKeys(), 1);
     ASSERT_TRUE(game.gameOver) << "after " << game.frames << " frames";
     EXPECT_GT(game.score, 0);
-    EXPECT_EQ(game.scoreText, ScoreText(game.score, game.speed));
+    // The results replace the score display; the store held a best score of 100 and no best speed.
+    EXPECT_EQ(game.scoreText,
+              ResultsText(game.score, game.speed, std::max(100, game.score), game.speed, "#00C3EC"));
     EXPECT_EQ(game.scoreText.rfind("Score: ", 0), 0u);
+    // Every award reached the game's points log.
+    EXPECT_EQ(game.loggedPoints, game.score);
+    EXPECT_EQ(game.firstLoggedType, "DROP");
     // Exactly repeatable with the same seed and keys; another seed draws other pairs.
     Outcome again = PlayScript(WholeGameByKeys(), 1);
     EXPECT_EQ(again.score, game.score);
@@ -100,7 +115,8 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
 }
 
 TEST(WholeGameScenario, ARecordedGameReplaysToTheSameScore) {
-    std::string path = ::testing::TempDir() + "whole_game_recording.script";
+    // Unique per process: the plain and the sanitizer builds may run their tests at once.
+    std::string path = ::testing::TempDir() + "whole_game_recording." + std::to_string(getpid()) + ".script";
     Outcome played = PlayScript(WholeGameByKeys(), 5, path);
     ASSERT_TRUE(played.gameOver);
     std::ifstream file(path);

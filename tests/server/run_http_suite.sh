@@ -126,9 +126,37 @@ postgresql-two)
     ;;
 esac
 
+tls_check() {
+    # the same server with a certificate answers over HTTPS, and not in plain text
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 1 \
+        -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 >/dev/null 2>&1
+    "$server" --bind 127.0.0.1 --port 0 --port-file "$work/tls_port" --db "sqlite:$work/tls.db" \
+        --outbox "$work/outbox" --tls-cert "$work/cert.pem" --tls-key "$work/key.pem" >"$work/server_tls.log" 2>&1 &
+    server_pids+=($!)
+    for _ in $(seq 100); do [[ -s "$work/tls_port" ]] && break; sleep 0.1; done
+    local port name code
+    port=$(cat "$work/tls_port")
+    name=guest_tlscheck00
+    code=$(curl -s -o "$work/tls_answer" -w '%{http_code}' --cacert "$work/cert.pem" \
+        "https://127.0.0.1:$port/api/v2/users" \
+        -d "user%5Bname%5D=$name&method=CREATE_GUEST&validation_hash=1592" || true)
+    if [[ "$code" != 200 ]] || ! grep -q '"token"' "$work/tls_answer"; then
+        echo "FAIL: the TLS server did not answer a guest creation over HTTPS (status $code)" >&2
+        return 1
+    fi
+    if curl -s -m 5 -o /dev/null "http://127.0.0.1:$port/api/v2/users" -d x=1; then
+        echo "FAIL: the TLS server answered plain HTTP" >&2
+        return 1
+    fi
+    echo "tls: guest created over HTTPS; plain HTTP refused"
+}
+
 echo "suite: $mode on port(s) $ports"
 status=0
 ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
+if ((status == 0)) && [[ "$mode" == sqlite ]]; then
+    tls_check || status=1
+fi
 if ((status != 0)); then
     for log in "$work"/server*.log; do
         echo "---- $log" >&2

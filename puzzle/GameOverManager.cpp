@@ -1,0 +1,62 @@
+#include "puzzle/GameOverManager.h"
+
+#include "economy/EffectsManager.h"
+#include "engine/Store.h"
+#include "puzzle/BlockControlManager.h"
+#include "puzzle/BlockPairManager.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GameTextColors.h"
+#include "puzzle/HighScoreManager.h"
+#include "shell/MenuManager.h"
+#include "themes/AudioManager.h"
+#include "ui/CameraManager.h"
+
+#include <algorithm>
+
+namespace puzzle {
+
+void GameOverManager::Awake() {
+    instance = this;
+}
+
+void GameOverManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+bool GameOverManager::IsGameOver() {
+    return instance && instance->gameOverActive;
+}
+
+void GameOverManager::DoGameOver(int score, int speed, int clears) {
+    GameOverManager& self = *instance;
+    self.gameOverActive = true;
+    BlockPairManager::DoGameOver();
+    BlockControlManager::HideControlButtons();
+    self.gameDuration = GameManager::Session().Pairs().gameTime;
+    self.gameOverScore = score;
+    self.gameOverSpeed = speed;
+    self.boosts = ReadBoostFractions();
+    self.gameOverClears = clears;
+    if (HighScoreManager::instance) HighScoreManager::SubmitScores(score, speed, clears, self.gameDuration);
+
+    // A game equal to the best shows as a best: the bests compared with already count this game.
+    const int bestScore = std::max(engine::Store::GetInt("high_score"), score);
+    const int bestSpeed = std::max(engine::Store::GetInt("high_speed"), speed);
+    self.resultsText = ResultsText(score, speed, bestScore, bestSpeed, HighlightColorString());
+    GameManager::SetScoreText(self.resultsText);
+    engine::Store::SetInt("high_score", bestScore);
+    engine::Store::SetInt("high_speed", bestSpeed);
+
+    themes::AudioManager::SetGameOver(true);
+    economy::EffectsManager::StopEffects();
+    ui::CameraManager::FadeInScreen(kCoverFadeTime);
+}
+
+void GameOverManager::endGameOver() {
+    // Cleared once the results are left, so the ledger's single-amount setters work between games.
+    if (instance) instance->gameOverActive = false;
+    GameManager::ClearScoreText();
+    shell::MenuManager::ShowMenu("FLOWER");
+}
+
+} // namespace puzzle

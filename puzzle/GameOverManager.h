@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "puzzle/GameResults.h"
+
+#include <string>
+
+namespace puzzle {
+
+// Ends a game: stops the pairs, takes the boosts for the coming conversion, keeps the bests,
+// turns the score text into the results and darkens the well behind them.
+class GameOverManager : public engine::Behaviour {
+public:
+    static inline GameOverManager* instance = nullptr;
+    static constexpr float kConversionDelay = 1;
+    static constexpr float kCoverFadeTime = 1;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Called once per game by the well when a column overflows.
+    static void DoGameOver(int score, int speed, int clears);
+    // The player leaves the results for the garden.
+    static void endGameOver();
+    static bool IsGameOver();
+
+    int gameOverScore = 0;
+    int gameOverSpeed = 0;
+    int gameOverClears = 0;
+    bool gameOverActive = false;
+    // Taken when the game ended, for the conversion that follows.
+    BoostFractions boosts;
+    float gameDuration = 0;
+    // The results as last written to the score text.
+    std::string resultsText;
+};
+
+} // namespace puzzle

@@ -1,0 +1,98 @@
+#include "OnlineWorld.h"
+
+#include "menus/StartMenu.h"
+#include "menus/TitleScreen.h"
+#include "online/LogOutMenu.h"
+#include "online/LoginManager.h"
+#include "shell/InitializerScript.h"
+#include "shell/MenuManager.h"
+
+#include <cmath>
+
+using engine::Store;
+using menus::StartMenu;
+using shell::MenuManager;
+
+namespace {
+class StartScreens : public OnlineWorld {
+protected:
+    void SetUp() override {
+        OnlineWorld::SetUp();
+        shell::InitializerScript::CreateStartupScene();
+        Frames(1);
+    }
+};
+} // namespace
+
+TEST_F(StartScreens, TheNameReadsOfflineOnAPhoneWithoutNetwork) {
+    Store::SetString("name_formatted", "Ember");
+    EXPECT_EQ(StartMenu::NameText(), "Ember");
+    shell::MainManager::isLocal = false;
+    engine::Device::SetInternetReachable(false);
+    EXPECT_EQ(StartMenu::NameText(), "Ember (offline)");
+    Store::DeleteKey("name_formatted");
+    EXPECT_EQ(StartMenu::NameText(), " (offline)") << "a first offline start has no display name";
+}
+
+TEST_F(StartScreens, GuestsAreOfferedRegisterAndSignIn) {
+    EXPECT_FALSE(StartMenu::ShowsGuestIcons());
+    Store::SetInt("is_guest", 1);
+    EXPECT_TRUE(StartMenu::ShowsGuestIcons());
+}
+
+TEST_F(StartScreens, StartLeadsFromTheTitleToTheStartMenu) {
+    online::LoginManager::LoginAsOfflineGuest();
+    ASSERT_TRUE(menus::TitleScreen::isStartOffered());
+    menus::TitleScreen::tryStart();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
+    EXPECT_TRUE(StartMenu::isShowing());
+    EXPECT_FALSE(menus::TitleScreen::GetTitleScreen()->activeSelf());
+    EXPECT_FALSE(menus::TitleScreen::logo()->activeSelf());
+}
+
+TEST_F(StartScreens, SignInFromTheStartMenuShowsTheLoginScreenWithAnEmptyWelcome) {
+    online::LoginManager::LoginAsOfflineGuest();
+    menus::TitleScreen::tryStart();
+    StartMenu::clickLogin();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "LOGIN");
+    EXPECT_FALSE(StartMenu::isShowing());
+    EXPECT_TRUE(online::LoginManager::isLoginScreenShowing());
+    EXPECT_EQ(online::LoginManager::welcomeText(), "");
+    online::LoginManager::clickBack();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
+}
+
+TEST_F(StartScreens, LogOutNoReturnsToTheProfile) {
+    MenuManager::ShowMenu("LOGOUT");
+    EXPECT_TRUE(online::LogOutMenu::isShowing());
+    online::LogOutMenu::clickNo();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "PROFILE");
+    EXPECT_FALSE(online::LogOutMenu::isShowing());
+}
+
+TEST_F(StartScreens, AFastSpinOfTheRingSetsOffTheVoidTrailsUntilItSlows) {
+    using engine::InputEvent;
+    online::LoginManager::LoginAsOfflineGuest();
+    Frames(100); // the fade-in
+    ASSERT_EQ(menus::TitleScreen::ring().stage(), menus::TitleRing::Stage::Spinning);
+    const auto at = [](float degrees) {
+        const float radians = degrees / 57.29578f;
+        return engine::Vec2{640 + 200 * std::cos(radians), 360 + 200 * std::sin(radians)};
+    };
+    float angle = 0;
+    Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseDown, at(angle))});
+    for (int i = 0; i < 10; ++i) {
+        angle += 25; // 1500 degrees a second
+        Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseMove, at(angle))});
+    }
+    Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseUp, at(angle + 25))});
+    EXPECT_GE(std::fabs(menus::TitleScreen::ring().rotationSpeed()), 1000);
+    for (const auto* trail : menus::TitleScreen::voidParticles())
+        EXPECT_TRUE(trail->isPlaying());
+    Frames(60 * 10);
+    EXPECT_LT(std::fabs(menus::TitleScreen::ring().rotationSpeed()), 1000);
+    for (const auto* trail : menus::TitleScreen::voidParticles())
+        EXPECT_FALSE(trail->isEmitting());
+    // The emblems stay upright while the ring turns.
+    EXPECT_NEAR(menus::TitleScreen::elementAnchor()->transform().GetChild(0)->eulerAngles().z, 0, 0.01f);
+}

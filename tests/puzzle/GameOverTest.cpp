@@ -1,0 +1,81 @@
+#include "PuzzleWorld.h"
+#include "economy/EffectsManager.h"
+#include "economy/Stickman.h"
+#include "engine/Store.h"
+#include "puzzle/BlockControlManager.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GameOverManager.h"
+#include "puzzle/HighScoreManager.h"
+#include "ui/CameraManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace puzzle::testing {
+namespace {
+
+struct GameOverTest : ::testing::Test {
+    void SetUp() override {
+        world = std::make_unique<PuzzleWorld>();
+        world->root->AddComponent<GameOverManager>();
+        world->root->AddComponent<HighScoreManager>();
+        world->root->AddComponent<ui::CameraManager>();
+        engine::Store::SetInt("high_score", 1000);
+        engine::Store::SetInt("high_speed", 3);
+        GameManager::StartNewGame();
+        ASSERT_TRUE(world->AwaitPair());
+    }
+    std::unique_ptr<PuzzleWorld> world;
+};
+
+TEST_F(GameOverTest, ANewBestScoreIsHighlightedAndStoredAndTheGameStops) {
+    engine::Store::SetString("air_boost", "0.5");
+    engine::Store::SetString("earth_boost", "oops");
+    GameOverManager::DoGameOver(12345, 2, 1);
+    EXPECT_TRUE(GameOverManager::IsGameOver());
+    EXPECT_EQ(HighScoreManager::endScore(), 12345); // the record goes to the score log
+    EXPECT_EQ(HighScoreManager::endSpeed(), 2);
+    EXPECT_EQ(GameManager::ScoreTextContent(),
+              "<color=#00C3EC>Score 12,345 </color> <color=#00C3EC>*</color>\nSpeed: 2");
+    EXPECT_EQ(engine::Store::GetInt("high_score"), 12345);
+    EXPECT_EQ(engine::Store::GetInt("high_speed"), 3);
+    EXPECT_FLOAT_EQ(GameOverManager::instance->boosts.air, 0.5f);
+    EXPECT_FLOAT_EQ(GameOverManager::instance->boosts.earth, 0);
+    EXPECT_FALSE(GameManager::Session().Pairs().isActive);
+    EXPECT_FALSE(BlockControlManager::Buttons().Object(TouchControl::Pause)->activeSelf());
+    world->Frames(65);
+    EXPECT_TRUE(ui::CameraManager::ScreenActive()); // the well darkened behind the results
+}
+
+TEST_F(GameOverTest, ANormalGameShowsPlainResultsAndKeepsTheBests) {
+    GameOverManager::DoGameOver(999, 3, 0);
+    EXPECT_EQ(GameManager::ScoreTextContent(),
+              "Score: 999\n<color=#00C3EC>Speed 3 </color> <color=#00C3EC>*</color>");
+    EXPECT_EQ(engine::Store::GetInt("high_score"), 1000);
+    GameOverManager::endGameOver();
+    EXPECT_EQ(GameManager::ScoreTextContent(), "");
+    EXPECT_FALSE(GameOverManager::IsGameOver());
+}
+
+TEST_F(GameOverTest, TheGameOverStopsTheStickFigure) {
+    economy::EffectsManager::createStickman();
+    GameOverManager::DoGameOver(10, 1, 0);
+    EXPECT_FALSE(economy::EffectsManager::stickmanActive);
+    EXPECT_FALSE(economy::EffectsManager::stickman()->gameObject().activeSelf());
+}
+
+TEST_F(GameOverTest, AnOverflowingColumnEndsTheGameThroughTheManager) {
+    // Hard drops stack every pair on the spawn columns until one overflows.
+    for (int drop = 0; drop < 40 && !GameManager::IsGameOver(); ++drop) {
+        world->Press(engine::Key::UpArrow);
+        world->Frame();
+    }
+    ASSERT_TRUE(GameManager::IsGameOver());
+    EXPECT_TRUE(GameOverManager::IsGameOver());
+    EXPECT_EQ(GameOverManager::instance->gameOverScore, GameManager::score());
+    EXPECT_NE(GameManager::ScoreTextContent().find("Score"), std::string::npos);
+}
+
+} // namespace
+} // namespace puzzle::testing
