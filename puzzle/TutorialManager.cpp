@@ -13,6 +13,7 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameMenu.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/TextManager.h"
@@ -208,7 +209,10 @@ void TutorialManager::Finish() {
     engine::Store::SetInt("high_score", 1);
     tutorialText_ = ui::TextManager::DestroyAndPool(tutorialText_);
     skipButton_ = ui::ButtonManager::DestroyAndPool(skipButton_);
+    // The normal game starts with fresh counters, not the tutorial's.
+    GameMenu::Hide();
     GameManager::StartNewGame();
+    GameMenu::Show();
 }
 
 } // namespace puzzle
