@@ -235,6 +235,55 @@ void showOnly(int part) {
     warmUp();
 }
 
+// ---- The engine's side of drawing alone: every renderer builds its draw calls, none reaches SDL
+
+class DiscardingContext final : public DrawContext {
+public:
+    // Draws every camera's renderers (in the engine's order) and every canvas.
+    void DrawFrame() {
+        for (Camera* camera : Camera::AllCameras()) {
+            camera_ = camera;
+            viewProjection_ = camera->ViewProjection();
+            order_.clear();
+            for (Renderer* r : World::Renderers())
+                if (r && r->IsActiveAndEnabled() && camera->SeesLayer(r->gameObject().layer()))
+                    order_.push_back({WorldToPixel(r->SortPoint()).z, r});
+            std::sort(order_.begin(), order_.end(), [](const auto& a, const auto& b) {
+                if (a.second->sortingOrder != b.second->sortingOrder)
+                    return a.second->sortingOrder < b.second->sortingOrder;
+                return a.first > b.first;
+            });
+            for (auto& [depth, r] : order_)
+                r->Draw(*this);
+        }
+        camera_ = nullptr;
+        for (Canvas* canvas : Canvas::All())
+            canvas->Draw(*this);
+    }
+    long vertices = 0;
+
+    const Camera* camera() const override { return camera_; }
+    int screenWidth() const override { return Width; }
+    int screenHeight() const override { return Height; }
+    Vec3 WorldToPixel(Vec3 world) const override {
+        if (!camera_) return world;
+        Vec3 clip = viewProjection_.MultiplyPointAffine(world);
+        return {(clip.x + 1) * 0.5f * Width, (1 - clip.y) * 0.5f * Height, (clip.z + 1) * 0.5f};
+    }
+    void DrawQuad(TextureId, const PixelRect&, const Vec2[4], Color) override { vertices += 4; }
+    void DrawTriangles(TextureId, const Vertex*, int vertexCount, const int*, int) override {
+        vertices += vertexCount;
+    }
+    void FillRect(const PixelRect&, Color) override {}
+    void PushClip(const PixelRect&) override {}
+    void PopClip() override {}
+
+private:
+    const Camera* camera_ = nullptr;
+    Mat4 viewProjection_;
+    std::vector<std::pair<float, Renderer*>> order_;
+};
+
 // ---- The same draw list, straight to SDL
 
 uint8_t channel(float v) {
@@ -485,6 +534,23 @@ void BM_Frame_DirectSpritesAsGeometry(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_Frame_DirectSpritesAsGeometry)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The logic step and the engine's work of drawing (projection, ordering, geometry), with
+// nothing sent to SDL: what the engine adds to a frame, and whether it allocates.
+void BM_Frame_LogicAndDrawList(benchmark::State& state) {
+    buildScene();
+    DiscardingContext context;
+    context.DrawFrame();
+    AllocationCount before;
+    for (auto _ : state) {
+        Engine::StepFrame(noInput, FrameTime);
+        context.DrawFrame();
+    }
+    reportAllocations(state, before);
+    state.counters["vertices/frame"] =
+        static_cast<double>(context.vertices) / static_cast<double>(state.iterations() + 1);
+}
+BENCHMARK(BM_Frame_LogicAndDrawList)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 void BM_Frame_LogicOnly(benchmark::State& state) {
     buildScene();

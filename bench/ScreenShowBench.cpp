@@ -31,11 +31,19 @@ struct SampleScreen {
     engine::UiButton* coinButton = nullptr;
 
     // 2 drawers, 12 buttons, 7 texts, 4 images, 2 meters with a text, a button with an image: 30.
+    // Three of the keys are longer than a string keeps inside itself (15 characters): renaming a
+    // pooled object to such a key costs one allocation in GameObject::SetName.
+    const char* const* buttonKeys = kButtonKeys;
+
+    static constexpr const char* kButtonKeys[] = {"playButton",    "gardenButton",      "boostButton",
+                                                  "profileButton", "optionsButton",     "friendsButton",
+                                                  "storeButton",   "leaderboardButton", "startMenuBack",
+                                                  "creditsIcon",   "achievementsIcon",  "friendsMenuClose"};
+    static constexpr const char* kShortButtonKeys[] = {
+        "playButton",  "gardenButton",  "boostButton",   "profileButton", "optionsButton", "friendsButton",
+        "storeButton", "leadersButton", "startMenuBack", "creditsIcon",   "awardsIcon",    "friendsClose"};
+
     void Show() {
-        static const char* const buttonKeys[] = {"playButton",    "gardenButton",      "boostButton",
-                                                 "profileButton", "optionsButton",     "friendsButton",
-                                                 "storeButton",   "leaderboardButton", "startMenuBack",
-                                                 "creditsIcon",   "achievementsIcon",  "friendsMenuClose"};
         static const char* const styles[] = {"PLAY_BUTTON", "ROUNDED",      "SQUARE",
                                              "DEFAULT",     "CIRCLE_LARGE", "BLANK"};
         static const char* const textKeys[] = {"titleText", "scoreText",     "highScoreText", "coinsText",
@@ -106,9 +114,10 @@ void bootGame() {
     engine::World::Step();
 }
 
-void BM_ShowAndHideScreenOf30Widgets(benchmark::State& state) {
+void showAndHide(benchmark::State& state, const char* const* buttonKeys) {
     bootGame();
     SampleScreen screen;
+    screen.buttonKeys = buttonKeys;
     screen.Show(); // the first visit fills the pools
     screen.Hide();
     const std::size_t before = bench::AllocationCount();
@@ -122,6 +131,13 @@ void BM_ShowAndHideScreenOf30Widgets(benchmark::State& state) {
     state.counters["widgets"] = 30;
     engine::World::Reset();
 }
+void BM_ShowAndHideScreenOf30Widgets(benchmark::State& state) {
+    showAndHide(state, SampleScreen::kButtonKeys);
+}
+void BM_ShowAndHideScreenOf30ShortKeyedWidgets(benchmark::State& state) {
+    showAndHide(state, SampleScreen::kShortButtonKeys);
+}
 BENCHMARK(BM_ShowAndHideScreenOf30Widgets)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowAndHideScreenOf30ShortKeyedWidgets)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

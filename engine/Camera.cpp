@@ -31,7 +31,10 @@ const std::vector<Camera*>& Camera::AllCameras() {
     list.clear();
     for (Camera* camera : cameras())
         if (camera->IsActiveAndEnabled()) list.push_back(camera);
-    std::stable_sort(list.begin(), list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, allocation-free, and the list holds a handful of cameras.
+    for (size_t i = 1; i < list.size(); ++i)
+        for (size_t j = i; j > 0 && list[j]->depth < list[j - 1]->depth; --j)
+            std::swap(list[j], list[j - 1]);
     return list;
 }
 

@@ -48,7 +48,8 @@ public:
     // Cycle
     float duration = 5;
     bool looping = true;
-    // Play starts as if the system had already run one whole cycle (looping systems).
+    // Play starts as if the system had already run one whole cycle (looping systems); a system
+    // already playing that has not been warmed yet is warmed by the next Play.
     bool prewarm = false;
     bool playOnAwake = true;
     RandomRange startDelay = 0;

@@ -7,7 +7,10 @@
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "themes/AudioManager.h"
+#include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
+#include "ui/DrawerManager.h"
+#include "ui/TextManager.h"
 
 namespace menus {
 
@@ -33,15 +36,105 @@ bool StartMenu::ShowsGuestIcons() {
 void StartMenu::Show() {
     if (!instance) return; // a world without the start menu (tests of other screens)
     StartMenu& self = *instance;
+    // Shown again before the last hide has pooled its widgets: pool them now, or the pending
+    // pool would take the new screen's widgets (same keys) away.
+    if (self.hiding_.IsRunning()) {
+        self.StopRoutine(self.hiding_);
+        self.poolWidgets();
+    }
     if (ui::CameraManager::CurrentCamera() != "FLOWER") ui::CameraManager::SetScreen("FLOWER");
     self.shouldHideCurrency_ = true;
     if (Store::GetInt("air_level") > 0) themes::AudioManager::PlayMenuAudio();
+    self.buildWidgets();
+    self.buildDrawers();
     self.showing_ = true;
+}
+
+void StartMenu::buildWidgets() {
+    using shell::UnlockManager;
+    using ui::ButtonManager;
+    nameText = ui::TextManager::CreateText("nameText", {40, -40}, {600, 100},
+                                           engine::TextAlignment::UpperLeft, "UL", 48, true);
+    nameText->SetText(NameText());
+    // An invisible area over the flower.
+    flowerButton = ButtonManager::CreateButton("FlowerStartButton", "", 0, 0, 400, 500, "BLANK", 36, "CENTER",
+                                               UnlockManager::IsUnlocked("FLOWER"), clickFlower);
+    profileButton = ButtonManager::CreateMenuIcon("ProfileStartButton", "PROFILE", "profile_icon", "LEFT", 3,
+                                                  UnlockManager::IsUnlocked("MENU"), clickProfile);
+    playButton = ButtonManager::CreateButton("PlayStartButton", "PLAY", -25, 25, 180, 180, "CIRCLE_LARGE", 40,
+                                             "LR", true, clickPlay);
+    ButtonManager::AddImageToButton("PlayStartButton", "gamepad_icon", 0, -25, 100, 100, "UC");
+    settingsButton = ButtonManager::CreateMenuIcon("SettingsStartButton", "SETTINGS", "gear_icon", "LEFT", 2,
+                                                   UnlockManager::IsUnlocked("MENU"), clickSettings);
+    elementsButton = ButtonManager::CreateMenuIcon("ElementsStartButton", "ELEMENTS", "elements_icon", "LEFT",
+                                                   1, UnlockManager::IsUnlocked("FLOWER"), clickElements);
+    friendsButton = ButtonManager::CreateMenuIcon("FriendsStartButton", "FRIENDS", "friends_icon", "LEFT", 0,
+                                                  UnlockManager::IsUnlocked("FRIENDS"), clickFriends);
+    if (ShowsGuestIcons()) {
+        registerButton = ButtonManager::CreateMenuIcon("RegisterStartButton", "REGISTER", "star_icon",
+                                                       "RIGHT", 3, true, clickRegister);
+        loginButton = ButtonManager::CreateMenuIcon("LoginStartButton", "SIGN IN", "login_icon", "RIGHT", 2,
+                                                    true, clickLogin);
+    }
+    boostButton = ButtonManager::CreateButton("BoostStartButton", "BOOST", -205, 55, 120, 120, "ICON", 24,
+                                              "LR", UnlockManager::IsUnlocked("BOOST_BUTTON"), clickBoost);
+    ButtonManager::UpdateButtonImage("BoostStartButton", "boost_icon");
+    if (engine::UiText* label = ButtonManager::GetButtonText("BoostStartButton")) {
+        engine::UiRect* box = label->rect();
+        box->anchoredPosition = box->anchoredPosition + engine::Vec2{0, -50};
+    }
+    if (UnlockManager::IsUnlocked("BOOST_BUTTON") && !UnlockManager::IsUnlocked("BOOST"))
+        ButtonManager::AddImageToButton("BoostStartButton", "lock_icon", 0, -15, 50, 50, "UL",
+                                        engine::Color::White());
+}
+
+void StartMenu::buildDrawers() {
+    using ui::DrawerManager;
+    const engine::Color clear(0, 0, 0, 0);
+    leftDrawer =
+        DrawerManager::CreateDrawer("startMenuLeftDrawer", {0, 0}, 150, 620, clear, "LL", "HORIZONTAL");
+    for (engine::UiButton* icon : {friendsButton, profileButton, elementsButton, settingsButton})
+        leftDrawer->AddChild(icon);
+    leftDrawer->Open();
+    rightDrawer =
+        DrawerManager::CreateDrawer("startMenuRightDrawer", {0, 0}, 150, 620, clear, "LR", "HORIZONTAL");
+    if (registerButton) rightDrawer->AddChild(registerButton);
+    if (loginButton) rightDrawer->AddChild(loginButton);
+    rightDrawer->Open();
+    bottomDrawer =
+        DrawerManager::CreateDrawer("startMenuBottomDrawer", {0, 0}, 350, 250, clear, "LR", "VERTICAL");
+    bottomDrawer->AddChild(boostButton);
+    bottomDrawer->AddChild(playButton);
+    bottomDrawer->Open();
+    topDrawer = DrawerManager::CreateDrawer("startMenuTopDrawer", {0, 0}, 200, 150, clear, "UL", "VERTICAL");
+    topDrawer->AddChild(nameText);
+    topDrawer->Open();
 }
 
 void StartMenu::Hide() {
     if (!instance) return;
-    instance->showing_ = false;
+    StartMenu& self = *instance;
+    if (!self.showing_) return; // the router may hide it twice
+    self.showing_ = false;
+    for (ui::Drawer* drawer : {self.leftDrawer, self.rightDrawer, self.bottomDrawer, self.topDrawer})
+        if (drawer) drawer->Close();
+    self.flowerButton = ui::ButtonManager::DestroyAndPool(self.flowerButton);
+    self.hiding_ = self.StartRoutine(self.poolAfterSlide());
+}
+
+engine::Routine StartMenu::poolAfterSlide() {
+    co_await engine::WaitSeconds{ui::DrawerManager::GetDefaultMoveTime()};
+    poolWidgets();
+}
+
+void StartMenu::poolWidgets() {
+    nameText = ui::TextManager::DestroyAndPool(nameText);
+    for (engine::UiButton** button :
+         {&playButton, &profileButton, &settingsButton, &registerButton, &loginButton, &elementsButton,
+          &friendsButton, &boostButton, &flowerButton})
+        *button = ui::ButtonManager::DestroyAndPool(*button);
+    for (ui::Drawer** drawer : {&leftDrawer, &rightDrawer, &topDrawer, &bottomDrawer})
+        *drawer = ui::DrawerManager::DestroyAndPool(*drawer);
 }
 
 void StartMenu::RefreshGarden() {}
@@ -86,8 +179,7 @@ void StartMenu::clickLogin() {
 }
 
 void StartMenu::clickBoost() {
-    if (!shell::UnlockManager::IsUnlocked("BOOST_BUTTON") || !shell::UnlockManager::IsUnlocked("BOOST"))
-        return;
+    if (!shell::UnlockManager::IsUnlocked("BOOST")) return;
     instance->shouldHideCurrency_ = false;
     MenuManager::ShowMenu("BOOSTS");
 }

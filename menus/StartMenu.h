@@ -1,5 +1,8 @@
 #pragma once
 #include "engine/Behaviour.h"
+#include "engine/UiButton.h"
+#include "engine/UiText.h"
+#include "ui/Drawer.h"
 
 #include <string>
 
@@ -35,12 +38,33 @@ public:
     // REGISTER and SIGN IN are offered to guests only.
     static bool ShowsGuestIcons();
 
-    static bool isShowing() { return instance->showing_; }
+    static bool isShowing() { return instance && instance->showing_; }
     static bool shouldHideCurrency() { return instance->shouldHideCurrency_; }
 
+    engine::UiText* nameText = nullptr;
+    engine::UiButton* playButton = nullptr;
+    engine::UiButton* profileButton = nullptr;
+    engine::UiButton* settingsButton = nullptr;
+    engine::UiButton* registerButton = nullptr;
+    engine::UiButton* loginButton = nullptr;
+    engine::UiButton* elementsButton = nullptr;
+    engine::UiButton* friendsButton = nullptr;
+    engine::UiButton* boostButton = nullptr;
+    engine::UiButton* flowerButton = nullptr;
+    ui::Drawer* leftDrawer = nullptr;
+    ui::Drawer* rightDrawer = nullptr;
+    ui::Drawer* topDrawer = nullptr;
+    ui::Drawer* bottomDrawer = nullptr;
+
 private:
+    void buildWidgets();
+    void buildDrawers();
+    engine::Routine poolAfterSlide();
+    void poolWidgets();
+
     bool showing_ = false;
     bool shouldHideCurrency_ = true;
+    engine::RoutineId hiding_;
 };
 
 } // namespace menus

@@ -10,7 +10,9 @@
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
+#include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
+#include "ui/TextManager.h"
 
 #include <cmath>
 
@@ -107,21 +109,26 @@ void TitleScreen::ShowTitleScreen() {
 
 void TitleScreen::ShowLoadingText() {
     if (!instance) return;
-    instance->loadingTextShown_ = true;
-    instance->loadingText_ = "Loading...";
+    instance->loadingText_ = ui::TextManager::CreateText("loadingText", {0, 25}, {600, 140},
+                                                         engine::TextAlignment::LowerCenter, "LC", 24, true);
+    instance->loadingText_->SetText("Loading...");
+}
+
+std::string TitleScreen::loadingText() {
+    return instance && instance->loadingText_ ? instance->loadingText_->text() : std::string();
 }
 
 void TitleScreen::SetLoadingBar(float loadProgress) {
     if (!instance) return;
-    if (!instance->loadingTextShown_) return;
-    instance->loadingText_ =
-        "Loading " + std::to_string(static_cast<int>(std::floor(loadProgress * 100))) + "%";
+    if (!instance->loadingText_) return;
+    instance->loadingText_->SetText("Loading " +
+                                    std::to_string(static_cast<int>(std::floor(loadProgress * 100))) + "%");
 }
 
 void TitleScreen::ShowLogo() {
     if (!instance) return;
     TitleScreen& self = *instance;
-    self.startOffered_ = false;
+    self.titleScreenButton_ = ui::ButtonManager::DestroyAndPool(self.titleScreenButton_);
     self.elemoraLogo_->SetActive(true);
     self.elementAnchor_->SetActive(true);
     self.setAlpha(0);
@@ -131,9 +138,8 @@ void TitleScreen::ShowLogo() {
 void TitleScreen::HideLogo() {
     if (!instance) return;
     TitleScreen& self = *instance;
-    self.startOffered_ = false;
-    self.loadingTextShown_ = false;
-    self.loadingText_.clear();
+    self.titleScreenButton_ = ui::ButtonManager::DestroyAndPool(self.titleScreenButton_);
+    self.loadingText_ = ui::TextManager::DestroyAndPool(self.loadingText_);
     self.ring_.SetIdle();
     self.elemoraLogo_->SetActive(false);
     self.elementAnchor_->SetActive(false);
@@ -149,9 +155,9 @@ void TitleScreen::ActivateTitleScreenAnimation() {
     if (!instance) return;
     TitleScreen& self = *instance;
     self.ring_.BeginFadeIn(fadeInSeconds);
-    self.startOffered_ = true;
-    self.loadingTextShown_ = false;
-    self.loadingText_.clear();
+    self.titleScreenButton_ = ui::ButtonManager::CreateButton("titleScreenButton", "START", -25, 25, 180, 180,
+                                                              "CIRCLE_LARGE", 36, "LR", true, tryStart);
+    self.loadingText_ = ui::TextManager::DestroyAndPool(self.loadingText_);
 }
 
 void TitleScreen::tryStart() {

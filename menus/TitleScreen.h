@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Particles.h"
+#include "engine/UiButton.h"
+#include "engine/UiText.h"
 #include "menus/TitleRing.h"
 
 #include <array>
@@ -36,8 +38,8 @@ public:
 
     static const TitleRing& ring() { return instance->ring_; }
     // The loading text while it shows ("" otherwise), and whether START is offered.
-    static const std::string& loadingText() { return instance->loadingText_; }
-    static bool isStartOffered() { return instance->startOffered_; }
+    static std::string loadingText();
+    static bool isStartOffered() { return instance && instance->titleScreenButton_; }
     static engine::GameObject* logo() { return instance->elemoraLogo_; }
     static engine::GameObject* elementAnchor() { return instance->elementAnchor_; }
     static const std::array<engine::ParticleSystem*, 4>& voidParticles() { return instance->voidParticles_; }
@@ -54,9 +56,8 @@ private:
     std::array<engine::GameObject*, 4> emblems_{}; // air, fire, water, earth
     std::array<engine::ParticleSystem*, 4> voidParticles_{};
     bool logoInitialized_ = false;
-    bool loadingTextShown_ = false;
-    std::string loadingText_;
-    bool startOffered_ = false;
+    engine::UiText* loadingText_ = nullptr;
+    engine::UiButton* titleScreenButton_ = nullptr;
     TitleRing ring_;
 };
 

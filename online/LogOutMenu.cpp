@@ -3,18 +3,41 @@
 #include "online/LoginManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
+#include "ui/TextManager.h"
 
 namespace online {
 
+using ui::ButtonManager;
+
+void LogOutMenu::OnDestroy() {
+    closeButton = yesButton = noButton = nullptr;
+    logoutText = nullptr;
+}
+
 void LogOutMenu::Show() {
     ui::CameraManager::FadeInScreen();
-    showing = true;
+    // The back button's style shows an arrow, not its text.
+    closeButton = ButtonManager::CreateButton("logoutCloseButton", "MAIN MENU", 25, -25, 200, 80,
+                                              "BACK_BUTTON", 24, "UL", true, clickNo);
+    yesButton = ButtonManager::CreateButton("logoutYesButton", "YES", -100, 0, 180, 80, "ROUNDED", 24,
+                                            "CENTER", true, clickYes);
+    noButton = ButtonManager::CreateButton("logoutNoButton", "NO", 100, 0, 180, 80, "ROUNDED", 24, "CENTER",
+                                           true, clickNo);
+    logoutText = ui::TextManager::CreateText("logoutText", {0, 120}, {600, 80},
+                                             engine::TextAlignment::LowerCenter, "CENTER", 36, true);
+    logoutText->SetText("Log out?");
 }
 
 void LogOutMenu::Hide() {
-    if (showing) ui::CameraManager::FadeOutScreen();
-    showing = false;
+    // Safe on a screen already hidden: the router may hide it twice.
+    if (!logoutText) return;
+    ui::CameraManager::FadeOutScreen();
+    closeButton = ButtonManager::DestroyAndPool(closeButton);
+    yesButton = ButtonManager::DestroyAndPool(yesButton);
+    noButton = ButtonManager::DestroyAndPool(noButton);
+    logoutText = ui::TextManager::DestroyAndPool(logoutText);
 }
 
 void LogOutMenu::clickYes() {

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/Scene.h"
+#include "engine/UiButton.h"
+#include "engine/UiText.h"
 
 namespace online {
 
@@ -12,10 +14,14 @@ public:
     static void clickYes();
     static void clickNo();
 
-    static bool isShowing() { return showing; }
+    static bool isShowing() { return logoutText != nullptr; }
 
-private:
-    static inline bool showing = false;
+    static inline engine::UiButton* closeButton = nullptr;
+    static inline engine::UiButton* yesButton = nullptr;
+    static inline engine::UiButton* noButton = nullptr;
+    static inline engine::UiText* logoutText = nullptr;
+
+    void OnDestroy() override;
 };
 
 } // namespace online

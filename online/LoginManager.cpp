@@ -14,6 +14,8 @@
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
+#include "ui/ButtonManager.h"
+#include "ui/TextManager.h"
 
 #include <vector>
 
@@ -115,25 +117,54 @@ void LoginManager::checkAutoLoginCallback(const std::string& text, const std::st
 
 void LoginManager::ShowLoginScreen() {
     if (!instance) return;
-    instance->loginScreenShowing_ = true;
-    instance->loginButtonInteractable_ = true;
-    instance->showingVersionUpdate_ = false;
+    using ui::ButtonManager;
+    using ui::TextManager;
+    LoginManager& self = *instance;
+    self.nameInputField =
+        TextManager::CreateInputField("nameField", "Username", engine::InputContentType::Standard, "DEFAULT",
+                                      0, 120, 400, 60, "CENTER", true);
+    self.passwordInputField =
+        TextManager::CreateInputField("passwordField", "Password", engine::InputContentType::Password,
+                                      "DEFAULT", 0, 50, 400, 60, "CENTER", true);
+    self.loginButton = ButtonManager::CreateButton("loginButton", "SIGN IN", 0, -50, 430, 80, "ROUNDED", 30,
+                                                   "CENTER", true, TryLogin);
+    // BACK only when a player is already logged in (the screen was opened from the start menu).
+    if (Store::GetInt("logged_in") == 1)
+        self.backButton = ButtonManager::CreateButton("loginBackButton", "BACK", 25, -25, 200, 80,
+                                                      "BACK_BUTTON", 24, "UL", true, clickBack);
+    self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", -110, -160, 190, 60, "SQUARE", 24,
+                                                   "CENTER", true, loginAsOnlineGuest);
+    self.forgotPasswordButton = ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25,
+                                                            310, 60, "BLANK", 24, "LR", true, forgotPassword);
+    self.createAccountButton = ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60,
+                                                           "SQUARE", 24, "CENTER", true, openNewAccountLink);
     // A welcome text that is already up keeps what it says.
-    if (!instance->welcomeTextExists_) instance->welcomeText_ = welcome;
-    instance->welcomeTextExists_ = true;
+    const bool newWelcome = TextManager::GetText("welcomeText") == nullptr;
+    self.welcomeTextWidget = TextManager::CreateText("welcomeText", {0, 205}, {600, 80},
+                                                     engine::TextAlignment::LowerCenter, "CENTER", 30, true);
+    if (newWelcome) self.welcomeTextWidget->SetText(welcome);
     menus::TitleScreen::ShowTitleScreen();
 }
 
 void LoginManager::clearLoginInputs() {
     if (!instance) return;
-    instance->loginScreenShowing_ = false;
+    using ui::ButtonManager;
+    using ui::TextManager;
+    LoginManager& self = *instance;
+    self.nameInputField = TextManager::DestroyAndPool(self.nameInputField);
+    self.passwordInputField = TextManager::DestroyAndPool(self.passwordInputField);
+    self.loginButton = ButtonManager::DestroyAndPool(self.loginButton);
+    self.backButton = ButtonManager::DestroyAndPool(self.backButton);
+    self.guestButton = ButtonManager::DestroyAndPool(self.guestButton);
+    self.forgotPasswordButton = ButtonManager::DestroyAndPool(self.forgotPasswordButton);
+    self.createAccountButton = ButtonManager::DestroyAndPool(self.createAccountButton);
 }
 
 void LoginManager::Hide() {
     if (!instance) return;
     clearLoginInputs();
-    instance->welcomeTextExists_ = false;
-    instance->welcomeText_.clear();
+    instance->welcomeTextWidget = ui::TextManager::DestroyAndPool(instance->welcomeTextWidget);
+    instance->upgradeText = ui::TextManager::DestroyAndPool(instance->upgradeText);
 }
 
 void LoginManager::ClearLoginScreen() {
@@ -146,7 +177,15 @@ void LoginManager::ClearLoginScreenNoFade() {
 
 void LoginManager::SetWelcomeText(const std::string& setText) {
     if (!instance) return;
-    if (instance->welcomeTextExists_) instance->welcomeText_ = setText;
+    if (instance->welcomeTextWidget) instance->welcomeTextWidget->SetText(setText);
+}
+
+std::string LoginManager::welcomeText() {
+    return instance && instance->welcomeTextWidget ? instance->welcomeTextWidget->text() : std::string();
+}
+
+bool LoginManager::isLoginButtonInteractable() {
+    return instance && instance->loginButton && instance->loginButton->interactable();
 }
 
 void LoginManager::forgotPassword() {
@@ -165,8 +204,13 @@ void LoginManager::clickBack() {
 
 // --- Sign in
 
+void LoginManager::TryLogin() {
+    if (!instance || !instance->nameInputField || !instance->passwordInputField) return;
+    checkLogin(instance->nameInputField->text(), instance->passwordInputField->text());
+}
+
 void LoginManager::checkLogin(const std::string& name, const std::string& password) {
-    instance->loginButtonInteractable_ = false;
+    ui::ButtonManager::SetInteractable("loginButton", false);
     SetWelcomeText("Checking Login");
     instance->post({{"user[name]", name},
                     {"user[password]", password},
@@ -182,7 +226,7 @@ void LoginManager::checkLoginCallback(const std::string& text, const std::string
     }
     engine::Log("invalid login");
     SetWelcomeText("Invalid login. Try again.");
-    loginButtonInteractable_ = true;
+    ui::ButtonManager::SetInteractable("loginButton", true);
 }
 
 // --- Online guest
@@ -342,7 +386,9 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
 
 void LoginManager::showVersionUpdate() {
     SetWelcomeText("");
-    instance->showingVersionUpdate_ = true;
+    instance->upgradeText = ui::TextManager::CreateText(
+        "upgradeText", {0, 160}, {400, 80}, engine::TextAlignment::UpperCenter, "CENTER", 30, true);
+    instance->upgradeText->SetText(updateMessage);
 }
 
 void LoginManager::goToStartMenuFromLogin() {

@@ -1,5 +1,8 @@
 #pragma once
 #include "engine/Behaviour.h"
+#include "engine/UiButton.h"
+#include "engine/UiInputField.h"
+#include "engine/UiText.h"
 
 #include <string>
 
@@ -33,6 +36,7 @@ public:
     static void SetWelcomeText(const std::string& setText);
 
     // Button actions.
+    static void TryLogin();
     static void loginAsOnlineGuest();
     static void forgotPassword();
     static void openNewAccountLink();
@@ -54,10 +58,21 @@ public:
     static void goToStartMenuFromLogin();
 
     // What the screen shows.
-    static const std::string& welcomeText() { return instance->welcomeText_; }
-    static bool isLoginScreenShowing() { return instance->loginScreenShowing_; }
-    static bool isLoginButtonInteractable() { return instance->loginButtonInteractable_; }
-    static bool isShowingVersionUpdate() { return instance->showingVersionUpdate_; }
+    static std::string welcomeText();
+    static bool isLoginScreenShowing() { return instance && instance->loginButton; }
+    static bool isLoginButtonInteractable();
+    static bool isShowingVersionUpdate() { return instance && instance->upgradeText; }
+
+    // The screen's widgets; each is empty while its widget is pooled.
+    engine::UiInputField* nameInputField = nullptr;
+    engine::UiInputField* passwordInputField = nullptr;
+    engine::UiButton* backButton = nullptr;
+    engine::UiButton* loginButton = nullptr;
+    engine::UiButton* guestButton = nullptr;
+    engine::UiButton* forgotPasswordButton = nullptr;
+    engine::UiButton* createAccountButton = nullptr;
+    engine::UiText* welcomeTextWidget = nullptr;
+    engine::UiText* upgradeText = nullptr;
 
 private:
     void checkAutoLoginCallback(const std::string& text, const std::string& error);
@@ -67,12 +82,6 @@ private:
     void post(std::initializer_list<std::pair<std::string, std::string>> fields, const char* controller,
               void (LoginManager::*callback)(const std::string&, const std::string&),
               std::string loadingMessage = "");
-
-    std::string welcomeText_;
-    bool loginScreenShowing_ = false;
-    bool loginButtonInteractable_ = true;
-    bool showingVersionUpdate_ = false;
-    bool welcomeTextExists_ = false;
 };
 
 } // namespace online

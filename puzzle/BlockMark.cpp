@@ -27,11 +27,11 @@ engine::Color markColor(Element element) {
 
 void AddBlockMark(engine::GameObject& blockObject) {
     engine::GameObject* mark = engine::GameObject::Create(kMarkName, &blockObject.transform());
+    // A hair nearer the camera than its tile, so it draws right after it and under anything
+    // that covers the well.
     mark->transform().SetLocalPosition({0, 0, -0.01f});
     auto* renderer = mark->AddComponent<engine::SpriteRenderer>();
     renderer->material = engine::Resources::LoadMaterial("Materials/UnlitMaterial");
-    // Drawn over the tiles.
-    renderer->sortingOrder = 1;
     mark->SetActive(false);
 }
 

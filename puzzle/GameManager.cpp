@@ -3,6 +3,7 @@
 #include "economy/Coin.h"
 #include "economy/EffectsManager.h"
 #include "economy/ElementTrailManager.h"
+#include "economy/FloatingTextManager.h"
 #include "economy/Gem.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -17,6 +18,7 @@
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
+#include "ui/TextManager.h"
 
 namespace puzzle {
 
@@ -25,7 +27,10 @@ class GameManager::SessionEvents final : public GameEvents {
 public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
     void ScoreChanged() override { owner_.refreshScoreText(); }
-    void SpeedRaised(int speed) override { themes::AudioManager::SetGameSpeed(speed); }
+    void SpeedRaised(int speed) override {
+        economy::FloatingTextManager::SpawnFloatingText("Speed Up!", 30, {2.5f, 5});
+        themes::AudioManager::SetGameSpeed(speed);
+    }
     void BlockSound(std::string_view key) override { themes::AudioManager::PlayBlockSound(key); }
     void ReservedBlockSound(std::string_view key) override {
         themes::AudioManager::PlayReservedBlockSound(key);
@@ -39,9 +44,14 @@ public:
             themes::AudioManager::SetGameOver(true);
         }
     }
-    void PointsAwarded(int amount, AwardType type, Vec2) override {
+    void PointsAwarded(int amount, AwardType type, Vec2 position) override {
         if (HighScoreManager::instance)
             HighScoreManager::LogPoints(amount, owner_.session_->Progress().speed, AwardTypeName(type));
+        economy::FloatingTextManager::SpawnFloatingPointsText(amount, {position.x, position.y});
+    }
+    void BlocksCredited(int amount, Element type, int multiplier, Vec2 position) override {
+        economy::FloatingTextManager::SpawnFloatingElementText(amount, multiplier, ElementName(type),
+                                                               {position.x, position.y});
     }
     void ComboLogged(int count, bool isClear) override {
         if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
@@ -90,6 +100,8 @@ void GameManager::Update() {
 void GameManager::Initialize() {
     instance->session_->Well().Clear();
     instance->scoreText_.clear();
+    ui::TextManager::CreateText(kScoreTextKey, {25, -25}, {600, 140}, engine::TextAlignment::UpperLeft, "UL",
+                                36, false);
 }
 
 void GameManager::StartNewGameFromMenu() {
@@ -122,6 +134,7 @@ void GameManager::StartNewGame() {
     Progress().gameType = "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    ui::TextManager::SetTextToGameColor(kScoreTextKey);
     economy::EffectsManager::StartGame();
     UpdateScoreText();
     // The first game on a device is the tutorial (a game without its manager is a normal one).
@@ -230,13 +243,21 @@ void GameManager::UpdateScoreText() {
 
 void GameManager::refreshScoreText() {
     WriteScoreText(scoreText_, session_->Progress().score, session_->Progress().speed);
+    showScoreText();
 }
+
 void GameManager::SetScoreText(std::string_view text) {
     instance->scoreText_.assign(text);
+    instance->showScoreText();
 }
 
 void GameManager::ClearScoreText() {
     instance->scoreText_.clear();
+    instance->showScoreText();
+}
+
+void GameManager::showScoreText() {
+    if (engine::UiText* text = ui::TextManager::GetText(kScoreTextKey)) text->SetText(scoreText_);
 }
 
 } // namespace puzzle

@@ -19,6 +19,8 @@ public:
     static inline GameManager* instance = nullptr;
     static constexpr int towerWidth = kTowerWidth;
     static constexpr int towerHeight = kTowerHeight;
+    // The text that shows the score and speed during a game and the results after it.
+    static constexpr std::string_view kScoreTextKey = "scoreText";
 
     GameManager();
     ~GameManager() override;
@@ -78,6 +80,7 @@ public:
 private:
     class SessionEvents;
     void refreshScoreText();
+    void showScoreText();
 
     EngineRandom random_;
     std::unique_ptr<SessionEvents> events_;

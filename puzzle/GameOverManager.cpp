@@ -1,6 +1,7 @@
 #include "puzzle/GameOverManager.h"
 
 #include "economy/EffectsManager.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -50,6 +51,7 @@ void GameOverManager::DoGameOver(int score, int speed, int clears) {
     themes::AudioManager::SetGameOver(true);
     economy::EffectsManager::StopEffects();
     ui::CameraManager::FadeInScreen(kCoverFadeTime);
+    economy::FloatingTextManager::SpawnFloatingMenuText("Complete!", kCompleteTextSize, {2.5f, 6});
 }
 
 void GameOverManager::endGameOver() {

@@ -7,12 +7,13 @@
 namespace puzzle {
 
 // Ends a game: stops the pairs, takes the boosts for the coming conversion, keeps the bests,
-// turns the score text into the results and darkens the well behind them.
+// turns the score text into the results, darkens the well behind them and shows "Complete!".
 class GameOverManager : public engine::Behaviour {
 public:
     static inline GameOverManager* instance = nullptr;
     static constexpr float kConversionDelay = 1;
     static constexpr float kCoverFadeTime = 1;
+    static constexpr int kCompleteTextSize = 60;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,19 +1,23 @@
 #include "puzzle/GameTextColors.h"
 
+#include "engine/RichText.h"
+#include "ui/TextManager.h"
+
 namespace puzzle {
 
-// Until the text registry joins the game these are its starting colours: opaque white text,
-// "#00C3EC" for inactive marks and for highlights.
 engine::Color GameFontColor() {
-    return engine::Color::White();
+    return ui::TextManager::fontColor();
 }
 
 engine::Color InactiveMarkColor() {
-    return {0, 0xC3 / 255.0f, 0xEC / 255.0f, 1};
+    engine::Color color = engine::Color::White();
+    // A theme's unreadable colour string leaves the marks white rather than invisible.
+    if (!engine::ParseHtmlColor(ui::TextManager::InvalidColorString, color)) return engine::Color::White();
+    return color;
 }
 
 std::string_view HighlightColorString() {
-    return "#00C3EC";
+    return ui::TextManager::HighlightColorString;
 }
 
 } // namespace puzzle

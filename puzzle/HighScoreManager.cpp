@@ -7,7 +7,10 @@
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
+#include "ui/DrawerManager.h"
+#include "ui/TextManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,24 +252,47 @@ std::string HighScoreManager::SpeedsListText(const Json& speeds, int endSpeed, c
 }
 
 void HighScoreManager::updateHighScoreText() {
-    if (!showing_) return;
+    if (!highScoreText_ || !highSpeedText_) return;
     if (shell::MainManager::IsOffline()) {
-        highScoreText_ = highSpeedText_ = "<size=36>OFFLINE</size>";
+        highScoreText_->SetText("<size=36>OFFLINE</size>");
+        highSpeedText_->SetText("<size=36>OFFLINE</size>");
         return;
     }
-    highScoreText_ = ScoresListText(playerHighScores_, endScore_, menuHighlightColorString_,
-                                    Store::GetInt("high_score_index"));
-    highSpeedText_ = SpeedsListText(playerHighSpeeds_, endSpeed_, menuHighlightColorString_,
-                                    Store::GetInt("high_speed_index"));
+    highScoreText_->SetText(ScoresListText(playerHighScores_, endScore_, menuHighlightColorString_,
+                                           Store::GetInt("high_score_index")));
+    highSpeedText_->SetText(SpeedsListText(playerHighSpeeds_, endSpeed_, menuHighlightColorString_,
+                                           Store::GetInt("high_speed_index")));
+}
+
+std::string HighScoreManager::highScoreText() {
+    return instance && instance->highScoreText_ ? instance->highScoreText_->text() : std::string();
+}
+
+std::string HighScoreManager::highSpeedText() {
+    return instance && instance->highSpeedText_ ? instance->highSpeedText_->text() : std::string();
 }
 
 void HighScoreManager::Show(bool isEndOfGame) {
     if (!instance) return;
     HighScoreManager& self = *instance;
+    // A hide still sliding its drawer out gives its widgets back now, before they are asked for again.
+    if (self.hiding_.IsRunning()) {
+        self.StopRoutine(self.hiding_);
+        self.poolDrawer();
+    }
     ui::CameraManager::SetScreen("BLANK");
     ui::CameraManager::ShowScreen();
-    self.isEndOfGame_ = isEndOfGame;
-    self.showing_ = true;
+    self.closeButton_ =
+        ui::ButtonManager::CreateButton("highScoreMenuClose", "MAIN MENU", 25, -25, 200, 80, "BACK_BUTTON",
+                                        24, "UL", true, isEndOfGame ? clickBack : clickBackToProfile);
+    self.highScoreText_ = ui::TextManager::CreateText(
+        "highScoreText", {-125, 0}, {250, 500}, engine::TextAlignment::MiddleCenter, "CENTER", 22, true);
+    self.highSpeedText_ = ui::TextManager::CreateText(
+        "highSpeedText", {125, 0}, {250, 500}, engine::TextAlignment::MiddleCenter, "CENTER", 22, true);
+    self.leftDrawer_ = ui::DrawerManager::CreateDrawer("highScoreMenuLeftDrawer", {0, 0}, 150, 620,
+                                                       engine::Color(0, 0, 0, 0), "LL", "HORIZONTAL");
+    self.leftDrawer_->AddChild(self.closeButton_);
+    self.leftDrawer_->Open();
     self.updateHighScoreText();
 }
 
@@ -274,11 +300,23 @@ void HighScoreManager::Hide() {
     if (!instance) return;
     HighScoreManager& self = *instance;
     // Safe on a screen already hidden: the router may hide it twice.
-    if (self.showing_) ui::CameraManager::HideScreen();
-    self.showing_ = false;
-    self.highScoreText_.clear();
-    self.highSpeedText_.clear();
+    if (!self.highScoreText_) return;
+    ui::CameraManager::HideScreen();
+    self.highScoreText_ = ui::TextManager::DestroyAndPool(self.highScoreText_);
+    self.highSpeedText_ = ui::TextManager::DestroyAndPool(self.highSpeedText_);
     if (GameManager::instance) GameManager::ClearScoreText();
+    if (self.leftDrawer_) self.leftDrawer_->Close();
+    self.hiding_ = self.StartRoutine(self.poolAfterSlide());
+}
+
+engine::Routine HighScoreManager::poolAfterSlide() {
+    co_await engine::WaitSeconds{ui::DrawerManager::GetDefaultMoveTime()};
+    poolDrawer();
+}
+
+void HighScoreManager::poolDrawer() {
+    closeButton_ = ui::ButtonManager::DestroyAndPool(closeButton_);
+    leftDrawer_ = ui::DrawerManager::DestroyAndPool(leftDrawer_);
 }
 
 void HighScoreManager::clickBack() {

@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Json.h"
+#include "engine/UiButton.h"
+#include "engine/UiText.h"
+#include "ui/Drawer.h"
 
 #include <array>
 #include <string>
@@ -61,15 +64,17 @@ public:
     static const engine::Json& playerHighSpeeds() { return instance->playerHighSpeeds_; }
     static const OrderedTally& pointsLog() { return instance->pointsLog_; }
     static const OrderedTally& comboLog() { return instance->comboLog_; }
-    static const std::string& highScoreText() { return instance->highScoreText_; }
-    static const std::string& highSpeedText() { return instance->highSpeedText_; }
-    static bool isShowing() { return instance->showing_; }
+    static std::string highScoreText();
+    static std::string highSpeedText();
+    static bool isShowing() { return instance && instance->highScoreText_; }
 
 private:
     void submitStoredHighScores();
     void submitScoresCallback(const std::vector<std::string>& sent, const std::string& text,
                               const std::string& error);
     void updateHighScoreText();
+    engine::Routine poolAfterSlide();
+    void poolDrawer();
     std::string writeRecord(const std::string& logString, const std::string& comboString) const;
 
     int endScore_ = 0, endSpeed_ = 1, endClears_ = 0, endTime_ = 0;
@@ -79,9 +84,11 @@ private:
     engine::Json playerHighScores_ = engine::Json::Array();
     engine::Json playerHighSpeeds_ = engine::Json::Array();
     std::string menuHighlightColorString_ = "#FFF";
-    bool showing_ = false;
-    bool isEndOfGame_ = false;
-    std::string highScoreText_, highSpeedText_;
+    engine::UiText* highScoreText_ = nullptr;
+    engine::UiText* highSpeedText_ = nullptr;
+    engine::UiButton* closeButton_ = nullptr;
+    ui::Drawer* leftDrawer_ = nullptr;
+    engine::RoutineId hiding_;
 };
 
 } // namespace puzzle

@@ -100,6 +100,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // signals are taken by one waiting thread, so a stop never interrupts a request mid-way; they
+    // are blocked before any thread starts, so that every thread inherits the mask
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
     try {
         server::InitialiseSecrets();
         std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
@@ -109,15 +117,10 @@ int main(int argc, char** argv) {
         }
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
-        // SQLite has one writer and answers in microseconds: its requests run on the I/O threads, only
-        // password hashing goes to the workers. PostgreSQL waits on round trips: every request goes
-        // to the workers, which overlap them.
-        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 2;
-        if (!postgres)
-            http.offload = [](const server::HttpRequest& request) {
-                return request.path == "/api/v2/sessions" || request.path == "/api/v2/users" ||
-                       request.path.rfind("/api/v2/password_resets", 0) == 0;
-            };
+        // Requests run on workers, so password hashing never stalls a socket. On SQLite, requests
+        // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
+        // PostgreSQL workers wait on round trips and fsyncs, so there are more.
+        http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 8;
         auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
         server::MigrateSchema(*db);
 
@@ -136,13 +139,6 @@ int main(int argc, char** argv) {
             };
         }
         server::Api api(*db, options);
-
-        // signals are taken by one waiting thread, so a stop never interrupts a request mid-way
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
         if (benchBare)
             db->transact([](server::Transaction& tx) {

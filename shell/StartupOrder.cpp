@@ -1,6 +1,7 @@
 #include "shell/StartupOrder.h"
 
 #include "economy/ElementTrailManager.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
 #include "menus/TitleScreen.h"
@@ -71,6 +72,7 @@ void InitializeManagers() {
     ui::ScrollPanelManager::Initialize();
     puzzle::GameManager::Initialize();
     menus::TitleScreen::Initialize();
+    economy::FloatingTextManager::Initialize();
     online::PreferenceManager::Initialize();
     MenuManager::Initialize();
     online::LoginManager::tryUserPreload();

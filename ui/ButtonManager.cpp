@@ -19,6 +19,7 @@ namespace {
 struct ButtonEntry {
     engine::Weak<engine::UiButton> button;
     engine::Weak<engine::UiText> label;
+    explicit operator bool() const { return button && label; }
 };
 
 struct State {

@@ -51,14 +51,15 @@ bool DrawerSlide::startSlide(bool toOpen) {
 DrawerSlide::Step DrawerSlide::Advance(float frameTime) {
     if (!moving_) return {};
     currentMoveTime_ -= frameTime;
-    Vec2 displacement;
     if (currentMoveTime_ > 0) {
-        displacement = open_ ? moveVector_ * -frameTime : moveVector_ * frameTime;
-    } else {
-        displacement = (open_ ? openPosition_ : closePosition_) - position_;
+        const Vec2 displacement = open_ ? moveVector_ * -frameTime : moveVector_ * frameTime;
+        position_ = position_ + displacement;
+        return {displacement, false};
     }
-    position_ = position_ + displacement;
-    if (currentMoveTime_ > 0) return {displacement, false};
+    // The last frame covers exactly what is left, so a later Open or Close knows the drawer is there.
+    const Vec2 target = open_ ? openPosition_ : closePosition_;
+    const Vec2 displacement = target - position_;
+    position_ = target;
     moving_ = false;
     return {displacement, true};
 }

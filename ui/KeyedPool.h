@@ -4,10 +4,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace ui {
+
+// A widget that can tell whether its scene object still exists (a weak handle, or an entry with
+// an explicit bool conversion) is alive while it does; any other widget always is.
+template <class Widget> bool IsAlive(const Widget& widget) {
+    if constexpr (std::is_constructible_v<bool, const Widget&> && !std::is_arithmetic_v<Widget>)
+        return static_cast<bool>(widget);
+    else
+        return true;
+}
 
 // The registry-and-pool mechanism every widget manager shares: widgets registered by string key,
 // and hidden widgets waiting for reuse in first-in first-out order.
@@ -28,13 +38,15 @@ public:
     // Registers widget under key, replacing whatever the key held.
     void Register(std::string_view key, Widget widget) {
         std::size_t slot = slotOf(key);
-        if (slot == npos) slot = freeSlot();
+        if (slot == npos) {
+            slot = freeSlot();
+            ++registered_;
+        }
         Slot& s = slots_[slot];
         s.used = true;
         s.hash = hashOf(key);
         s.key.assign(key.data(), key.size());
         s.widget = std::move(widget);
-        ++registered_;
     }
 
     // Forgets key; answers whether it was registered.
@@ -57,9 +69,13 @@ public:
     // The create rule of every manager: a registered key returns its widget unchanged; otherwise the
     // oldest pooled widget is revived (shown again), or make() builds a new one, and it is registered
     // under key and returned fresh, for the caller to update. revive answers false for a pooled
-    // widget that no longer exists (its scene object was destroyed); it is dropped from the queue.
+    // widget that no longer exists (its scene object was destroyed); it is dropped from the queue. A
+    // registered key whose widget is gone is forgotten rather than handed out.
     template <class Make, class Revive> Acquired Acquire(std::string_view key, Make&& make, Revive&& revive) {
-        if (Widget* existing = Find(key)) return {*existing, false};
+        if (Widget* existing = Find(key)) {
+            if (IsAlive(*existing)) return {*existing, false};
+            Unregister(key);
+        }
         std::optional<Widget> widget;
         while (std::optional<Widget> pooled = TakeOldest()) {
             if (revive(*pooled)) {

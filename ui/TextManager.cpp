@@ -13,6 +13,7 @@ namespace {
 struct TextEntry {
     engine::Weak<engine::UiText> text;
     bool isMenu = false;
+    explicit operator bool() const { return static_cast<bool>(text); }
 };
 
 struct State {

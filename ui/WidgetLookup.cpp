@@ -1,6 +1,5 @@
 #include "ui/WidgetLookup.h"
 
-#include "engine/RunnerHooks.h"
 #include "engine/UiFactory.h"
 #include "ui/ButtonManager.h"
 #include "ui/DrawerManager.h"
@@ -25,23 +24,7 @@ engine::GameObject* FindWidget(std::string_view key) {
 }
 
 void InstallRunnerHooks() {
-    engine::RunnerHooks& hooks = engine::RunnerHooks::Get();
-    hooks.widgetCenter = [](const std::string& key) -> std::optional<engine::Vec2> {
-        engine::GameObject* widget = FindWidget(key);
-        if (!widget) return std::nullopt;
-        auto rect = engine::UiFactory::VisibleScreenRect(*widget);
-        if (!rect) return std::nullopt;
-        return engine::Vec2{rect->x + rect->w / 2, rect->y + rect->h / 2};
-    };
-    hooks.typeText = [](const std::string& key, const std::string& text) {
-        engine::UiInputField* field = TextManager::GetInputField(key);
-        return field && engine::UiFactory::SetInputText(field->gameObject(), text);
-    };
-    hooks.text = [](const std::string& key) -> std::optional<std::string> {
-        engine::GameObject* widget = FindWidget(key);
-        if (!widget) return std::nullopt;
-        return engine::UiFactory::Content(*widget);
-    };
+    engine::UiFactory::ConnectRunnerHooks([](const std::string& key) { return FindWidget(key); });
 }
 
 } // namespace ui

@@ -81,6 +81,9 @@ void ParticleSystem::Update() {
 void ParticleSystem::Play() {
     if (playing_) {
         paused_ = false;
+        // A system that started by itself (play on awake, on enable) still warms up once when
+        // asked to play with pre-warm on.
+        if (prewarm && looping && !prewarmed_) runPrewarm();
         return;
     }
     playing_ = true;

@@ -27,7 +27,12 @@ struct GraphicsState {
     std::map<std::pair<int, int>, Graphics::OverlayPass> overlays; // (order, id)
     int nextOverlayId = 1;
     long drawCalls = 0;
-    std::vector<std::pair<Renderer*, Vec2>> visible; // renderer, (order, depth) kept between frames
+    struct Visible {
+        Renderer* renderer;
+        float order, depth;
+        size_t index; // registration order breaks ties, so equal renderers keep a stable order
+    };
+    std::vector<Visible> visible; // kept between frames
 };
 
 GraphicsState& state() {
@@ -49,14 +54,16 @@ void drawCamera(render::SdlDrawContext& context, Camera* camera) {
         if (!renderer || !renderer->IsActiveAndEnabled()) continue;
         if (!camera->SeesLayer(renderer->gameObject().layer())) continue;
         float depth = context.WorldToPixel(renderer->SortPoint()).z;
-        s.visible.push_back({renderer, {static_cast<float>(renderer->sortingOrder), depth}});
+        s.visible.push_back({renderer, static_cast<float>(renderer->sortingOrder), depth, s.visible.size()});
     }
-    std::stable_sort(s.visible.begin(), s.visible.end(), [](const auto& a, const auto& b) {
-        if (a.second.x != b.second.x) return a.second.x < b.second.x;
-        return a.second.y > b.second.y; // far first
+    // std::sort, unlike std::stable_sort, needs no scratch buffer.
+    std::sort(s.visible.begin(), s.visible.end(), [](const auto& a, const auto& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth; // far first
+        return a.index < b.index;
     });
-    for (auto& [renderer, key] : s.visible)
-        renderer->Draw(context);
+    for (auto& entry : s.visible)
+        entry.renderer->Draw(context);
 }
 
 void drawEverything() {

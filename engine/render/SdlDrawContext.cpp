@@ -163,21 +163,32 @@ void SdlDrawContext::DrawQuad(TextureId texture, const PixelRect& source, const 
                      std::fabs((tr - tl - across).Length()) < 0.5f;
     // In screen space (y down) an unmirrored quad's up vector is the across vector turned left.
     bool mirrored = across.x * upward.y - across.y * upward.x > 0;
-    if (rectangle && !mirrored && width > 0 && height > 0) {
+    if (rectangle && !mirrored && width > 0 && height > 0 && !textures_.software()) {
         Vec2 centre = (bl + tr) * 0.5f;
         SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
         double angle = std::atan2(across.y, across.x) * 180.0 / Pi;
         SDL_RenderCopyExF(renderer_, sdl, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
         return;
     }
-    // General quads (perspective, mirrored rotations) go through geometry.
+    // Other quads (rotated in the software renderer, where SDL's rotation makes a surface per
+    // draw; perspective; mirrored rotations) are two triangles of the tinted texture.
     int tw = TextureWidth(texture), th = TextureHeight(texture);
     float u0 = source.x / tw, u1 = (source.x + source.w) / tw, v0 = source.y / th,
           v1 = (source.y + source.h) / th;
-    Vertex vertices[4] = {
-        {bl, tint, {u0, v1}}, {br, tint, {u1, v1}}, {tr, tint, {u1, v0}}, {tl, tint, {u0, v0}}};
+    // Pre-tinted in the software renderer; modulated by the vertex colour otherwise.
+    SDL_Color colour = textures_.software()
+                           ? SDL_Color{255, 255, 255, 255}
+                           : SDL_Color{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
+    if (!textures_.software()) {
+        SDL_SetTextureColorMod(sdl, 255, 255, 255);
+        SDL_SetTextureAlphaMod(sdl, 255);
+    }
+    SDL_Vertex quad[4] = {{{bl.x, bl.y}, colour, {u0, v1}},
+                          {{br.x, br.y}, colour, {u1, v1}},
+                          {{tr.x, tr.y}, colour, {u1, v0}},
+                          {{tl.x, tl.y}, colour, {u0, v0}}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    DrawTriangles(texture, vertices, 4, indices, 6);
+    SDL_RenderGeometry(renderer_, sdl, quad, 4, indices, 6);
 }
 
 void SdlDrawContext::DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,

@@ -15,6 +15,7 @@ class TextureCache {
 public:
     void Attach(SDL_Renderer* renderer, bool software);
     void Clear();
+    bool software() const { return software_; }
     // Frees the copies of textures the engine has destroyed.
     void ForgetDestroyed();
     SDL_Texture* Get(TextureId texture);

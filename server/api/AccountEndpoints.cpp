@@ -27,10 +27,10 @@ std::string NewSession(Transaction& tx, std::int64_t userId, std::int64_t now) {
 json AnswerFor(Transaction& tx, std::int64_t userId, const std::string& token, std::int64_t now,
                int buildVersion) {
     auto user = tx.queryOne("SELECT id, name, guest FROM users WHERE id = $1", {userId});
-    auto profile = LoadProfile(tx, userId, true);
+    auto profile = LoadProfile(tx, userId, false);
     if (!user || !profile) throw DatabaseError("account without profile");
+    // the garden as it stands now; its growth is stored by the next garden request
     GrowGarden(*profile, now);
-    SaveProfile(tx, *profile);
     return LoginAnswer(tx, {user->int64(0), user->text(1), user->int64(2) != 0}, *profile, token,
                        buildVersion);
 }
@@ -74,20 +74,26 @@ json SignIn(Call& call, Database& db, int buildVersion) {
     const std::string* password = call.form.find("user[password]");
 
     if (!password) {
-        // resuming a session: the token of the header must belong to the named account
+        // resuming a session: the token of the header must belong to the named account; a success
+        // only reads, a refusal is counted in a transaction of its own
         json answer;
         bool refused = false;
-        RunTransaction(db, call, false, [&](Transaction& tx) {
-            if (LoginThrottle::blocked(tx, nameKey, address, call.now))
-                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
-            if (!call.player || FoldCase(call.player->name) != nameKey) {
+        RunTransaction(
+            db, call, false,
+            [&](Transaction& tx) {
+                if (LoginThrottle::blocked(tx, nameKey, address, call.now))
+                    throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+                refused = !call.player || FoldCase(call.player->name) != nameKey;
+                if (!refused)
+                    answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
+            },
+            true);
+        if (refused) {
+            RunTransaction(db, call, false, [&](Transaction& tx) {
                 LoginThrottle::recordFailure(tx, nameKey, address, call.now);
-                refused = true;
-                return;
-            }
-            answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
-        });
-        if (refused) throw ApiError(401, "Your session has ended; please sign in again.");
+            });
+            throw ApiError(401, "Your session has ended; please sign in again.");
+        }
         return answer;
     }
 

@@ -78,20 +78,28 @@ void Api::add(const std::string& method, const std::string& path, bool needsPlay
     routes_[path] = Route{method, needsPlayer, std::move(endpoint), nullptr};
 }
 
+void Api::addReader(const std::string& method, const std::string& path, Endpoint endpoint) {
+    routes_[path] = Route{method, true, std::move(endpoint), nullptr, true};
+}
+
 void Api::addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint) {
     routes_[path] = Route{method, false, nullptr, std::move(endpoint)};
 }
 
 void RunTransaction(Database& database, Call& call, bool needsPlayer,
-                    const std::function<void(Transaction&)>& work) {
+                    const std::function<void(Transaction&)>& work, bool readOnly) {
     const std::string token = BearerToken(call.request.authorization);
-    database.transact([&](Transaction& tx) {
+    auto withPlayer = [&](Transaction& tx) {
         call.player = FindPlayer(tx, token);
         if (needsPlayer && !call.player)
             throw ApiError(401, token.empty() ? "Please sign in."
                                               : "Your session has ended; please sign in again.");
         work(tx);
-    });
+    };
+    if (readOnly)
+        database.read(withPlayer);
+    else
+        database.transact(withPlayer);
 }
 
 HttpResponse Api::handle(const HttpRequest& request) {
@@ -121,8 +129,9 @@ HttpResponse Api::handle(const HttpRequest& request) {
         if (target.raw)
             answer = target.raw(call, database_);
         else
-            RunTransaction(database_, call, target.needsPlayer,
-                           [&](Transaction& tx) { answer = target.endpoint(call, tx); });
+            RunTransaction(
+                database_, call, target.needsPlayer,
+                [&](Transaction& tx) { answer = target.endpoint(call, tx); }, target.readOnly);
         return {200, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     } catch (const ApiError& refusal) {
         return ErrorResponse(refusal.status(), refusal.what());

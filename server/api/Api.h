@@ -50,9 +50,10 @@ using Endpoint = std::function<nlohmann::json(Call&, Transaction&)>;
 using RawEndpoint = std::function<nlohmann::json(Call&, Database&)>;
 
 // Runs `work` in one transaction after finding the request's player (refusing with 401 when one
-// is needed and the token is missing or unknown).
+// is needed and the token is missing or unknown). With `readOnly` it runs as a reading transaction,
+// which may run beside writers.
 void RunTransaction(Database& database, Call& call, bool needsPlayer,
-                    const std::function<void(Transaction&)>& work);
+                    const std::function<void(Transaction&)>& work, bool readOnly = false);
 
 // The game server's paths under /api/v2/: decode, check the token, run one transaction, answer.
 class Api {
@@ -68,8 +69,11 @@ private:
         bool needsPlayer;
         Endpoint endpoint;
         RawEndpoint raw;
+        bool readOnly = false;
     };
     void add(const std::string& method, const std::string& path, bool needsPlayer, Endpoint endpoint);
+    // A path of a signed-in player that only reads.
+    void addReader(const std::string& method, const std::string& path, Endpoint endpoint);
     void addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint);
     void addAccountRoutes();
     void addProfileRoutes();

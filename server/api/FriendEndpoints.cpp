@@ -47,7 +47,7 @@ std::optional<std::string> Status(Transaction& tx, std::int64_t from, std::int64
 } // namespace
 
 void Api::addFriendRoutes() {
-    add("POST", "friendships/friends", true, [](Call& call, Transaction& tx) {
+    addReader("POST", "friendships/friends", [](Call& call, Transaction& tx) {
         // "user[id]" is sent by the game; the player is the token's, whatever it says
         OptionalInteger(call, "user[id]", 0, INT64_MAX);
         return Friendships(tx, call.player->id);
@@ -86,7 +86,7 @@ void Api::addFriendRoutes() {
         return Friendships(tx, me);
     });
 
-    add("POST", "friendships/show_friend", true, [](Call& call, Transaction& tx) {
+    addReader("POST", "friendships/show_friend", [](Call& call, Transaction& tx) {
         const std::int64_t other = RequireInteger(call, "friend_id", 1, INT64_MAX);
         if (Status(tx, call.player->id, other) != "CONFIRMED")
             throw ApiError(403, "Only friends can visit this garden.");

@@ -48,7 +48,7 @@ void Api::addProfileRoutes() {
         return json{{"controls", profile->controls}, {"preferences", profile->preferences}};
     });
 
-    add("GET", "block_game_high_scores", true, [](Call& call, Transaction& tx) {
+    addReader("GET", "block_game_high_scores", [](Call& call, Transaction& tx) {
         auto profile = LoadProfile(tx, call.player->id, false);
         if (!profile) throw DatabaseError("account without profile");
         const Ranks ranks = RanksOf(tx, profile->highScore, profile->highSpeed);

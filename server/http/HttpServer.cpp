@@ -40,10 +40,6 @@ public:
         : buffer_(std::move(buffer)), handler_(handler), workers_(workers), bodyLimit_(bodyLimit),
           remote_(std::move(remote)), inline_(runInline) {}
 
-public:
-    void setOffload(const std::function<bool(const HttpRequest&)>* offload) { offload_ = offload; }
-
-protected:
 protected:
     Derived& derived() { return static_cast<Derived&>(*this); }
 
@@ -82,7 +78,7 @@ protected:
         request->body = std::move(message.body());
         beast::get_lowest_layer(derived().stream()).expires_never();
 
-        if (inline_ || (offload_ && !(*offload_)(*request))) {
+        if (inline_) {
             // handlers that never wait long run on the I/O thread: no hand-off at all
             return write(respond(*request));
         }
@@ -135,7 +131,6 @@ private:
     std::size_t bodyLimit_;
     std::string remote_;
     bool inline_;
-    const std::function<bool(const HttpRequest&)>* offload_ = nullptr;
     bool keepAlive_ = true;
     std::optional<http::request_parser<http::string_body>> parser_;
 };
@@ -223,18 +218,15 @@ struct HttpServer::Impl {
                 beast::error_code ignored;
                 socket.set_option(tcp::no_delay(true), ignored);
                 std::string remote = socket.remote_endpoint(ignored).address().to_string();
-                const auto* offload = options.offload ? &options.offload : nullptr;
                 if (tls) {
                     auto session = std::make_shared<TlsSession>(std::move(socket), *tls, handler, workers,
                                                                 options.bodyLimit, std::move(remote),
                                                                 options.workerThreads == 0);
-                    session->setOffload(offload);
                     session->start();
                 } else {
                     auto session =
                         std::make_shared<PlainSession>(std::move(socket), handler, workers, options.bodyLimit,
                                                        std::move(remote), options.workerThreads == 0);
-                    session->setOffload(offload);
                     session->start();
                 }
             }

@@ -17,8 +17,6 @@ struct HttpServerOptions {
     int ioThreads = 2;     // threads that read and write sockets
     int workerThreads = 4; // threads that run the request handlers; 0 runs them on the I/O threads
     std::size_t bodyLimit = 1 << 20;
-    // Which requests go to the workers; empty = all of them (with workerThreads > 0).
-    std::function<bool(const HttpRequest&)> offload;
     std::string tlsCertificate; // PEM chain; TLS when both are set
     std::string tlsKey;
 };

@@ -58,6 +58,8 @@ class Database {
 public:
     virtual ~Database() = default;
     virtual void transact(const std::function<void(Transaction&)>& work) = 0;
+    // A transaction that only reads (a write in it fails); may run beside writers.
+    virtual void read(const std::function<void(Transaction&)>& work) { transact(work); }
     virtual std::string_view backendName() const = 0;
 };
 

@@ -14,12 +14,47 @@ namespace {
 
 } // namespace
 
+namespace {
+
+using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
+
+sqlite3_stmt* Prepare(sqlite3* db, StatementCache& statements, std::string_view sql) {
+    std::string key(sql);
+    if (auto found = statements.find(key); found != statements.end()) return found->second;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement, nullptr) != SQLITE_OK)
+        Fail(db, "preparing " + key);
+    statements.emplace(std::move(key), statement);
+    return statement;
+}
+
+void Run(sqlite3* db, StatementCache& statements, std::string_view sql) {
+    sqlite3_stmt* statement = Prepare(db, statements, sql);
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) Fail(db, "running " + std::string(sql));
+}
+
+} // namespace
+
+// A reader: its own connection (read-only) and statements, used by one request at a time.
+struct SqliteDatabase::Reader {
+    sqlite3* db = nullptr;
+    StatementCache statements;
+    ~Reader() {
+        for (auto& [sql, statement] : statements)
+            sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+};
+
 class SqliteDatabase::SqliteTransaction final : public Transaction {
 public:
-    explicit SqliteTransaction(SqliteDatabase& owner) : owner_(owner) {}
+    SqliteTransaction(sqlite3* db, StatementCache& statements) : db_(db), statements_(statements) {}
 
     Rows query(std::string_view sql, const std::vector<SqlValue>& params) override {
-        sqlite3_stmt* statement = owner_.prepare(sql);
+        sqlite3_stmt* statement = Prepare(db_, statements_, sql);
         struct Reset {
             sqlite3_stmt* s;
             ~Reset() {
@@ -44,14 +79,14 @@ public:
                 rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()),
                                        SQLITE_TRANSIENT);
             }
-            if (rc != SQLITE_OK) Fail(owner_.db_, "binding a parameter");
+            if (rc != SQLITE_OK) Fail(db_, "binding a parameter");
         }
         Rows rows;
         const int columns = sqlite3_column_count(statement);
         for (;;) {
             int rc = sqlite3_step(statement);
             if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) Fail(owner_.db_, "running a statement");
+            if (rc != SQLITE_ROW) Fail(db_, "running a statement");
             std::vector<std::optional<std::string>> row;
             row.reserve(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c) {
@@ -71,10 +106,11 @@ public:
     std::string_view forUpdate() const override { return ""; }
 
 private:
-    SqliteDatabase& owner_;
+    sqlite3* db_;
+    StatementCache& statements_;
 };
 
-SqliteDatabase::SqliteDatabase(const std::string& path) {
+SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path) {
     int rc = sqlite3_open_v2(path.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -117,6 +153,7 @@ void SqliteDatabase::checkpointLoop(std::string path) {
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    idleReaders_.clear();
     {
         std::lock_guard lock(stopMutex_);
         stopping_ = true;
@@ -137,34 +174,104 @@ void SqliteDatabase::execute(const char* sql) {
     }
 }
 
-sqlite3_stmt* SqliteDatabase::prepare(std::string_view sql) {
-    std::string key(sql);
-    if (auto found = statements_.find(key); found != statements_.end()) return found->second;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
-                           &statement, nullptr) != SQLITE_OK)
-        Fail(db_, "preparing " + key);
-    statements_.emplace(std::move(key), statement);
-    return statement;
+void SqliteDatabase::run(std::string_view sql) {
+    Run(db_, statements_, sql);
 }
 
-void SqliteDatabase::run(std::string_view sql) {
-    sqlite3_stmt* statement = prepare(sql);
-    int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) Fail(db_, "running " + std::string(sql));
+void SqliteDatabase::read(const std::function<void(Transaction&)>& work) {
+    std::unique_ptr<Reader> reader;
+    {
+        std::lock_guard lock(readersMutex_);
+        if (!idleReaders_.empty()) {
+            reader = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+        }
+    }
+    if (!reader) {
+        reader = std::make_unique<Reader>();
+        if (sqlite3_open_v2(path_.c_str(), &reader->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK)
+            Fail(reader->db, "opening a reader");
+        sqlite3_busy_timeout(reader->db, 5000);
+        sqlite3_exec(reader->db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    }
+    struct GiveBack {
+        SqliteDatabase* owner;
+        std::unique_ptr<Reader>& reader;
+        ~GiveBack() {
+            std::lock_guard lock(owner->readersMutex_);
+            owner->idleReaders_.push_back(std::move(reader));
+        }
+    } giveBack{this, reader};
+    // a snapshot of the last commit: readers never wait for the writer
+    Run(reader->db, reader->statements, "BEGIN");
+    try {
+        SqliteTransaction transaction(reader->db, reader->statements);
+        work(transaction);
+        Run(reader->db, reader->statements, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(reader->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void SqliteDatabase::transact(const std::function<void(Transaction&)>& work) {
-    std::lock_guard lock(mutex_);
-    run("BEGIN IMMEDIATE");
+    Pending mine{&work, nullptr, false};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (leading_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        // no batch is running: this thread runs everything queued so far, its own request included
+        leading_ = true;
+        std::vector<Pending*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        runBatch(batch);
+        lock.lock();
+        for (Pending* pending : batch)
+            pending->done = true;
+        leading_ = false;
+        batchDone_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteDatabase::runBatch(const std::vector<Pending*>& batch) {
+    auto failAll = [&batch](std::exception_ptr error) {
+        for (Pending* pending : batch)
+            pending->error = error;
+    };
     try {
-        SqliteTransaction transaction(*this);
-        work(transaction);
+        run("BEGIN IMMEDIATE");
+    } catch (...) {
+        failAll(std::current_exception());
+        return;
+    }
+    for (Pending* pending : batch) {
+        try {
+            run("SAVEPOINT request");
+            SqliteTransaction transaction(db_, statements_);
+            (*pending->work)(transaction);
+            run("RELEASE request");
+        } catch (...) {
+            pending->error = std::current_exception();
+            if (sqlite3_get_autocommit(db_)) {
+                // SQLite gave up the whole transaction (out of disk, I/O error): nothing of the batch stays
+                failAll(std::make_exception_ptr(DatabaseError("the database transaction was lost")));
+                return;
+            }
+            sqlite3_exec(db_, "ROLLBACK TO request", nullptr, nullptr, nullptr);
+            sqlite3_exec(db_, "RELEASE request", nullptr, nullptr, nullptr);
+        }
+    }
+    try {
         run("COMMIT");
     } catch (...) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+        failAll(std::current_exception());
     }
 }
 

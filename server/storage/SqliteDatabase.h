@@ -3,19 +3,24 @@
 #include "server/storage/Database.h"
 
 #include <condition_variable>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace server {
 
-// One SQLite file in WAL mode behind one writer connection: every transaction holds the
-// connection for its whole length, so transactions of one process never interleave. The WAL is
-// checkpointed by a background thread on its own connection, never inside a request's commit.
+// One SQLite file in WAL mode behind one writer connection. Transactions of one process never
+// interleave: requests arriving together are run one after the other inside one database
+// transaction, each in its own savepoint (a refused request is rolled back alone), and share one
+// commit; each caller returns only after that commit. The WAL is checkpointed by a background
+// thread on its own connection, never inside a request's commit.
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(const std::string& path);
@@ -24,18 +29,33 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void transact(const std::function<void(Transaction&)>& work) override;
+    // On a read-only connection of its own, in parallel with the writer and other readers.
+    void read(const std::function<void(Transaction&)>& work) override;
     std::string_view backendName() const override { return "sqlite"; }
 
 private:
     class SqliteTransaction;
-    sqlite3_stmt* prepare(std::string_view sql);
+    struct Reader;
     void execute(const char* sql);
     void run(std::string_view sql); // a cached statement without results
 
     void checkpointLoop(std::string path);
 
+    struct Pending {
+        const std::function<void(Transaction&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    void runBatch(const std::vector<Pending*>& batch);
+
+    std::string path_;
     sqlite3* db_ = nullptr;
-    std::mutex mutex_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<Reader>> idleReaders_;
+    std::mutex queueMutex_;
+    std::condition_variable batchDone_;
+    std::vector<Pending*> queue_;
+    bool leading_ = false; // a thread is running a batch on the connection
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;

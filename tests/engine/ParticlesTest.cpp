@@ -139,10 +139,27 @@ TEST_F(ParticlesTest, PrewarmSetRightAfterCreationAppliesToTheFirstPlay) {
 TEST_F(ParticlesTest, PlayWhilePlayingKeepsTheParticles) {
     auto* system = quietSystem();
     system->Emit(3);
-    system->prewarm = true;
     system->rateOverTime = 50;
     system->Play();
     EXPECT_EQ(system->particleCount(), 3);
+}
+
+TEST_F(ParticlesTest, PrewarmOnASystemThatStartedByItselfWarmsItOnce) {
+    // Shown again, the system plays on enable before the caller turns pre-warm on and plays.
+    auto* system = quietSystem();
+    system->duration = 1;
+    system->rateOverTime = 10;
+    system->startLifetime = 5;
+    system->gameObject().SetActive(false);
+    system->gameObject().SetActive(true);
+    ASSERT_TRUE(system->isPlaying());
+    system->prewarm = true;
+    system->Play();
+    system->prewarm = false;
+    EXPECT_EQ(system->particleCount(), 10);
+    system->prewarm = true;
+    system->Play();
+    EXPECT_EQ(system->particleCount(), 10) << "warmed once per start";
 }
 
 TEST_F(ParticlesTest, StopLetsParticlesLiveOutAndClearRemovesThem) {

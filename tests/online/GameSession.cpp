@@ -44,6 +44,13 @@ void GameSession::Frames(int count) {
         engine::Engine::StepFrame({}, 1.0 / 60.0);
 }
 
+void GameSession::PressKey(const std::string& keyName) {
+    const engine::Key key = engine::KeyFromName(keyName);
+    engine::Engine::StepFrame({engine::InputEvent::OfKey(engine::InputEvent::Type::KeyDown, key)},
+                              1.0 / 60.0);
+    engine::Engine::StepFrame({engine::InputEvent::OfKey(engine::InputEvent::Type::KeyUp, key)}, 1.0 / 60.0);
+}
+
 bool GameSession::RunUntil(const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {

@@ -28,6 +28,8 @@ public:
     }
 
     void Frames(int count);
+    // A key pressed for one frame and released in the next.
+    void PressKey(const std::string& keyName);
     // Steps frames (waiting a little real time for the server between them) until `done` holds;
     // false when it did not within `seconds` of real time.
     bool RunUntil(const std::function<bool()>& done, double seconds = 10);

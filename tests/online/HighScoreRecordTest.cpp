@@ -3,6 +3,7 @@
 #include "common/GameRecord.h"
 #include "engine/Json.h"
 #include "puzzle/HighScoreManager.h"
+#include "shell/InitializerScript.h"
 
 #include <gmock/gmock.h>
 
@@ -22,7 +23,8 @@ class Records : public OnlineWorld {
 protected:
     void SetUp() override {
         OnlineWorld::SetUp();
-        engine::GameObject::Create("Manager")->AddComponent<HighScoreManager>();
+        shell::InitializerScript::CreateStartupScene();
+        Frames(1);
         // Offline on a phone: records are written and kept, nothing is sent.
         shell::MainManager::isLocal = false;
         engine::Device::SetInternetReachable(false);

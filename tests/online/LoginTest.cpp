@@ -7,6 +7,7 @@
 #include "online/LocalKeys.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
+#include "online/ServerManager.h"
 #include "shell/InitializerScript.h"
 
 #include <gmock/gmock.h>
@@ -219,4 +220,16 @@ TEST(LocalKeyTable, HoldsEveryKeyOnceWithItsDefaults) {
     EXPECT_EQ(online::DefaultText("hard_drop_key"), "UpArrow");
     EXPECT_EQ(online::DefaultText("mobile_control"), "BALANCED");
     EXPECT_EQ(online::FindLocalKey("no_such_key"), nullptr);
+}
+
+TEST_F(Login, AServerWhoseNameCannotBeResolvedLeadsToTheOfflineGuest) {
+    Store::SetString("name", "ember");
+    Store::SetString("token", "T");
+    online::ServerManager::apiURL = "http://no-such-host.invalid/api/v2/";
+    LoginManager::checkAutoLogin();
+    ASSERT_TRUE(RunUntil([] { return menus::TitleScreen::isStartOffered(); }, 20));
+    EXPECT_FALSE(LoginManager::isLoginScreenShowing());
+    EXPECT_EQ(Store::GetString("name"), "ember");
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+    EXPECT_THAT(log, testing::Contains(testing::StartsWith("SERVER ERROR: Couldn't resolve host")));
 }

@@ -10,7 +10,9 @@
 #include "online/LogOutMenu.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
+#include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
@@ -281,4 +283,30 @@ TEST_F(OnlineSession, GarbageAnswersToTheGuestButtonKeepTheGuestCredentials) {
     EXPECT_EQ(Store::GetString("guest_name"), guest);
     EXPECT_EQ(Store::GetString("guest_token"), guestToken);
     EXPECT_EQ(Store::GetInt("logged_in"), 0);
+}
+
+TEST_F(OnlineSession, AGameOfTheRealWellPlayedToTheEndIsAcceptedWithItsLogs) {
+    LogInAsGuest();
+    puzzle::GameManager::StartNewGame();
+    // The first game on a device is the tutorial: skipped, it hands over to a normal game.
+    puzzle::TutorialManager::finishTutorial();
+    // Hard drops until a column overflows.
+    ASSERT_TRUE(game->RunUntil(
+        [&] {
+            game->PressKey("UpArrow");
+            game->Frames(8);
+            return puzzle::GameManager::IsGameOver();
+        },
+        30));
+    ASSERT_GT(puzzle::GameManager::score(), 0);
+    // The game-over part wrote the record, with the well's logs, and sent it.
+    ASSERT_EQ(QueuedRecords().size(), 1u);
+    const Json record = Json::Parse(QueuedRecords().at(0))["block_game_record"];
+    EXPECT_EQ(record["score"].AsInt(), puzzle::GameManager::score());
+    EXPECT_GT(record["points_log"]["point_types"]["DROP"].AsInt(), 0);
+    EXPECT_EQ(record["points_log"]["points_by_speed"].Size(),
+              static_cast<std::size_t>(record["speed"].AsInt()));
+    ASSERT_TRUE(RunUntilQueueEmpty());
+    EXPECT_EQ(Store::GetInt("high_score"), puzzle::GameManager::score());
+    EXPECT_FALSE(game->Logged("ERROR SUBMITTING SCORE: "));
 }

@@ -1,11 +1,15 @@
 #include "OnlineWorld.h"
 
+#include "engine/Json.h"
 #include "menus/StartMenu.h"
 #include "menus/TitleScreen.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
+#include "ui/TextManager.h"
 
 #include <cmath>
 
@@ -95,4 +99,27 @@ TEST_F(StartScreens, AFastSpinOfTheRingSetsOffTheVoidTrailsUntilItSlows) {
         EXPECT_FALSE(trail->isEmitting());
     // The emblems stay upright while the ring turns.
     EXPECT_NEAR(menus::TitleScreen::elementAnchor()->transform().GetChild(0)->eulerAngles().z, 0, 0.01f);
+}
+
+TEST_F(StartScreens, TheHighScoreScreenShowsTheListsAndItsBackButtonFollowsTheRoute) {
+    puzzle::HighScoreManager::SetHighScores(engine::Json::Parse(R"({"score":900,"speed":4,"score_index":2})"),
+                                            {}, {}, engine::Json::Parse("[900,300]"),
+                                            engine::Json::Parse("[4]"));
+    MenuManager::ShowMenu("HIGH_SCORES_PROFILE");
+    ASSERT_TRUE(puzzle::HighScoreManager::isShowing());
+    EXPECT_NE(ui::TextManager::GetText("highScoreText"), nullptr);
+    EXPECT_TRUE(puzzle::HighScoreManager::highScoreText().starts_with("<size=36>SCORES</size>\n\n<b>1</b>"));
+    ASSERT_NE(ui::ButtonManager::GetButton("highScoreMenuClose"), nullptr);
+    Frames(12);
+    ui::ButtonManager::GetButton("highScoreMenuClose")->Click();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "PROFILE");
+    EXPECT_FALSE(puzzle::HighScoreManager::isShowing());
+    EXPECT_NE(ui::ButtonManager::GetButton("highScoreMenuClose"), nullptr) << "the drawer slides out first";
+    Frames(12);
+    EXPECT_EQ(ui::ButtonManager::GetButton("highScoreMenuClose"), nullptr);
+
+    MenuManager::ShowMenu("HIGH_SCORES_GAME");
+    Frames(12); // the drawer slides in
+    ui::ButtonManager::GetButton("highScoreMenuClose")->Click();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
 }

@@ -8,6 +8,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
 #include "shell/MenuManager.h"
+#include "ui/TextManager.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ TEST(PuzzleManagers, AGameByKeyboardMovesDropsAndScores) {
     EXPECT_FLOAT_EQ(positionOf(firstObject).x, 1);
     EXPECT_FLOAT_EQ(positionOf(firstObject).y, 1);
     EXPECT_EQ(GameManager::ScoreTextContent(), "Score: 1\nSpeed: 1");
+    ASSERT_NE(ui::TextManager::GetText("scoreText"), nullptr);
+    EXPECT_EQ(ui::TextManager::GetText("scoreText")->text(), "Score: 1\nSpeed: 1");
     // The next pair follows at once.
     world.Frame();
     ASSERT_NE(BlockPairManager::LeftBlock(), nullptr);
@@ -104,6 +107,10 @@ TEST(PuzzleManagers, ThemeColoursRepaintThePairAndThePreviewAtOnce) {
     engine::Transform* mark = BlockPairManager::LeftBlock()->gameObject().transform().Find("Mark");
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->gameObject().activeSelf());
+    // It sorts with its tile (just nearer the camera), so whatever covers the well covers it too.
+    EXPECT_EQ(mark->gameObject().GetComponent<engine::SpriteRenderer>()->sortingOrder,
+              pairRenderer->sortingOrder);
+    EXPECT_LT(mark->position().z, BlockPairManager::LeftBlock()->transform().position().z);
     BlockPairManager::ChangeBlockSprites({}, {}, {}, {});
     EXPECT_FALSE(mark->gameObject().activeSelf());
     EXPECT_EQ(pairRenderer->color, engine::Color::White());

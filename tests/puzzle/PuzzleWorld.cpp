@@ -11,6 +11,7 @@
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
+#include "ui/TextManager.h"
 
 namespace puzzle::testing {
 
@@ -21,6 +22,7 @@ PuzzleWorld::PuzzleWorld() {
     engine::Input::Reset();
     engine::Random::Seed(42);
     engine::Device::SetPlatform("STANDALONE_LINUX");
+    ui::TextManager::Initialize();
     root = engine::GameObject::Create("Manager");
     root->AddComponent<GameManager>();
     root->AddComponent<BlockPairManager>();

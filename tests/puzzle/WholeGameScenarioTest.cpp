@@ -108,7 +108,7 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
     // Every award reached the game's points log.
     EXPECT_EQ(game.loggedPoints, game.score);
     EXPECT_EQ(game.firstLoggedType, "DROP");
-    // Exactly repeatable with the same seed and keys; another seed draws other pairs.
+    // Exactly repeatable with the same seed and keys.
     Outcome again = PlayScript(WholeGameByKeys(), 1);
     EXPECT_EQ(again.score, game.score);
     EXPECT_EQ(again.scoreText, game.scoreText);

@@ -1,5 +1,6 @@
 #include "WidgetFixture.h"
 
+#include "engine/RunnerHooks.h"
 #include "ui/ButtonManager.h"
 #include "ui/ImageManager.h"
 #include "ui/Meter.h"
@@ -165,4 +166,24 @@ TEST_F(Buttons, ATapOnTheScreenReachesTheButton) {
     frame(engine::InputEvent::OfPointer(engine::InputEvent::Type::TouchDown, centre));
     frame(engine::InputEvent::OfPointer(engine::InputEvent::Type::TouchUp, centre));
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Buttons, TheRunnerFindsWidgetsByKey) {
+    engine::RunnerHooks& hooks = engine::RunnerHooks::Get();
+    ASSERT_TRUE(hooks.widgetCenter && hooks.text && hooks.typeText);
+    engine::UiButton* button =
+        ButtonManager::CreateButton("okButton", "OK", 0, 0, 200, 80, "DEFAULT", 30, "CENTER", true, nullptr);
+    const engine::PixelRect r = button->gameObject().GetComponent<engine::UiRect>()->ScreenRect();
+    const auto centre = hooks.widgetCenter("okButton");
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_NEAR(centre->x, r.x + r.w / 2, 0.5f);
+    EXPECT_NEAR(centre->y, r.y + r.h / 2, 0.5f);
+    EXPECT_EQ(hooks.text("okButton"), std::optional<std::string>("OK"));
+    ui::TextManager::CreateInputField("nameField", "NAME", engine::InputContentType::Standard, 0, -100, 300,
+                                      50, "CENTER", true);
+    EXPECT_TRUE(hooks.typeText("nameField", "alice"));
+    EXPECT_EQ(hooks.text("nameField"), std::optional<std::string>("alice"));
+    EXPECT_FALSE(hooks.typeText("okButton", "x"));
+    ButtonManager::DestroyAndPool(button);
+    EXPECT_FALSE(hooks.widgetCenter("okButton").has_value());
 }

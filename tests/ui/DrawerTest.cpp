@@ -118,3 +118,13 @@ TEST(DrawerGeometry, ChildOfClosedLeftDrawerMovesByWidthPlusGutter) {
     EXPECT_FLOAT_EQ(slide.ChildOffsetOnAdd().x, -(150 + gutter));
     EXPECT_FLOAT_EQ(slide.ChildOffsetOnAdd().y, 0);
 }
+
+TEST(DrawerSlide, ASecondOpenAfterTheSlideDoesNothing) {
+    DrawerSlide slide;
+    slide.Initialize({0.1f, 0.3f}, {-149.7f, 0.3f}, 0.15f);
+    slide.Hide();
+    slide.Open();
+    RunSlide(slide, 1.0f / 61.0f);
+    EXPECT_EQ(slide.Position(), (Vec2{0.1f, 0.3f}));
+    EXPECT_FALSE(slide.Open());
+}

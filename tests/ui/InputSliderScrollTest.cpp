@@ -19,19 +19,20 @@ protected:
 
 TEST_F(Fields, PooledFieldComesBackEmptyWithItsPlaceholder) {
     engine::UiInputField* field = TextManager::CreateInputField(
-        "nameField", "USERNAME", engine::InputContentType::Standard, 0, 50, 400, 60, "CENTER", true);
+        "galleryNameField", "USERNAME", engine::InputContentType::Standard, 0, 50, 400, 60, "CENTER", true);
     EXPECT_EQ(field->gameObject().GetComponent<engine::UiImage>()->type, engine::ImageType::Sliced);
     EXPECT_NE(field->gameObject().GetComponent<engine::UiImage>()->sprite, nullptr);
     field->SetText("alice");
-    EXPECT_EQ(TextManager::CreateInputField("nameField", "OTHER", engine::InputContentType::Password, 0, 0,
-                                            10, 10, "LL", false),
+    EXPECT_EQ(TextManager::CreateInputField("galleryNameField", "OTHER", engine::InputContentType::Password,
+                                            0, 0, 10, 10, "LL", false),
               field); // registered: unchanged
     EXPECT_EQ(field->text(), "alice");
     TextManager::DestroyAndPool(field);
     EXPECT_EQ(field->gameObject().name(), "PooledInputField");
-    EXPECT_EQ(TextManager::GetInputField("nameField"), nullptr);
-    engine::UiInputField* again = TextManager::CreateInputField(
-        "passwordField", "PASSWORD", engine::InputContentType::Password, 0, 0, 400, 60, "CENTER", false);
+    EXPECT_EQ(TextManager::GetInputField("galleryNameField"), nullptr);
+    engine::UiInputField* again =
+        TextManager::CreateInputField("galleryPasswordField", "PASSWORD", engine::InputContentType::Password,
+                                      0, 0, 400, 60, "CENTER", false);
     EXPECT_EQ(again, field);
     EXPECT_EQ(again->text(), "");
     EXPECT_EQ(again->placeholder->text(), "PASSWORD");

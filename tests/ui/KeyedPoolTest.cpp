@@ -118,3 +118,11 @@ TEST(KeyedPool, ForEachVisitsOnlyRegisteredKeys) {
     EXPECT_EQ(sum, 4);
     EXPECT_EQ(keys, "ac");
 }
+
+TEST(KeyedPool, ReRegisteringAKeyKeepsTheCount) {
+    KeyedPool<int> pool;
+    pool.Register("a", 1);
+    pool.Register("a", 2);
+    EXPECT_EQ(pool.RegisteredCount(), 1u);
+    EXPECT_EQ(*pool.Find("a"), 2);
+}

@@ -17,23 +17,23 @@ protected:
 } // namespace
 
 TEST_F(Texts, RegisteredKeyComesBackUnchangedUntilPooled) {
-    engine::UiText* first = Make("scoreText", 10);
+    engine::UiText* first = Make("sampleText", 10);
     first->SetText("120");
-    engine::UiText* again = Make("scoreText", 300);
+    engine::UiText* again = Make("sampleText", 300);
     EXPECT_EQ(again, first);
     EXPECT_FLOAT_EQ(Box(again).x, 10);
     EXPECT_EQ(again->text(), "120");
 
     EXPECT_EQ(TextManager::DestroyAndPool(first), nullptr);
-    EXPECT_EQ(TextManager::GetText("scoreText"), nullptr);
+    EXPECT_EQ(TextManager::GetText("sampleText"), nullptr);
     EXPECT_EQ(first->gameObject().name(), "PooledText");
     EXPECT_FALSE(first->gameObject().activeSelf());
     EXPECT_EQ(first->text(), "");
 
-    engine::UiText* reused = Make("scoreText", 300);
+    engine::UiText* reused = Make("sampleText", 300);
     EXPECT_EQ(reused, first); // the pooled object comes back
     EXPECT_TRUE(reused->gameObject().activeSelf());
-    EXPECT_EQ(reused->gameObject().name(), "scoreText");
+    EXPECT_EQ(reused->gameObject().name(), "sampleText");
     EXPECT_FLOAT_EQ(Box(reused).x, 300);
     EXPECT_EQ(reused->verticalOverflow, engine::VerticalOverflow::Overflow);
 }
@@ -102,4 +102,14 @@ TEST(TextGutter, WideScreenKeepsSideWidgetsInsideTheFrame) {
         EXPECT_NEAR(rect(centre).center().x, canvasWidth / 2, 0.01f) << c.w << "x" << c.h;
     }
     engine::World::Reset();
+}
+
+TEST_F(Texts, AKeyWhoseObjectWasDestroyedGetsANewWidget) {
+    engine::UiText* doomed = Make("doomedText", 10);
+    engine::GameObject::Destroy(&doomed->gameObject());
+    Frames(1);
+    EXPECT_EQ(TextManager::GetText("doomedText"), nullptr);
+    engine::UiText* fresh = Make("doomedText", 40);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FLOAT_EQ(Box(fresh).x, 40);
 }

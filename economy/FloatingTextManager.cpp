@@ -1,0 +1,182 @@
+#include "economy/FloatingTextManager.h"
+
+#include "economy/FloatingText.h"
+#include "engine/Scene.h"
+#include "shell/MainManager.h"
+#include "ui/CameraManager.h"
+#include "ui/ImageManager.h"
+#include "ui/TextManager.h"
+
+namespace economy {
+
+namespace {
+using engine::TextAlignment;
+using engine::UiText;
+
+constexpr engine::Vec2 kStartPosition{0, 60};
+constexpr engine::Vec2 kGeneralBox{300, 50};
+constexpr engine::Vec2 kElementBox{200, 40};
+constexpr engine::Vec2 kMenuMessagePosition{0, 150};
+constexpr int kFontSize = 30;
+
+engine::Color elementColor(FloatingElement element) {
+    switch (element) {
+    case FloatingElement::Air:
+        return shell::MainManager::AirColor;
+    case FloatingElement::Fire:
+        return shell::MainManager::FireColor;
+    case FloatingElement::Water:
+        return shell::MainManager::WaterColor;
+    case FloatingElement::Earth:
+        return shell::MainManager::EarthColor;
+    case FloatingElement::Void:
+        return shell::MainManager::VoidColor;
+    }
+    return engine::Color::White();
+}
+
+std::string elementKey(FloatingElement element, std::string_view suffix) {
+    return std::string(FloatingElementName(element)) + std::string(suffix);
+}
+
+FloatingText* floatOf(UiText& text) {
+    auto* floating = text.gameObject().GetComponent<FloatingText>();
+    return floating ? floating : text.gameObject().AddComponent<FloatingText>();
+}
+
+void placeAtWorldPoint(UiText& text, engine::Vec2 world) {
+    if (engine::UiRect* box = text.rect())
+        box->anchoredPosition = ui::CameraManager::WorldToCanvasCoordinates({world.x, world.y, 0});
+}
+
+UiText* makeText(const std::string& key, engine::Vec2 box, TextAlignment alignment) {
+    UiText* text =
+        ui::TextManager::CreateText(key, kStartPosition, box, alignment, "CENTER", kFontSize, false);
+    if (!text) return nullptr;
+    // A message wider than its box runs past it instead of breaking into lines.
+    text->horizontalOverflow = engine::HorizontalOverflow::Overflow;
+    floatOf(*text);
+    text->gameObject().SetActive(false);
+    return text;
+}
+} // namespace
+
+FloatingTextManager::State& FloatingTextManager::state() {
+    static State s;
+    return s;
+}
+
+UiText* FloatingTextManager::ElementText(FloatingElement element) {
+    return state().elementTexts[static_cast<size_t>(element)].Get();
+}
+
+void FloatingTextManager::Initialize() {
+    State& s = state();
+    s = State{};
+    for (int i = 0; i < kFloatingElementCount; ++i) {
+        const auto element = static_cast<FloatingElement>(i);
+        UiText* text = makeText(elementKey(element, "FloatingText"), kElementBox, TextAlignment::MiddleRight);
+        if (!text) continue;
+        s.elementTexts[static_cast<size_t>(i)] = text;
+        engine::UiImage* icon = ui::ImageManager::CreateImage(
+            elementKey(element, "FloatingIcon"), elementKey(element, "_icon"), 125, 0, 40, 40, "CENTER");
+        if (icon) {
+            icon->gameObject().transform().SetParent(&text->gameObject().transform(), false);
+            if (engine::UiRect* box = icon->rect()) box->anchoredPosition = {125, 0};
+            icon->raycastTarget = false;
+            floatOf(*text)->floatingIcon = icon;
+        }
+    }
+    for (int i = 0; i < kInitialTexts; ++i)
+        if (UiText* text = makeGeneralText()) s.unusedTexts.push_back(text);
+    s.menuFloatingText = makeText("menuFloatingText", kGeneralBox, TextAlignment::UpperCenter);
+}
+
+UiText* FloatingTextManager::makeGeneralText() {
+    State& s = state();
+    UiText* text =
+        makeText("floatingText" + std::to_string(s.numTexts), kGeneralBox, TextAlignment::UpperCenter);
+    if (text) ++s.numTexts;
+    return text;
+}
+
+UiText* FloatingTextManager::takeIdleText() {
+    State& s = state();
+    while (!s.unusedTexts.empty()) {
+        UiText* text = s.unusedTexts.front().Get();
+        s.unusedTexts.pop_front();
+        if (text) return text;
+    }
+    return makeGeneralText();
+}
+
+void FloatingTextManager::spawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition,
+                                            bool isMenu) {
+    UiText* text = takeIdleText();
+    if (!text) return;
+    text->SetText(str);
+    text->gameObject().SetActive(true);
+    text->color = isMenu ? ui::TextManager::menuFontColor() : ui::TextManager::fontColor();
+    text->alignment = TextAlignment::MiddleCenter;
+    text->fontSize = size;
+    floatOf(*text)->motion.speedCoefficient = 1;
+    placeAtWorldPoint(*text, {worldPosition.x, worldPosition.y + 1});
+}
+
+void FloatingTextManager::SpawnFloatingPointsText(int amount, engine::Vec2 worldPosition) {
+    spawnFloatingText(std::to_string(amount), PointsTextSize(amount), worldPosition, false);
+}
+
+void FloatingTextManager::SpawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition) {
+    spawnFloatingText(str, size, worldPosition, false);
+}
+
+void FloatingTextManager::SpawnFloatingMenuText(std::string_view str, int size, engine::Vec2 worldPosition) {
+    spawnFloatingText(str, size, worldPosition, true);
+}
+
+void FloatingTextManager::SpawnMenuMessage(std::string_view str) {
+    UiText* text = MenuText();
+    if (!text) return;
+    if (engine::UiRect* box = text->rect()) box->anchoredPosition = kMenuMessagePosition;
+    text->color = engine::Color::White();
+    text->SetText(str);
+    text->gameObject().SetActive(true);
+}
+
+void FloatingTextManager::SpawnFloatingElementText(int amount, int multiplier, std::string_view element,
+                                                   engine::Vec2 worldPosition) {
+    std::optional<FloatingElement> kind = FloatingElementOf(element);
+    if (!kind) return;
+    UiText* text = ElementText(*kind);
+    if (!text) return;
+    // A visible total keeps its place and grows; a hidden one starts beside the clear.
+    if (!text->gameObject().activeSelf()) {
+        placeAtWorldPoint(*text, {worldPosition.x - 2, worldPosition.y + 1});
+        text->gameObject().SetActive(true);
+    }
+    int& total = state().amounts[static_cast<size_t>(*kind)];
+    total += amount;
+    text->SetText(ElementTotalText(total, multiplier));
+    text->color = elementColor(*kind);
+    floatOf(*text)->motion.speedCoefficient = ElementSpeedCoefficient(total);
+}
+
+std::nullptr_t FloatingTextManager::DestroyAndPool(UiText* text) {
+    if (!text) return nullptr;
+    State& s = state();
+    for (int i = 0; i < kFloatingElementCount; ++i) {
+        if (s.elementTexts[static_cast<size_t>(i)] == text) {
+            s.amounts[static_cast<size_t>(i)] = 0;
+            text->gameObject().SetActive(false);
+            return nullptr;
+        }
+    }
+    // The menu line is the manager's own: queued with the general texts it could be handed out
+    // as one while still serving menu messages.
+    if (s.menuFloatingText != text && text->gameObject().activeSelf()) s.unusedTexts.push_back(text);
+    text->gameObject().SetActive(false);
+    return nullptr;
+}
+
+} // namespace economy

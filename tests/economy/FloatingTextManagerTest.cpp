@@ -1,0 +1,136 @@
+#include "economy/FloatingTextManager.h"
+#include "economy/FloatingText.h"
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Store.h"
+#include "engine/Time.h"
+#include "engine/UiRect.h"
+#include "engine/World.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GameOverManager.h"
+#include "shell/InitializerScript.h"
+#include "ui/CameraManager.h"
+#include "ui/TextManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace economy {
+namespace {
+
+// The game booted headless on a 16:9 screen: the floating texts are made at start-up.
+struct FloatingTextTest : ::testing::Test {
+    void SetUp() override {
+        engine::World::Reset();
+        engine::Time::Reset();
+        engine::Input::Reset();
+        engine::Store::OpenMemory();
+        engine::Device::SetScreenSize(1280, 720);
+        engine::Device::SetPlatform("STANDALONE_LINUX");
+        shell::InitializerScript::CreateStartupScene();
+        frames(1);
+        ASSERT_NE(ui::TextManager::canvas(), nullptr);
+    }
+    void TearDown() override { engine::World::Reset(); }
+    static void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            engine::Time::BeginFrame(1.0 / 60);
+            engine::Input::BeginFrame({});
+            engine::World::Step();
+        }
+    }
+    static engine::UiText* text(const std::string& key) { return ui::TextManager::GetText(key); }
+    static engine::Vec2 position(engine::UiText* t) { return t->rect()->anchoredPosition; }
+};
+
+TEST_F(FloatingTextTest, StartUpMakesThreeGeneralTextsAndTheElementTexts) {
+    EXPECT_EQ(FloatingTextManager::numTexts(), 3);
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 3u);
+    for (const char* key :
+         {"floatingText0", "floatingText2", "airFloatingText", "voidFloatingText", "menuFloatingText"}) {
+        ASSERT_NE(text(key), nullptr) << key;
+        EXPECT_FALSE(text(key)->gameObject().activeSelf()) << key;
+    }
+}
+
+TEST_F(FloatingTextTest, MoreTextsAreMadeOnDemandAndThenReusedOldestFirst) {
+    for (int i = 0; i < 5; ++i)
+        FloatingTextManager::SpawnFloatingPointsText(10 * i, {2, 3});
+    EXPECT_EQ(FloatingTextManager::numTexts(), 5);
+    ASSERT_NE(text("floatingText4"), nullptr);
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 0u);
+    frames(125); // 2 s to fade out at 0.5 alpha per second
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 5u);
+    EXPECT_FALSE(text("floatingText0")->gameObject().activeSelf());
+    FloatingTextManager::SpawnFloatingText("Speed Up!", 30, {2.5f, 5});
+    EXPECT_EQ(FloatingTextManager::numTexts(), 5);
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 4u);
+    EXPECT_EQ(text("floatingText0")->text(), "Speed Up!");
+    EXPECT_TRUE(text("floatingText0")->gameObject().activeSelf());
+}
+
+TEST_F(FloatingTextTest, PointsTextsRiseFadeAndSizeByAmount) {
+    FloatingTextManager::SpawnFloatingPointsText(999, {2, 3});
+    FloatingTextManager::SpawnFloatingPointsText(1000, {2, 3});
+    engine::UiText* first = text("floatingText0");
+    EXPECT_EQ(first->text(), "999");
+    EXPECT_EQ(first->fontSize, 36);
+    EXPECT_EQ(text("floatingText1")->fontSize, 40);
+    // Placed one unit above the award's world point.
+    engine::Vec2 start = position(first);
+    EXPECT_EQ(start, ui::CameraManager::WorldToCanvasCoordinates({2, 4, 0}));
+    frames(60);
+    EXPECT_NEAR(position(first).y - start.y, 70, 0.5f);
+    EXPECT_NEAR(first->color.a, 0.5f, 0.01f);
+}
+
+TEST_F(FloatingTextTest, TwoClearsOfOneElementShowOneGrowingTotal) {
+    FloatingTextManager::SpawnFloatingElementText(3, 1, "air", {1, 5});
+    engine::UiText* air = FloatingTextManager::ElementText(FloatingElement::Air);
+    engine::Vec2 start = position(air);
+    EXPECT_EQ(start, ui::CameraManager::WorldToCanvasCoordinates({-1, 6, 0}));
+    frames(30);
+    EXPECT_LT(air->color.a, 1);
+    FloatingTextManager::SpawnFloatingElementText(4, 1, "air", {4, 9});
+    EXPECT_EQ(air->text(), "<size=30>7</size>");
+    EXPECT_FLOAT_EQ(air->color.a, 1);    // the fade restarts
+    EXPECT_GT(position(air).y, start.y); // it keeps rising where it was
+    EXPECT_EQ(FloatingTextManager::ElementAmount(FloatingElement::Air), 7);
+    EXPECT_FLOAT_EQ(air->gameObject().GetComponent<FloatingText>()->motion.speedCoefficient, 0.75f);
+    FloatingTextManager::SpawnFloatingElementText(2, 3, "fire", {0, 0});
+    EXPECT_EQ(FloatingTextManager::ElementText(FloatingElement::Fire)->text(),
+              "<size=20>(x3)</size> <size=24>2</size>");
+    FloatingTextManager::SpawnFloatingElementText(2, 3, "EARTH", {0, 0});
+    EXPECT_FALSE(FloatingTextManager::ElementText(FloatingElement::Earth)->gameObject().activeSelf());
+    frames(200);
+    EXPECT_FALSE(air->gameObject().activeSelf());
+    EXPECT_EQ(FloatingTextManager::ElementAmount(FloatingElement::Air), 0);
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 3u); // element texts are never general ones
+}
+
+TEST_F(FloatingTextTest, TheMenuMessageStartsOpaqueWhiteAboveTheCentreAndStaysApart) {
+    FloatingTextManager::SpawnMenuMessage("Preferences saved");
+    engine::UiText* line = FloatingTextManager::MenuText();
+    EXPECT_EQ(line->text(), "Preferences saved");
+    EXPECT_EQ(position(line), engine::Vec2(0, 150));
+    EXPECT_EQ(line->color, engine::Color::White());
+    frames(125);
+    EXPECT_FALSE(line->gameObject().activeSelf());
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 3u);
+}
+
+TEST_F(FloatingTextTest, TheWellsAwardsAndTheGameOverFloatUp) {
+    puzzle::GameManager::AddPoints(25, puzzle::AwardType::Drop, {1, 2});
+    EXPECT_EQ(text("floatingText0")->text(), "25");
+    EXPECT_EQ(text("floatingText0")->fontSize, 24);
+    EXPECT_EQ(position(text("floatingText0")), ui::CameraManager::WorldToCanvasCoordinates({1, 3, 0}));
+    puzzle::GameOverManager::DoGameOver(25, 1, 0);
+    engine::UiText* complete = text("floatingText1");
+    EXPECT_EQ(complete->text(), "Complete!");
+    EXPECT_EQ(complete->fontSize, 60);
+    EXPECT_EQ(complete->color, ui::TextManager::menuFontColor());
+}
+
+} // namespace
+} // namespace economy
