@@ -44,8 +44,17 @@ int runHeadless(const Options& options) {
         return 2;
     }
     std::vector<InputEvent> events;
-    while (!quitRequested && runner.NextFrame(events))
+    using Clock = std::chrono::steady_clock;
+    const auto frame =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.frameTime));
+    auto frameStart = Clock::now();
+    while (!quitRequested && runner.NextFrame(events)) {
+        // Headless frames run as fast as they can, but while a server answer is awaited they keep
+        // to real time, so that an answer takes as many game seconds as it takes seconds.
+        if (Http::InFlight() > 0) std::this_thread::sleep_until(frameStart + frame);
+        frameStart = Clock::now();
         Engine::StepFrame(events, options.frameTime);
+    }
     if (runner.failed()) {
         std::fprintf(stdout, "SCRIPT FAILED: %s\n", runner.failure().c_str());
         std::fflush(stdout);

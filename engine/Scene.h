@@ -137,7 +137,8 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Assigns in place, so renaming a pooled object to a key of similar length allocates nothing.
+    void SetName(std::string_view name) { name_.assign(name.data(), name.size()); }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     bool activeSelf() const { return active_; }

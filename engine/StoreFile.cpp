@@ -1,6 +1,9 @@
 #include "engine/StoreFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -79,6 +82,12 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, StoreValues&
         values.clear();
         return nullptr;
     };
+    // The store holds the session token: only its owner may read it. SQLite gives the log files
+    // the main file's mode.
+    if (int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
     if (sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr) != SQLITE_OK)
         return fail(file->LastError(), file->LastErrorIsDamage());
     sqlite3* db = file->db_;

@@ -8,7 +8,7 @@ namespace {
 
 struct AnchorRow {
     std::string_view code;
-    AnchorSpec spec;
+    AnchorRule rule;
 };
 
 constexpr std::array<AnchorRow, 9> kAnchors{{
@@ -23,24 +23,24 @@ constexpr std::array<AnchorRow, 9> kAnchors{{
     {"CENTER", {{0.5f, 0.5f}, 0}},
 }};
 
-constexpr AnchorSpec kCentre = kAnchors.back().spec;
+constexpr AnchorRule kCentre = kAnchors.back().rule;
 
-const AnchorSpec* FindAnchor(std::string_view code) {
+const AnchorRule* FindAnchor(std::string_view code) {
     for (const AnchorRow& row : kAnchors)
-        if (row.code == code) return &row.spec;
+        if (row.code == code) return &row.rule;
     return nullptr;
 }
 
 } // namespace
 
-AnchorSpec AnchorFor(std::string_view code) {
-    const AnchorSpec* spec = FindAnchor(code);
-    return spec ? *spec : kCentre;
+AnchorRule AnchorFor(std::string_view code) {
+    const AnchorRule* rule = FindAnchor(code);
+    return rule ? *rule : kCentre;
 }
 
 bool IsSideAnchor(std::string_view code) {
-    const AnchorSpec* spec = FindAnchor(code);
-    return spec && spec->insetSign != 0;
+    const AnchorRule* rule = FindAnchor(code);
+    return rule && rule->insetSign != 0;
 }
 
 float GutterOffsetFor(float screenWidth, float screenHeight) {
@@ -54,8 +54,8 @@ Vec2 CanvasSizeFor(float screenWidth, float screenHeight) {
 }
 
 BoxPlacement PlaceByAnchor(std::string_view code, Vec2 position, Vec2 size, float gutterOffset) {
-    const AnchorSpec spec = AnchorFor(code);
-    return {spec.point, {position.x + spec.insetSign * gutterOffset, position.y}, size};
+    const AnchorRule rule = AnchorFor(code);
+    return {rule.point, {position.x + rule.insetSign * gutterOffset, position.y}, size};
 }
 
 BoxPlacement PlaceSlider(std::string_view code, Vec2 position, Vec2 size, float gutterOffset) {
@@ -64,8 +64,8 @@ BoxPlacement PlaceSlider(std::string_view code, Vec2 position, Vec2 size, float 
 }
 
 BoxPlacement PlaceScrollPanel(std::string_view code, Vec2 position, Vec2 size, float gutterOffset) {
-    const AnchorSpec* spec = FindAnchor(code);
-    const Vec2 pivot = spec ? spec->point : Vec2{0, 0};
+    const AnchorRule* rule = FindAnchor(code);
+    const Vec2 pivot = rule ? rule->point : Vec2{0, 0};
     const float width = IsSideAnchor(code) ? size.x + gutterOffset : size.x;
     return {pivot, position, {width, size.y}};
 }

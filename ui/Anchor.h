@@ -12,13 +12,13 @@ inline constexpr float kWidestLayoutRatio = 1.7777778f;
 
 // The point of the canvas (and of the widget's own box) that an anchor code picks, in fractions of
 // width and height, and the sign of the gutter inset applied to x.
-struct AnchorSpec {
+struct AnchorRule {
     Vec2 point;
     float insetSign = 0;
 };
 
 // "LL", "UL", "LR", "UR", "MR", "ML", "UC", "LC"; "CENTER" and any other string give the centre.
-AnchorSpec AnchorFor(std::string_view code);
+AnchorRule AnchorFor(std::string_view code);
 // The six codes that hug a side of the screen (and so take the gutter).
 bool IsSideAnchor(std::string_view code);
 

@@ -128,9 +128,9 @@ engine::UiButton* ButtonManager::CreateButton(std::string_view name, std::string
     button->SetEnabled(true);
 
     engine::GameObject& object = button->gameObject();
-    if (object.name() != name) object.SetName(std::string(name));
+    if (object.name() != name) object.SetName(name);
     std::string_view labelName = childName.Join(name, "Text");
-    if (label->gameObject().name() != labelName) label->gameObject().SetName(std::string(labelName));
+    if (label->gameObject().name() != labelName) label->gameObject().SetName(labelName);
 
     const ButtonStyle look = ButtonStyleFor(style);
     engine::UiImage* background = backgroundOf(*button);
@@ -232,7 +232,7 @@ engine::UiImage* ButtonManager::AddImageToButton(std::string_view buttonName, st
     image->color = imageColor;
     image->transform().SetParent(&button->transform(), false);
     engine::UiRect* box = image->rect();
-    const AnchorSpec anchor = AnchorFor(pivotLocation);
+    const AnchorRule anchor = AnchorFor(pivotLocation);
     box->SetAnchor(anchor.point);
     box->pivot = anchor.point;
     box->anchoredPosition = {posX, posY};

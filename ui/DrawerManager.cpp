@@ -45,7 +45,7 @@ Drawer* DrawerManager::CreateDrawer(std::string_view name, engine::Vec2 position
     Drawer* drawer = acquired.widget.Get();
     if (!acquired.fresh) return drawer;
     engine::GameObject& object = drawer->gameObject();
-    if (object.name() != name) object.SetName(std::string(name));
+    if (object.name() != name) object.SetName(name);
 
     const DrawerGeometry geometry = DrawerGeometryFor(pivotLocation, slideDirection, positionOffset, width,
                                                       height, TextManager::gutterOffset());

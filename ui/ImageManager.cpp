@@ -43,7 +43,7 @@ engine::UiImage* ImageManager::CreateImage(std::string_view name, std::string_vi
         });
     engine::UiImage* image = acquired.widget.Get();
     if (!acquired.fresh) return image;
-    if (image->gameObject().name() != name) image->gameObject().SetName(std::string(name));
+    if (image->gameObject().name() != name) image->gameObject().SetName(name);
     ApplyPlacement(*image->rect(),
                    PlaceByAnchor(pivotLocation, {posX, posY}, {width, height}, TextManager::gutterOffset()));
     image->sprite = engine::Resources::LoadSprite(SpritePath(imagePath));

@@ -45,7 +45,7 @@ Meter* MeterManager::CreateMeter(std::string_view name, float posX, float posY, 
         });
     Meter* meter = acquired.widget.Get();
     if (!acquired.fresh) return meter;
-    if (meter->gameObject().name() != name) meter->gameObject().SetName(std::string(name));
+    if (meter->gameObject().name() != name) meter->gameObject().SetName(name);
     ApplyPlacement(*meter->background()->rect(),
                    PlaceByAnchor(pivotLocation, {posX, posY}, {width, height}, TextManager::gutterOffset()));
     meter->Initialize(type, meterColor);

@@ -43,7 +43,7 @@ ScrollPanel* ScrollPanelManager::CreateScrollPanel(std::string_view name, float 
     ScrollPanel* panel = acquired.widget.Get();
     if (!acquired.fresh) return panel;
     engine::GameObject& object = panel->gameObject();
-    if (object.name() != name) object.SetName(std::string(name));
+    if (object.name() != name) object.SetName(name);
     const BoxPlacement placement =
         PlaceScrollPanel(pivotLocation, {posX, posY}, {width, height}, TextManager::gutterOffset());
     ApplyPlacement(*object.GetComponent<engine::UiRect>(), placement);

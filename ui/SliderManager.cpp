@@ -90,7 +90,7 @@ engine::UiSlider* SliderManager::CreateSlider(std::string_view name, float posX,
     engine::UiSlider* slider = acquired.widget.Get();
     if (!acquired.fresh) return slider;
     engine::GameObject& object = slider->gameObject();
-    if (object.name() != name) object.SetName(std::string(name));
+    if (object.name() != name) object.SetName(name);
 
     if (engine::UiRect* handle = slider->handleRect.Get()) {
         handle->transform().SetLocalScale({4.5f, 4.5f, 1});

@@ -98,7 +98,7 @@ engine::UiText* TextManager::CreateText(std::string_view name, Vec2 position, Ve
     engine::UiText* text = acquired.widget.text.Get();
     if (!acquired.fresh) return text;
 
-    if (text->gameObject().name() != name) text->gameObject().SetName(std::string(name));
+    if (text->gameObject().name() != name) text->gameObject().SetName(name);
     ApplyPlacement(*text->rect(), PlaceByAnchor(pivotLocation, position, fieldSize, s.gutterOffset));
     text->font = FontPath;
     text->color = isMenu ? s.menuFontColor : s.fontColor;
@@ -187,7 +187,7 @@ engine::UiInputField* TextManager::CreateInputField(std::string_view name,
     if (!acquired.fresh) return field;
 
     engine::GameObject& object = field->gameObject();
-    if (object.name() != name) object.SetName(std::string(name));
+    if (object.name() != name) object.SetName(name);
     ApplyPlacement(*object.GetComponent<engine::UiRect>(),
                    PlaceByAnchor(pivotLocation, {posX, posY}, {width, height}, s.gutterOffset));
     auto* background = object.GetComponent<engine::UiImage>();

@@ -268,3 +268,13 @@ TEST_F(StoreTest, KilledProcessLosesNoValueThatWasSet) {
     EXPECT_EQ(Store::GetString("name"), "before the kill");
     EXPECT_TRUE(logged.empty());
 }
+
+TEST_F(StoreTest, OnlyItsOwnerCanReadTheStoreAndItsLog) {
+    ASSERT_TRUE(Store::Open(path));
+    Store::SetString("token", "secret");
+    for (const std::string& file : {path, path + "-wal"}) {
+        if (!fs::exists(file)) continue;
+        auto permissions = fs::status(file).permissions();
+        EXPECT_EQ(permissions & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << file;
+    }
+}

@@ -291,10 +291,12 @@ TEST_F(OnlineSession, AGameOfTheRealWellPlayedToTheEndIsAcceptedWithItsLogs) {
     // The first game on a device is the tutorial: skipped, it hands over to a normal game.
     puzzle::TutorialManager::finishTutorial();
     // Hard drops until a column overflows.
+    // Stops in the frame the game ends, before the record's answer can have come back.
     ASSERT_TRUE(game->RunUntil(
         [&] {
             game->PressKey("UpArrow");
-            game->Frames(8);
+            for (int frame = 0; frame < 8 && !puzzle::GameManager::IsGameOver(); ++frame)
+                game->Frames(1);
             return puzzle::GameManager::IsGameOver();
         },
         30));
