@@ -1,7 +1,10 @@
 #include "puzzle/GameManager.h"
 
+#include "economy/Coin.h"
 #include "economy/EffectsManager.h"
+#include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
+#include "economy/Gem.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "puzzle/Block.h"
@@ -11,6 +14,7 @@
 #include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
+#include "puzzle/TutorialManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
@@ -53,11 +57,30 @@ public:
     void ComboLogged(int count, bool isClear) override {
         if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
     }
+    void ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count, bool withSound) override;
+    void CoinEarned(CoinReason reason) override { economy::Coin::SpawnBy(CoinReasonName(reason)); }
+    void GemEarned() override { economy::Gem::SpawnInGame(); }
+    void BlocksDestroyed() override {
+        if (TutorialManager::TutorialActive()) TutorialManager::RecordBlockDestroy();
+    }
 
 private:
     // A game text flashed over the well, as the text registry's flash does it.
     GameManager& owner_;
 };
+
+void GameManager::SessionEvents::ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count,
+                                               bool withSound) {
+    // Each trail carries one unit for 0.5 s; a void clearance draws them into the void block,
+    // which stands one unit above its cell.
+    constexpr float kTrailTime = 0.5f;
+    const engine::Vec3 start{from.x, from.y, 0};
+    const engine::Vec3 end = toCounter ? engine::Vec3{economy::ElementTrailManager::CounterTarget, 0, 0}
+                                       : engine::Vec3{to.x, to.y + 1, 0};
+    for (int k = 0; k < count; ++k)
+        economy::ElementTrailManager::SpawnElementTrail(ElementName(type), 1, start, end, kTrailTime,
+                                                        withSound);
+}
 
 GameManager::GameManager()
     : events_(std::make_unique<SessionEvents>(*this)),
@@ -116,9 +139,15 @@ void GameManager::StartNewGame() {
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
     economy::EffectsManager::StartGame();
     UpdateScoreText();
-    // The first game on a device belongs to the tutorial; without one, it is a normal game.
+    // The first game on a device is the tutorial (a game without its manager is a normal one).
+    if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {
+        instance->doTutorial = false;
+        BlockPairManager::StartNewGame();
+        return;
+    }
     instance->doTutorial = false;
-    BlockPairManager::StartNewGame();
+    TutorialManager::Initialize();
+    TutorialManager::StartTutorial();
 }
 
 void GameManager::QuitActiveGame() {

@@ -1,6 +1,7 @@
 #include "puzzle/GameMenu.h"
 
 #include "puzzle/GameManager.h"
+#include "shell/MainManager.h"
 #include "ui/CameraManager.h"
 
 namespace puzzle {
@@ -27,6 +28,7 @@ engine::Routine GameMenu::showRoutine() {
         GameManager::StartNewGame();
         ui::CameraManager::FadeOutScreen(kScreenFadeTime);
     }
+    counters_.Show();
 }
 
 void GameMenu::Hide() {
@@ -34,6 +36,26 @@ void GameMenu::Hide() {
     GameMenu& self = *instance;
     if (self.showing_.IsRunning()) self.StopRoutine(self.showing_);
     GameManager::ClearScoreText();
+    self.counters_.Hide();
+}
+
+void GameMenu::UpdateElementCountText() {
+    if (instance) instance->counters_.UpdateElementCountText();
+}
+
+void GameMenu::UpdateElementCountTextWithOffsets(int earthOffset, int waterOffset, int fireOffset,
+                                                 int airOffset, int voidOffset) {
+    if (instance)
+        instance->counters_.UpdateElementCountTextWithOffsets(earthOffset, waterOffset, fireOffset, airOffset,
+                                                              voidOffset);
+}
+
+engine::Vec2 GameMenu::GetElementCounterPosition(std::string_view elementName) {
+    return ElementCounters::GetElementCounterPosition(elementName, shell::MainManager::ScreenRatio);
+}
+
+engine::Vec3 GameMenu::GetElementCounterWorldPosition(std::string_view elementName) {
+    return ElementCounters::GetElementCounterWorldPosition(elementName, shell::MainManager::ScreenRatio);
 }
 
 } // namespace puzzle

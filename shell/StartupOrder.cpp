@@ -1,5 +1,6 @@
 #include "shell/StartupOrder.h"
 
+#include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
@@ -14,6 +15,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "themes/AudioManager.h"
@@ -39,6 +41,7 @@ void AttachManagers(engine::GameObject& root) {
     // BlockControlManager, PreferenceManager, ControlsManager, GameOverManager, CurrencyManager,
     // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
     // GardenManager, TutorialManager, UnlockManager.
+    root.AddComponent<economy::ElementTrailManager>();
     root.AddComponent<puzzle::GameManager>();
     root.AddComponent<menus::TitleScreen>();
     root.AddComponent<puzzle::HighScoreManager>();
@@ -50,6 +53,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
+    root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
 }
 

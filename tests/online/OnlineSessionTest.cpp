@@ -12,6 +12,7 @@
 #include "online/PreferenceManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/TutorialManager.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,8 @@ TEST_F(OnlineSession, GarbageAnswersToTheGuestButtonKeepTheGuestCredentials) {
 TEST_F(OnlineSession, AGameOfTheRealWellPlayedToTheEndIsAcceptedWithItsLogs) {
     LogInAsGuest();
     puzzle::GameManager::StartNewGame();
+    // The first game on a device is the tutorial: skipped, it hands over to a normal game.
+    puzzle::TutorialManager::finishTutorial();
     // Hard drops until a column overflows.
     // Stops in the frame the game ends, before the record's answer can have come back.
     ASSERT_TRUE(game->RunUntil(

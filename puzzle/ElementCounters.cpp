@@ -1,0 +1,145 @@
+#include "puzzle/ElementCounters.h"
+
+#include "economy/ElementTrailManager.h"
+#include "engine/Store.h"
+#include "engine/UiImage.h"
+#include "engine/UiText.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/ScoreText.h"
+#include "shell/MainManager.h"
+#include "ui/ImageManager.h"
+#include "ui/TextManager.h"
+
+#include <string>
+
+namespace puzzle {
+
+namespace {
+
+struct Slot {
+    std::string_view name;
+    float wideX, narrowX;
+};
+constexpr Slot slots[] = {{"earth", 25, 25}, {"water", 85, 55},  {"fire", 145, 85},
+                          {"air", 205, 115}, {"void", 265, 145}, {"gem", 325, 175}};
+constexpr float counterY = -125;
+constexpr float gemIconDrop = 6;
+
+engine::Color colorOf(std::string_view element) {
+    if (element == "air") return shell::MainManager::AirColor;
+    if (element == "fire") return shell::MainManager::FireColor;
+    if (element == "water") return shell::MainManager::WaterColor;
+    if (element == "earth") return shell::MainManager::EarthColor;
+    if (element == "void") return shell::MainManager::VoidColor;
+    return engine::Color::White();
+}
+
+int earned(Element element) {
+    return GameManager::instance ? GameManager::Progress().Earned(element) : 0;
+}
+
+void show(engine::UiText* text, const std::string& content) {
+    if (text) text->SetText(content);
+}
+
+} // namespace
+
+engine::Vec2 ElementCounters::GetElementCounterPosition(std::string_view elementName, float screenRatio) {
+    const bool narrow = screenRatio < narrowRatio;
+    for (const Slot& slot : slots)
+        if (slot.name == elementName) return {narrow ? slot.narrowX : slot.wideX, counterY};
+    return {0, 0};
+}
+
+engine::Vec3 ElementCounters::GetElementCounterWorldPosition(std::string_view elementName,
+                                                             float screenRatio) {
+    const engine::Vec2 p = GetElementCounterPosition(elementName, screenRatio);
+    return {2.5f - 7.5f * screenRatio + (p.x + 20) / 40, 14.5f + (p.y - 20) / 40, 0};
+}
+
+std::string ElementCounters::CountText(int earnedAmount, int inStreams) {
+    return FormatAmount(earnedAmount - inStreams);
+}
+
+void ElementCounters::create(Counter& counter, std::string_view element) {
+    const std::string name(element);
+    const engine::Vec2 position = GetElementCounterPosition(element, shell::MainManager::ScreenRatio);
+    const float size = static_cast<float>(iconSize);
+    const engine::Color color = colorOf(element);
+    if (!counter.icon) {
+        counter.icon = ui::ImageManager::CreateImage(name + "IconGame", name + "_icon", position.x,
+                                                     position.y, size, size, "UL");
+        if (counter.icon) counter.icon->color = color;
+    }
+    if (!counter.text) {
+        const engine::Vec2 at = position + textOffset;
+        counter.text = ui::TextManager::CreateText(name + "CountGame", at, {100, 40},
+                                                   engine::TextAlignment::UpperCenter, "UL", 24, true);
+        if (counter.text) counter.text->color = color;
+    }
+}
+
+void ElementCounters::createGem() {
+    const engine::Vec2 position = GetElementCounterPosition("gem", shell::MainManager::ScreenRatio);
+    if (!gem_.icon)
+        gem_.icon = ui::ImageManager::CreateImage("gemIconGame", "gem_sprites", position.x,
+                                                  position.y - gemIconDrop, 35, 28, "UL");
+    if (!gem_.text) {
+        gem_.text = ui::TextManager::CreateText("gemCountGame", position + textOffset, {100, 40},
+                                                engine::TextAlignment::UpperCenter, "UL", 24, true);
+        if (gem_.text) gem_.text->color = engine::Color::White();
+    }
+}
+
+void ElementCounters::pool(Counter& counter) {
+    counter.icon = ui::ImageManager::DestroyAndPool(counter.icon);
+    counter.text = ui::TextManager::DestroyAndPool(counter.text);
+}
+
+void ElementCounters::Show() {
+    iconSize = shell::MainManager::ScreenRatio < narrowRatio ? narrowIconSize : wideIconSize;
+    textOffset = {static_cast<float>(iconSize / 2 - 50), static_cast<float>(-iconSize)};
+    create(air_, "air");
+    create(fire_, "fire");
+    create(water_, "water");
+    create(earth_, "earth");
+    UpdateElementCountText();
+}
+
+void ElementCounters::Hide() {
+    pool(air_);
+    pool(fire_);
+    pool(water_);
+    pool(earth_);
+    pool(void_);
+    pool(gem_);
+}
+
+void ElementCounters::UpdateElementCountText() {
+    using economy::ElementTrailManager;
+    const int clears = GameManager::instance ? GameManager::clears() : 0;
+    if (clears > 0) {
+        createGem();
+        show(gem_.text, FormatAmount(clears));
+    }
+    if (earned(Element::Void) > 0) {
+        create(void_, "void");
+        show(void_.text, CountText(earned(Element::Void), ElementTrailManager::InStreams("void")));
+    }
+    show(air_.text, CountText(earned(Element::Air), ElementTrailManager::InStreams("air")));
+    show(fire_.text, CountText(earned(Element::Fire), ElementTrailManager::InStreams("fire")));
+    show(water_.text, CountText(earned(Element::Water), ElementTrailManager::InStreams("water")));
+    show(earth_.text, CountText(earned(Element::Earth), ElementTrailManager::InStreams("earth")));
+}
+
+void ElementCounters::UpdateElementCountTextWithOffsets(int earthOffset, int waterOffset, int fireOffset,
+                                                        int airOffset, int voidOffset) {
+    using engine::Store;
+    if (void_.text) show(void_.text, FormatAmount(Store::GetInt("stored_void") - voidOffset));
+    show(air_.text, FormatAmount(Store::GetInt("stored_air") - airOffset));
+    show(fire_.text, FormatAmount(Store::GetInt("stored_fire") - fireOffset));
+    show(water_.text, FormatAmount(Store::GetInt("stored_water") - waterOffset));
+    show(earth_.text, FormatAmount(Store::GetInt("stored_earth") - earthOffset));
+}
+
+} // namespace puzzle
