@@ -19,7 +19,9 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 namespace {
@@ -64,7 +66,9 @@ const Sprite* roundedSprite(int size, int r) {
             p[0] = p[1] = p[2] = 255;
             p[3] = static_cast<uint8_t>(std::clamp(r + 0.5f - d, 0.0f, 1.0f) * 255);
         }
-    auto* sprite = new Sprite; // lives for the run, like loaded resources
+    // Lives for the run, like loaded resources.
+    static std::vector<std::unique_ptr<Sprite>> made;
+    Sprite* sprite = made.emplace_back(std::make_unique<Sprite>()).get();
     sprite->texture = CreateTexture(std::move(image));
     sprite->rect = {0, 0, float(size), float(size)};
     sprite->borderLeft = sprite->borderBottom = sprite->borderRight = sprite->borderTop = float(r);
