@@ -1,6 +1,7 @@
 #include "economy/EffectsManager.h"
 
 #include "economy/Stickman.h"
+#include "economy/VortexEffect.h"
 #include "engine/Scene.h"
 #include "ui/CameraManager.h"
 
@@ -8,6 +9,10 @@ namespace economy {
 
 Stickman* EffectsManager::stickman() {
     return stickman_.Get();
+}
+
+VortexEffect* EffectsManager::vortex() {
+    return vortex_.Get();
 }
 
 void EffectsManager::StartGame() {
@@ -32,9 +37,23 @@ void EffectsManager::createStickman() {
     stickmanActive = true;
 }
 
+void EffectsManager::createVortex() {
+    VortexEffect* effect = vortex();
+    if (!effect) {
+        engine::GameObject* object = engine::GameObject::Create("Vortex");
+        object->transform().SetPosition({kVortexX, kVortexY, 0});
+        effect = object->AddComponent<VortexEffect>();
+        vortex_ = effect;
+    }
+    effect->gameObject().SetActive(true);
+    vortexActive = true;
+}
+
 void EffectsManager::StopEffects() {
     if (stickmanActive)
         if (Stickman* figure = stickman()) figure->Hide();
+    if (vortexActive)
+        if (VortexEffect* effect = vortex()) effect->Hide();
     stickmanActive = false;
     vortexActive = false;
 }

@@ -1,5 +1,6 @@
 #include "economy/Stickman.h"
 #include "economy/EffectsManager.h"
+#include "economy/VortexEffect.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -61,6 +62,21 @@ TEST_F(StickmanTest, PastTheEndOfADanceANewOneStartsAtItsFirstStep) {
     EffectsManager::NextFrame();
     EXPECT_EQ(figure->currentFrame, 0);
     EXPECT_EQ(figure->currentAnimation.size(), 16u);
+}
+
+TEST_F(StickmanTest, TheVortexIsMadeOnceFarAwayAndStoppedWithTheOtherEffects) {
+    EffectsManager::createVortex();
+    VortexEffect* effect = EffectsManager::vortex();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->gameObject().name(), "Vortex");
+    EXPECT_EQ(effect->gameObject().transform().position(), engine::Vec3(1000, 1000, 0));
+    EXPECT_TRUE(EffectsManager::vortexActive);
+    EffectsManager::StopEffects();
+    EXPECT_FALSE(effect->gameObject().activeSelf());
+    EXPECT_FALSE(EffectsManager::vortexActive);
+    EffectsManager::createVortex();
+    EXPECT_EQ(EffectsManager::vortex(), effect);
+    EXPECT_TRUE(effect->gameObject().activeSelf());
 }
 
 TEST_F(StickmanTest, WithoutTheFigureBeatsAndStopsDoNothing) {
