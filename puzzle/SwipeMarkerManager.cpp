@@ -9,9 +9,17 @@
 
 namespace puzzle {
 
+void SwipeMarkerManager::Awake() {
+    instance = this;
+}
+
+void SwipeMarkerManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 engine::GameObject* SwipeMarkerManager::Dot(int index) {
-    if (index < 0 || index >= maxDots) return nullptr;
-    return dots_[static_cast<size_t>(index)].Get();
+    if (!instance || index < 0 || index >= maxDots) return nullptr;
+    return instance->dots_[static_cast<size_t>(index)].Get();
 }
 
 engine::GameObject* SwipeMarkerManager::makeDot(int index) {
@@ -24,6 +32,8 @@ engine::GameObject* SwipeMarkerManager::makeDot(int index) {
 }
 
 void SwipeMarkerManager::ShowDots(int numDotsToShow, int dotToHighlight) {
+    if (!instance) return;
+    SwipeMarkerManager& self = *instance;
     if (numDotsToShow > maxDots) {
         engine::Log("ERROR: TOO MANY DOTS");
         return;
@@ -32,12 +42,12 @@ void SwipeMarkerManager::ShowDots(int numDotsToShow, int dotToHighlight) {
     // Surplus dots from the end are hidden; missing ones are reused or made.
     for (int i = numDotsToShow; i < maxDots; ++i)
         if (engine::GameObject* dot = Dot(i)) dot->SetActive(false);
-    numDots_ = numDotsToShow;
+    self.numDots_ = numDotsToShow;
     const engine::Color highlight = GameFontColor();
     const engine::Color inactive = InactiveMarkColor();
     for (int i = 0; i < numDotsToShow; ++i) {
         engine::GameObject* dot = Dot(i);
-        if (!dot) dot = makeDot(i);
+        if (!dot) dot = self.makeDot(i);
         dot->SetActive(true);
         const float x = 2.5f - 0.5f * static_cast<float>(numDotsToShow - 1) + static_cast<float>(i);
         dot->transform().SetPosition({x, kDotRowY, kDotZ});
@@ -47,7 +57,7 @@ void SwipeMarkerManager::ShowDots(int numDotsToShow, int dotToHighlight) {
 }
 
 void SwipeMarkerManager::HideDots() {
-    for (int i = 0; i < numDots_; ++i)
+    for (int i = 0; i < numDots(); ++i)
         if (engine::GameObject* dot = Dot(i)) dot->SetActive(false);
 }
 

@@ -5,6 +5,7 @@
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
+#include "puzzle/SwipeMarkerManager.h"
 
 namespace shell {
 namespace {
@@ -34,6 +35,7 @@ void MenuManager::Initialize() {
     // FlowerFireMenu, FlowerWaterMenu, FlowerEarthMenu, FlowerHarvestMenu, FlowerGrowMenu; each is
     // attached to the router's object (the root's).
     engine::GameObject& root = instance->gameObject();
+    root.AddComponent<puzzle::SwipeMarkerManager>();
     root.AddComponent<menus::StartMenu>();
     root.AddComponent<puzzle::GameMenu>();
     root.AddComponent<online::LogOutMenu>();

@@ -16,6 +16,7 @@ struct SwipeMarkerTest : ::testing::Test {
     void SetUp() override {
         engine::World::Reset();
         engine::Store::OpenMemory();
+        engine::GameObject::Create("Manager")->AddComponent<SwipeMarkerManager>();
     }
     void TearDown() override { engine::World::Reset(); }
 
