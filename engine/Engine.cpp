@@ -166,6 +166,19 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
         }
         recorder = &replay;
     }
+    if (options.headless && !options.script.empty() && ScriptRunner::HasPresets(options.script)) {
+        // A recording brings its own store: a fresh one in memory unless --store names a file.
+        if (options.store.empty())
+            Store::OpenMemory();
+        else
+            Store::DeleteAll();
+        std::string error;
+        if (!ScriptRunner::ApplyPresets(options.script, error)) {
+            std::fprintf(stderr, "elemora: %s\n", error.c_str());
+            StopServices();
+            return 2;
+        }
+    }
     startScene();
     int code = options.headless ? runHeadless(options) : runWindowed(options);
     recorder = nullptr;

@@ -1,7 +1,9 @@
 #include "engine/ReplayRecorder.h"
 
 #include "engine/Device.h"
+#include "engine/Json.h"
 #include "engine/Random.h"
+#include "engine/Store.h"
 
 #include <cmath>
 
@@ -28,6 +30,15 @@ bool ReplayRecorder::Open(const std::string& path, const Options& options) {
         std::fprintf(file_, "option --device-model %s\n", options.deviceModel.c_str());
     std::fprintf(file_, "option --frame-time %.17g\n", options.frameTime);
     if (options.offline) std::fprintf(file_, "option --offline\n");
+    // The local store as the session found it, so the replay starts from the same settings
+    // (tutorial done, difficulty, bindings). Session secrets stay out: a bug report must not
+    // carry the player's login, and a replay must not sign in as them.
+    Json stored = Json::Parse(Store::DumpJson());
+    for (const auto& member : stored) {
+        if (member.name == "token" || member.name == "guest_token") continue;
+        std::fprintf(file_, "preset %.*s %s\n", static_cast<int>(member.name.size()), member.name.data(),
+                     member.value.Dump().c_str());
+    }
     std::fflush(file_);
     return true;
 }

@@ -1,9 +1,11 @@
 #include "engine/ScriptRunner.h"
 
 #include "engine/Graphics.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/RunnerHooks.h"
 #include "engine/ScriptStore.h"
+#include "engine/Store.h"
 #include "engine/Time.h"
 
 #include <charconv>
@@ -69,6 +71,53 @@ std::vector<std::string> ScriptRunner::ReadOptions(const std::string& path) {
         args.insert(args.end(), w.begin() + 1, w.end());
     }
     return args;
+}
+
+namespace {
+// The header of a script: its option and preset lines, before the first command.
+template <class Visit> void forEachHeaderLine(const std::string& path, Visit visit) {
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        if (w[0] != "option" && w[0] != "preset") break;
+        if (!visit(line, w)) break;
+    }
+}
+} // namespace
+
+bool ScriptRunner::HasPresets(const std::string& path) {
+    bool found = false;
+    forEachHeaderLine(path, [&](const std::string&, const std::vector<std::string>& w) {
+        found = found || w[0] == "preset";
+        return !found;
+    });
+    return found;
+}
+
+bool ScriptRunner::ApplyPresets(const std::string& path, std::string& error) {
+    bool ok = true;
+    forEachHeaderLine(path, [&](const std::string& line, const std::vector<std::string>& w) {
+        if (w[0] != "preset") return true;
+        Json value = w.size() >= 3 ? Json::Parse(restAfter(line, 2)) : Json();
+        if (value.IsString()) {
+            Store::SetString(w[1], value.AsString());
+        } else if (value.IsNumber()) {
+            std::string text = restAfter(line, 2);
+            if (text.find_first_of(".eE") == std::string::npos)
+                Store::SetInt(w[1], value.AsInt());
+            else
+                Store::SetFloat(w[1], value.AsFloat());
+        } else {
+            error = "preset needs KEY and a JSON number or string: " + line;
+            ok = false;
+            return false;
+        }
+        return true;
+    });
+    return ok;
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -308,7 +357,8 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         expecting_ = true;
         return true;
     }
-    if (command == "option") return false; // read before the run starts (see ReadOptions)
+    // Read before the run starts (see ReadOptions and ApplyPresets).
+    if (command == "option" || command == "preset") return false;
     if (command == "input-text") {
         events.push_back(InputEvent::OfText(restAfter(line.text, 1)));
         return false;

@@ -17,6 +17,10 @@ public:
     // The `option` lines at the top of a script (a recording's seed, size, platform, ...), as
     // command-line words that the options on the real command line override.
     static std::vector<std::string> ReadOptions(const std::string& path);
+    // The `preset KEY VALUE` lines that follow them (a recording's store, VALUE as JSON): put
+    // into the store before the game starts. False when a preset line is malformed.
+    static bool ApplyPresets(const std::string& path, std::string& error);
+    static bool HasPresets(const std::string& path);
     ~ScriptRunner();
 
     // Fills the events of the next frame. False when the run is over (see failed()).
