@@ -118,7 +118,7 @@ SheetEntry& loadSheet(std::string_view path) {
     for (size_t i = 0; i < rects.size(); ++i) {
         auto sprite = std::make_unique<Sprite>(base);
         sprite->rect = rects[i];
-        if (rects.size() > 1) sprite->name += "_" + std::to_string(i);
+        if (rects.size() > 1) sprite->name.append(1, '_').append(std::to_string(i));
         entry.frames.push_back(sprite.get());
         entry.owned.push_back(std::move(sprite));
     }
