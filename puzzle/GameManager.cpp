@@ -65,7 +65,6 @@ public:
     }
 
 private:
-    // A game text flashed over the well, as the text registry's flash does it.
     GameManager& owner_;
 };
 
