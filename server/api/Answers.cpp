@@ -1,5 +1,7 @@
 #include "server/api/Answers.h"
 
+#include "server/garden/FlowerDataJson.h"
+
 #include "server/profile/Achievements.h"
 
 #include <cmath>
@@ -12,19 +14,7 @@ namespace {
 
 json GrowthData(const Garden& g) {
     if (g.state == "UNPLANTED") return json::object();
-    const auto& d = g.data;
-    return {{"veg_age", d.vegAge},
-            {"flower_age", d.flowerAge},
-            {"size", d.size},
-            {"bushiness", d.bushiness},
-            {"maturity", d.maturity},
-            {"flower_brightness", d.flowerBrightness},
-            {"flower_petal_count", d.flowerPetalCount},
-            {"flower_size", d.flowerSize},
-            {"fruit_size", d.fruitSize},
-            {"fruit_sweetness", d.fruitSweetness},
-            {"fruit_value", d.fruitValue},
-            {"health", d.health}};
+    return FlowerDataJson(g.data);
 }
 
 json Dna(const Garden& g) {

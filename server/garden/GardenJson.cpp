@@ -1,3 +1,4 @@
+#include "server/garden/FlowerDataJson.h"
 #include "server/garden/Garden.h"
 
 #include <nlohmann/json.hpp>
@@ -5,6 +6,21 @@
 namespace server {
 
 using nlohmann::json;
+
+json FlowerDataJson(const FlowerData& d) {
+    return {{"veg_age", d.vegAge},
+            {"flower_age", d.flowerAge},
+            {"size", d.size},
+            {"bushiness", d.bushiness},
+            {"maturity", d.maturity},
+            {"flower_brightness", d.flowerBrightness},
+            {"flower_petal_count", d.flowerPetalCount},
+            {"flower_size", d.flowerSize},
+            {"fruit_size", d.fruitSize},
+            {"fruit_sweetness", d.fruitSweetness},
+            {"fruit_value", d.fruitValue},
+            {"health", d.health}};
+}
 
 std::string GardenToJson(const Garden& g) {
     const auto& d = g.data;
@@ -16,19 +32,7 @@ std::string GardenToJson(const Garden& g) {
         {"age_seconds", g.ageSeconds},
         {"sprout_hours", g.sproutHours},
         {"bloom_hours", g.bloomHours},
-        {"data",
-         {{"veg_age", d.vegAge},
-          {"flower_age", d.flowerAge},
-          {"size", d.size},
-          {"bushiness", d.bushiness},
-          {"maturity", d.maturity},
-          {"flower_brightness", d.flowerBrightness},
-          {"flower_petal_count", d.flowerPetalCount},
-          {"flower_size", d.flowerSize},
-          {"fruit_size", d.fruitSize},
-          {"fruit_sweetness", d.fruitSweetness},
-          {"fruit_value", d.fruitValue},
-          {"health", d.health}}},
+        {"data", FlowerDataJson(d)},
         {"dna", {g.dna[0], g.dna[1], g.dna[2]}},
         {"soil_moisture", g.soilMoisture},
         {"sunshine", g.sunshine},
