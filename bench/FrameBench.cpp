@@ -1,7 +1,7 @@
-// The engine frame at 1280x720 on the offscreen (software) renderer: 200 tinted rotated sprites,
-// 60 rich-text widgets, 2,000 gradient triangles, 4 particle systems and 6 trails. The same frame's draw list
-// is also issued straight to an SDL software renderer, to show what the engine costs on top of SDL, and the
-// logic step runs alone to show what a frame costs without drawing.
+// The engine frame at 1280x720 on the headless renderer (the engine's own rasteriser): 200 tinted rotated
+// sprites, 60 rich-text widgets, 2,000 gradient triangles, 4 particle systems and 6 trails. The same frame's
+// draw list is also issued straight to an SDL software renderer, the fastest SDL path without a display, to
+// compare against, and the logic step runs alone to show what a frame costs without drawing.
 #include "AllocationCounter.h"
 #include "engine/Behaviour.h"
 #include "engine/Camera.h"

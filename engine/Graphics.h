@@ -11,7 +11,7 @@ class Graphics {
 public:
     // A window with the accelerated renderer.
     static bool OpenWindow(const std::string& title, int width, int height);
-    // No window: SDL's software renderer on a surface in memory.
+    // No window: our own rasteriser draws into a frame in memory.
     static bool OpenOffscreen(int width, int height);
     static void Close();
     static bool IsOpen();

@@ -7,23 +7,28 @@
 #include "engine/World.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SdlDrawContext.h"
+#include "engine/render/SoftwareDrawContext.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 
 namespace engine {
 namespace {
 struct GraphicsState {
+    // A window draws through SDL's renderer; offscreen frames, through our own rasteriser.
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr; // offscreen target
     bool software = false;
     render::TextureCache textures;
-    std::unique_ptr<render::SdlDrawContext> context; // kept, so its buffers are not remade every frame
+    render::RasterTextureCache rasterTextures;
+    std::vector<render::Pixel> frame; // offscreen pixels, rows from the top
+    int frameWidth = 0, frameHeight = 0;
+    std::unique_ptr<render::FrameContext> context; // kept, so its buffers are not remade every frame
     std::map<std::pair<int, int>, Graphics::OverlayPass> overlays; // (order, id)
     int nextOverlayId = 1;
     long drawCalls = 0;
@@ -40,7 +45,7 @@ GraphicsState& state() {
     return s;
 }
 
-void drawCamera(render::SdlDrawContext& context, Camera* camera) {
+void drawCamera(render::FrameContext& context, Camera* camera) {
     GraphicsState& s = state();
     context.BeginCamera(camera);
     if (camera->clearMode == ClearMode::SolidColor) {
@@ -68,14 +73,21 @@ void drawCamera(render::SdlDrawContext& context, Camera* camera) {
 
 void drawEverything() {
     GraphicsState& s = state();
-    s.textures.ForgetDestroyed();
-    if (!s.context) s.context = std::make_unique<render::SdlDrawContext>(s.renderer, s.textures);
-    render::SdlDrawContext& context = *s.context;
-    context.BeginFrame(Device::ScreenWidth(), Device::ScreenHeight());
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_RenderClear(s.renderer);
-    for (Camera* camera : Camera::AllCameras())
+    render::FrameContext& context = *s.context;
+    if (s.renderer) {
+        s.textures.ForgetDestroyed();
+        context.BeginFrame(Device::ScreenWidth(), Device::ScreenHeight());
+    } else {
+        s.rasterTextures.ForgetDestroyed();
+        context.BeginFrame(s.frameWidth, s.frameHeight);
+    }
+    // Black where no camera clears; skipped when the first camera paints the whole frame anyway.
+    const std::vector<Camera*>& cameras = Camera::AllCameras();
+    bool coveredByFirstCamera = !cameras.empty() && cameras.front()->clearMode == ClearMode::SolidColor &&
+                                cameras.front()->rect.x <= 0 && cameras.front()->rect.y <= 0 &&
+                                cameras.front()->rect.w >= 1 && cameras.front()->rect.h >= 1;
+    if (!coveredByFirstCamera) context.ClearFrame(Color::Black());
+    for (Camera* camera : cameras)
         drawCamera(context, camera);
     context.BeginOverlay();
     for (auto& [key, pass] : s.overlays)
@@ -88,9 +100,11 @@ bool openRenderer(SDL_Renderer* renderer, bool software) {
         Log(std::string("graphics: no renderer: ") + SDL_GetError());
         return false;
     }
-    state().renderer = renderer;
-    state().software = software;
-    state().textures.Attach(renderer, software);
+    GraphicsState& s = state();
+    s.renderer = renderer;
+    s.software = software;
+    s.textures.Attach(renderer, software);
+    s.context = std::make_unique<render::SdlDrawContext>(renderer, s.textures);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return true;
 }
@@ -133,29 +147,39 @@ bool Graphics::OpenWindow(const std::string& title, int width, int height) {
 
 bool Graphics::OpenOffscreen(int width, int height) {
     GraphicsState& s = state();
-    s.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!s.surface) {
-        Log(std::string("graphics: cannot make an offscreen surface: ") + SDL_GetError());
+    if (width <= 0 || height <= 0) {
+        Log("graphics: cannot make an offscreen frame of " + std::to_string(width) + "x" +
+            std::to_string(height));
         return false;
     }
+    s.frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    s.frameWidth = width;
+    s.frameHeight = height;
+    s.software = true;
+    auto context = std::make_unique<render::SoftwareDrawContext>(s.rasterTextures);
+    context->SetTarget(s.frame.data(), width, height);
+    s.context = std::move(context);
     Device::SetScreenSize(width, height);
-    return openRenderer(SDL_CreateSoftwareRenderer(s.surface), true);
+    return true;
 }
 
 void Graphics::Close() {
     GraphicsState& s = state();
     s.context.reset();
     s.textures.Clear();
+    s.rasterTextures.Clear();
+    s.frame.clear();
+    s.frame.shrink_to_fit();
+    s.frameWidth = s.frameHeight = 0;
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.surface) SDL_FreeSurface(s.surface);
     if (s.window) SDL_DestroyWindow(s.window);
     s.renderer = nullptr;
-    s.surface = nullptr;
     s.window = nullptr;
+    s.software = false;
 }
 
 bool Graphics::IsOpen() {
-    return state().renderer != nullptr;
+    return state().context != nullptr;
 }
 bool Graphics::IsSoftware() {
     return state().software;
@@ -166,7 +190,7 @@ long Graphics::DrawCallCount() {
 
 void Graphics::DrawFrame() {
     GraphicsState& s = state();
-    if (!s.renderer) return;
+    if (!s.context) return;
     if (s.window) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(s.renderer, &w, &h);
@@ -178,19 +202,17 @@ void Graphics::DrawFrame() {
 
 bool Graphics::SaveScreenshot(const std::string& path) {
     GraphicsState& s = state();
-    if (!s.renderer) {
+    if (!s.context) {
         Log("screenshot: nothing to draw with; " + path + " not written");
         return false;
     }
     drawEverything();
-    int width = Device::ScreenWidth(), height = Device::ScreenHeight();
+    int width = s.renderer ? Device::ScreenWidth() : s.frameWidth;
+    int height = s.renderer ? Device::ScreenHeight() : s.frameHeight;
     Image image(width, height);
-    if (s.surface) {
-        SDL_LockSurface(s.surface);
-        for (int y = 0; y < height; ++y)
-            std::copy_n(static_cast<uint8_t*>(s.surface->pixels) + y * s.surface->pitch, width * 4,
-                        image.Pixel(0, y));
-        SDL_UnlockSurface(s.surface);
+    if (!s.renderer) {
+        // The frame's words are already bytes R, G, B, A in memory.
+        std::memcpy(image.rgba.data(), s.frame.data(), image.rgba.size());
     } else if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(),
                                     width * 4) != 0) {
         Log(std::string("screenshot: cannot read the frame: ") + SDL_GetError());

@@ -1,7 +1,5 @@
 #include "engine/render/SdlDrawContext.h"
 
-#include "engine/Camera.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -108,31 +106,10 @@ SDL_Texture* TextureCache::GetTinted(TextureId texture, Color tint) {
     return entry.texture;
 }
 
-void SdlDrawContext::BeginCamera(const Camera* camera) {
-    camera_ = camera;
-    viewProjection_ = camera->ViewProjection();
-    viewportX_ = camera->rect.x * width_;
-    viewportW_ = camera->rect.w * width_;
-    viewportH_ = camera->rect.h * height_;
-    viewportY_ = height_ - (camera->rect.y + camera->rect.h) * height_;
-    clips_.clear();
-    applyClip();
-}
-
-void SdlDrawContext::BeginOverlay() {
-    camera_ = nullptr;
-    clips_.clear();
-    applyClip();
-}
-
-Vec3 SdlDrawContext::WorldToPixel(Vec3 world) const {
-    if (!camera_) return world;
-    Vec3 clip = viewProjection_.MultiplyPointAffine(world);
-    float w = viewProjection_.W(world);
-    if (w != 0 && !camera_->orthographic) clip = clip / w;
-    float depth = camera_->orthographic ? (clip.z + 1) * 0.5f : w;
-    return {viewportX_ + (clip.x + 1) * 0.5f * viewportW_, viewportY_ + (1 - clip.y) * 0.5f * viewportH_,
-            depth};
+void SdlDrawContext::ClearFrame(Color color) {
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
 }
 
 void SdlDrawContext::DrawQuad(TextureId texture, const PixelRect& source, const Vec2 c[4], Color tint) {
@@ -220,32 +197,16 @@ void SdlDrawContext::FillRect(const PixelRect& rect, Color color) {
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlDrawContext::PushClip(const PixelRect& rect) {
-    SDL_Rect r{static_cast<int>(std::floor(rect.x)), static_cast<int>(std::floor(rect.y)),
-               static_cast<int>(std::ceil(rect.w)), static_cast<int>(std::ceil(rect.h))};
-    if (!clips_.empty()) {
-        SDL_Rect both;
-        if (!SDL_IntersectRect(&clips_.back(), &r, &both)) both = SDL_Rect{0, 0, 0, 0};
-        r = both;
-    }
-    clips_.push_back(r);
-    applyClip();
-}
-
-void SdlDrawContext::PopClip() {
-    if (!clips_.empty()) clips_.pop_back();
-    applyClip();
-}
-
-void SdlDrawContext::applyClip() {
-    if (clips_.empty()) {
+void SdlDrawContext::ApplyClip(const IntRect* clip) {
+    if (!clip) {
         SDL_RenderSetClipRect(renderer_, nullptr);
-    } else if (clips_.back().w <= 0 || clips_.back().h <= 0) {
+    } else if (clip->Empty()) {
         // An empty clip must hide everything; SDL treats a zero rect as no clip at all.
         SDL_Rect offscreen{-10, -10, 1, 1};
         SDL_RenderSetClipRect(renderer_, &offscreen);
     } else {
-        SDL_RenderSetClipRect(renderer_, &clips_.back());
+        SDL_Rect r{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
+        SDL_RenderSetClipRect(renderer_, &r);
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/DrawContext.h"
+#include "engine/render/FrameContext.h"
 
 #include <SDL.h>
 
@@ -34,42 +34,22 @@ private:
     std::unordered_map<uint64_t, Entry> tinted_;
 };
 
-class SdlDrawContext final : public DrawContext {
+// Draws with an SDL renderer: the windowed game's accelerated one.
+class SdlDrawContext final : public FrameContext {
 public:
     SdlDrawContext(SDL_Renderer* renderer, TextureCache& textures)
         : renderer_(renderer), textures_(textures) {}
-    // Starts a frame of this size; the context's buffers live on from frame to frame.
-    void BeginFrame(int width, int height) {
-        width_ = width;
-        height_ = height;
-        drawCalls = 0;
-    }
 
-    void BeginCamera(const Camera* camera);
-    void BeginOverlay();
-
-    const Camera* camera() const override { return camera_; }
-    int screenWidth() const override { return width_; }
-    int screenHeight() const override { return height_; }
-    Vec3 WorldToPixel(Vec3 world) const override;
+    void ClearFrame(Color color) override;
     void DrawQuad(TextureId texture, const PixelRect& source, const Vec2 corners[4], Color tint) override;
     void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void FillRect(const PixelRect& rect, Color color) override;
-    void PushClip(const PixelRect& rect) override;
-    void PopClip() override;
-
-    long drawCalls = 0;
 
 private:
-    void applyClip();
+    void ApplyClip(const IntRect* clip) override;
     SDL_Renderer* renderer_;
     TextureCache& textures_;
-    int width_ = 0, height_ = 0;
-    const Camera* camera_ = nullptr;
-    Mat4 viewProjection_;
-    float viewportX_ = 0, viewportY_ = 0, viewportW_ = 0, viewportH_ = 0;
-    std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> scratch_;
 };
 

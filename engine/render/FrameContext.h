@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/DrawContext.h"
+#include "engine/Math.h"
+#include "engine/render/IntRect.h"
+
+#include <vector>
+
+namespace engine::render {
+
+// One frame's drawing: camera passes, then the overlay pass. The camera maths and the clip
+// stack are the same whatever draws the pixels; a back end supplies the drawing itself.
+class FrameContext : public DrawContext {
+public:
+    // Starts a frame of this size; the context's buffers live on from frame to frame.
+    void BeginFrame(int width, int height);
+    void BeginCamera(const Camera* camera);
+    void BeginOverlay();
+    // Fills the whole frame, opaque.
+    virtual void ClearFrame(Color color) = 0;
+
+    const Camera* camera() const override { return camera_; }
+    int screenWidth() const override { return width_; }
+    int screenHeight() const override { return height_; }
+    Vec3 WorldToPixel(Vec3 world) const override;
+    void PushClip(const PixelRect& rect) override;
+    void PopClip() override;
+
+    long drawCalls = 0;
+
+protected:
+    // The clip from now on: null for none; an empty rectangle hides everything.
+    virtual void ApplyClip(const IntRect* clip) = 0;
+
+private:
+    void applyTopClip();
+    int width_ = 0, height_ = 0;
+    const Camera* camera_ = nullptr;
+    Mat4 viewProjection_;
+    float viewportX_ = 0, viewportY_ = 0, viewportW_ = 0, viewportH_ = 0;
+    std::vector<IntRect> clips_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,61 @@
+#pragma once
+#include "engine/Math.h"
+#include "engine/render/IntRect.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::render {
+
+// One pixel of the frame or of a texture: bytes R, G, B, A in memory (a little-endian word).
+using Pixel = uint32_t;
+
+// A texture as the rasteriser samples it: colours premultiplied by alpha, so that filtering
+// has no dark fringes and blending needs no division.
+struct RasterTexture {
+    int width = 0, height = 0;
+    bool smooth = true;
+    bool opaqueWhite = false; // every texel opaque white: drawing with it is drawing flat colour
+    std::vector<Pixel> texels;
+};
+
+// Premultiplies straight-alpha RGBA bytes.
+RasterTexture MakeRasterTexture(const uint8_t* rgba, int width, int height, bool smooth);
+
+// A corner of a convex polygon.
+struct RasterVertex {
+    float x = 0, y = 0; // frame pixels, origin at the top left
+    float u = 0, v = 0; // texture pixels
+    Color color;        // straight alpha; multiplies the texture
+};
+
+// Draws into a frame of pixels with SDL's blend rule (source over, alpha too): polygons with
+// colour interpolated across them, bilinear or nearest texture sampling, and clipping. A pixel is
+// covered when its centre is inside, with the left and top edges inclusive, so polygons sharing
+// an edge cover each pixel once.
+class Rasteriser {
+public:
+    void SetTarget(Pixel* pixels, int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Limits drawing to the rectangle (within the target). An empty rectangle hides everything.
+    void SetClip(const IntRect& clip);
+    void ResetClip() { SetClip({0, 0, width_, height_}); }
+
+    // Fills the clip rectangle, ignoring blending.
+    void Clear(Color color);
+    void FillRect(float x, float y, float w, float h, Color color);
+    // A convex polygon of 3 to 8 corners, clockwise or not. `texels` limits where the texture is
+    // read (a frame of a sprite sheet must not bleed into its neighbours); null: all of it.
+    void DrawPolygon(const RasterVertex* corners, int count, const RasterTexture* texture,
+                     const IntRect* texels = nullptr);
+    // A texture drawn without scaling at whole pixels: the sharp path for text.
+    void Copy(const RasterTexture& texture, const IntRect& source, int x, int y, Color tint);
+
+private:
+    Pixel* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
+    IntRect clip_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,24 @@
+#include "engine/render/RasterTextureCache.h"
+
+namespace engine::render {
+
+const RasterTexture* RasterTextureCache::Get(TextureId texture) {
+    uint32_t version = TextureVersion(texture);
+    if (version == 0) return nullptr;
+    Entry& entry = entries_[texture];
+    if (entry.version != version) {
+        const Image* image = TextureImage(texture);
+        entry.texture =
+            MakeRasterTexture(image->rgba.data(), image->width, image->height, TextureSmooth(texture));
+        entry.version = version;
+    }
+    if (entry.texture.width == 0 || entry.texture.height == 0) return nullptr;
+    return &entry.texture;
+}
+
+void RasterTextureCache::ForgetDestroyed() {
+    for (TextureId id : TakeDestroyedTextures())
+        entries_.erase(id);
+}
+
+} // namespace engine::render
