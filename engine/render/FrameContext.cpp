@@ -13,6 +13,7 @@ void FrameContext::BeginFrame(int width, int height) {
     drawCalls = 0;
     camera_ = nullptr;
     clips_.clear();
+    StartFrame();
     applyTopClip();
 }
 

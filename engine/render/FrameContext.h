@@ -17,6 +17,8 @@ public:
     void BeginOverlay();
     // Fills the whole frame, opaque.
     virtual void ClearFrame(Color color) = 0;
+    // Ends the frame's drawing: a back end that records draws carries them out here.
+    virtual void FinishFrame() {}
 
     const Camera* camera() const override { return camera_; }
     int screenWidth() const override { return width_; }
@@ -28,6 +30,8 @@ public:
     long drawCalls = 0;
 
 protected:
+    // A new frame begins (before any draw).
+    virtual void StartFrame() {}
     // The clip from now on: null for none; an empty rectangle hides everything.
     virtual void ApplyClip(const IntRect* clip) = 0;
 

@@ -92,6 +92,7 @@ void drawEverything() {
     context.BeginOverlay();
     for (auto& [key, pass] : s.overlays)
         pass(context);
+    context.FinishFrame();
     s.drawCalls += context.drawCalls;
 }
 

@@ -284,12 +284,18 @@ void Rasteriser::SetTarget(Pixel* pixels, int width, int height) {
     pixels_ = pixels;
     width_ = width;
     height_ = height;
+    SetLimit({0, 0, width, height});
+}
+
+void Rasteriser::SetLimit(const IntRect& limit) {
+    limit_ = {std::max(limit.x0, 0), std::max(limit.y0, 0), std::min(limit.x1, width_),
+              std::min(limit.y1, height_)};
     ResetClip();
 }
 
 void Rasteriser::SetClip(const IntRect& clip) {
-    clip_ = {std::max(clip.x0, 0), std::max(clip.y0, 0), std::min(clip.x1, width_),
-             std::min(clip.y1, height_)};
+    clip_ = {std::max(clip.x0, limit_.x0), std::max(clip.y0, limit_.y0), std::min(clip.x1, limit_.x1),
+             std::min(clip.y1, limit_.y1)};
 }
 
 void Rasteriser::Clear(Color color) {
@@ -343,6 +349,15 @@ void Rasteriser::DrawPolygon(const RasterVertex* corners, int count, const Raste
     if (count < 3 || count > 8 || clip_.Empty()) return;
     for (int i = 0; i < count; ++i)
         if (!finite(corners[i])) return;
+    float top = corners[0].y, bottom = corners[0].y;
+    for (int i = 1; i < count; ++i) {
+        top = std::min(top, corners[i].y);
+        bottom = std::max(bottom, corners[i].y);
+    }
+    // Most polygons miss a band of the frame: they leave before any setup.
+    int rowStart = std::max(firstCentreFrom(top), clip_.y0),
+        rowEnd = std::min(firstCentreFrom(bottom), clip_.y1);
+    if (rowEnd <= rowStart) return;
     if (texture && (texture->width <= 0 || texture->height <= 0)) return;
     // Texture positions step in 16.16 fixed point: beyond ±30,000 texels they would overflow.
     for (int i = 0; texture && i < count; ++i)
@@ -414,11 +429,6 @@ void Rasteriser::DrawPolygon(const RasterVertex* corners, int count, const Raste
                         : sampling == Sampling::Nearest ? spanFor<Sampling::Nearest>(shading)
                                                         : spanFor<Sampling::Bilinear>(shading);
 
-    float top = o.y, bottom = o.y;
-    for (int i = 1; i < count; ++i) {
-        top = std::min(top, corners[i].y);
-        bottom = std::max(bottom, corners[i].y);
-    }
     // Each edge from its upper end down, so that two polygons sharing it find the same crossings.
     struct Edge {
         float x, y, bottom, dxdy;
@@ -432,8 +442,6 @@ void Rasteriser::DrawPolygon(const RasterVertex* corners, int count, const Raste
         edges[edgeCount++] = {upper.x, upper.y, lower.y, (lower.x - upper.x) / (lower.y - upper.y)};
     }
 
-    int rowStart = std::max(firstCentreFrom(top), clip_.y0),
-        rowEnd = std::min(firstCentreFrom(bottom), clip_.y1);
     for (int row = rowStart; row < rowEnd; ++row) {
         float centreY = static_cast<float>(row) + 0.5f;
         float left = 1e30f, right = -1e30f;

@@ -38,9 +38,12 @@ public:
     void SetTarget(Pixel* pixels, int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
-    // Limits drawing to the rectangle (within the target). An empty rectangle hides everything.
+    // The part of the target this rasteriser may touch (a band of the frame drawn by one
+    // thread); clips are cut to it. The whole target by default.
+    void SetLimit(const IntRect& limit);
+    // Limits drawing to the rectangle (within the limit). An empty rectangle hides everything.
     void SetClip(const IntRect& clip);
-    void ResetClip() { SetClip({0, 0, width_, height_}); }
+    void ResetClip() { SetClip(limit_); }
 
     // Fills the clip rectangle, ignoring blending.
     void Clear(Color color);
@@ -55,7 +58,7 @@ public:
 private:
     Pixel* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
-    IntRect clip_;
+    IntRect limit_, clip_;
 };
 
 } // namespace engine::render

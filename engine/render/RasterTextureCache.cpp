@@ -7,13 +7,14 @@ const RasterTexture* RasterTextureCache::Get(TextureId texture) {
     if (version == 0) return nullptr;
     Entry& entry = entries_[texture];
     if (entry.version != version) {
+        if (entry.texture) replaced_.push_back(std::move(entry.texture));
         const Image* image = TextureImage(texture);
-        entry.texture =
-            MakeRasterTexture(image->rgba.data(), image->width, image->height, TextureSmooth(texture));
+        entry.texture = std::make_unique<RasterTexture>(
+            MakeRasterTexture(image->rgba.data(), image->width, image->height, TextureSmooth(texture)));
         entry.version = version;
     }
-    if (entry.texture.width == 0 || entry.texture.height == 0) return nullptr;
-    return &entry.texture;
+    if (entry.texture->width == 0 || entry.texture->height == 0) return nullptr;
+    return entry.texture.get();
 }
 
 void RasterTextureCache::ForgetDestroyed() {

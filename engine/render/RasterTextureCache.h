@@ -3,25 +3,35 @@
 #include "engine/render/Raster.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::render {
 
-// Engine textures in the rasteriser's form, remade when a texture changes.
+// Engine textures in the rasteriser's form, remade when a texture changes. A texture handed
+// out stays valid until EndFrame, even if it changes meanwhile: frames are drawn after they
+// are recorded.
 class RasterTextureCache {
 public:
     // Null for a texture that does not exist (or has no pixels).
     const RasterTexture* Get(TextureId texture);
     // Frees the copies of textures the engine has destroyed.
     void ForgetDestroyed();
-    void Clear() { entries_.clear(); }
+    // Frees the copies replaced during the frame.
+    void EndFrame() { replaced_.clear(); }
+    void Clear() {
+        entries_.clear();
+        replaced_.clear();
+    }
 
 private:
     struct Entry {
         uint32_t version = 0;
-        RasterTexture texture;
+        std::unique_ptr<RasterTexture> texture;
     };
     std::unordered_map<TextureId, Entry> entries_;
+    std::vector<std::unique_ptr<RasterTexture>> replaced_;
 };
 
 } // namespace engine::render

@@ -1,22 +1,98 @@
 #include "engine/render/SoftwareDrawContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
 namespace {
 constexpr float Near = 0.01f; // pixels: closer than this counts as equal
+// Bands per thread: more bands than threads even out frames whose busy part is in one place.
+constexpr int BandsPerThread = 3;
+constexpr int MinimumBandHeight = 16;
+} // namespace
+
+SoftwareDrawContext::SoftwareDrawContext(RasterTextureCache& textures, int threads)
+    : textures_(textures), workers_(std::clamp(threads, 1, 8)) {}
+
+void SoftwareDrawContext::SetTarget(Pixel* pixels, int width, int height) {
+    pixels_ = pixels;
+    width_ = width;
+    height_ = height;
+    int threads = workers_.threads();
+    bands_ = threads == 1 ? 1 : std::clamp(height / MinimumBandHeight, 1, threads * BandsPerThread);
+}
+
+void SoftwareDrawContext::StartFrame() {
+    commands_.clear();
+    corners_.clear();
 }
 
 void SoftwareDrawContext::ClearFrame(Color color) {
-    raster_.ResetClip();
-    raster_.Clear(color);
+    Command unclip;
+    unclip.kind = Command::Kind::Unclip;
+    commands_.push_back(unclip);
+    Command clear;
+    clear.kind = Command::Kind::Clear;
+    clear.color = color;
+    commands_.push_back(clear);
 }
 
 void SoftwareDrawContext::ApplyClip(const IntRect* clip) {
-    if (clip)
-        raster_.SetClip(*clip);
-    else
-        raster_.ResetClip();
+    Command command;
+    command.kind = clip ? Command::Kind::Clip : Command::Kind::Unclip;
+    if (clip) command.rect = *clip;
+    commands_.push_back(command);
+}
+
+void SoftwareDrawContext::addPolygon(const RasterVertex* corners, int count, const RasterTexture* texture,
+                                     const IntRect* texels) {
+    Command command;
+    command.kind = Command::Kind::Polygon;
+    command.cornerCount = static_cast<uint8_t>(count);
+    command.firstCorner = static_cast<uint32_t>(corners_.size());
+    command.texture = texture;
+    command.texelsLimited = texels != nullptr;
+    if (texels) command.rect = *texels;
+    corners_.insert(corners_.end(), corners, corners + count);
+    commands_.push_back(command);
+}
+
+void SoftwareDrawContext::FinishFrame() {
+    if (!pixels_) return;
+    auto band = [this](int index) { drawBand(index); };
+    workers_.Run(bands_, band);
+    commands_.clear();
+    corners_.clear();
+    textures_.EndFrame();
+}
+
+void SoftwareDrawContext::drawBand(int band) {
+    Rasteriser raster;
+    raster.SetTarget(pixels_, width_, height_);
+    raster.SetLimit({0, height_ * band / bands_, width_, height_ * (band + 1) / bands_});
+    for (const Command& c : commands_) {
+        switch (c.kind) {
+        case Command::Kind::Polygon:
+            raster.DrawPolygon(&corners_[c.firstCorner], c.cornerCount, c.texture,
+                               c.texelsLimited ? &c.rect : nullptr);
+            break;
+        case Command::Kind::Copy:
+            raster.Copy(*c.texture, c.rect, c.x, c.y, c.color);
+            break;
+        case Command::Kind::Fill:
+            raster.FillRect(c.area.x, c.area.y, c.area.w, c.area.h, c.color);
+            break;
+        case Command::Kind::Clip:
+            raster.SetClip(c.rect);
+            break;
+        case Command::Kind::Unclip:
+            raster.ResetClip();
+            break;
+        case Command::Kind::Clear:
+            raster.Clear(c.color);
+            break;
+        }
+    }
 }
 
 void SoftwareDrawContext::DrawQuad(TextureId texture, const PixelRect& source, const Vec2 c[4], Color tint) {
@@ -33,8 +109,14 @@ void SoftwareDrawContext::DrawQuad(TextureId texture, const PixelRect& source, c
                    bl.y > tl.y;
     if (upright && std::fabs(br.x - bl.x - source.w) < Near && std::fabs(bl.y - tl.y - source.h) < Near &&
         source.x == std::floor(source.x) && source.y == std::floor(source.y)) {
-        raster_.Copy(*image, texels, static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
-                     tint);
+        Command copy;
+        copy.kind = Command::Kind::Copy;
+        copy.texture = image;
+        copy.rect = texels;
+        copy.x = static_cast<int>(std::lround(tl.x));
+        copy.y = static_cast<int>(std::lround(tl.y));
+        copy.color = tint;
+        commands_.push_back(copy);
         return;
     }
     float u0 = source.x, u1 = source.x + source.w, v0 = source.y, v1 = source.y + source.h;
@@ -46,13 +128,57 @@ void SoftwareDrawContext::DrawQuad(TextureId texture, const PixelRect& source, c
     // is two triangles, as a GPU would draw it.
     Vec2 fourth = br + tl - bl;
     if (std::fabs(fourth.x - tr.x) < 0.5f && std::fabs(fourth.y - tr.y) < 0.5f) {
-        raster_.DrawPolygon(quad, 4, image, &texels);
+        addPolygon(quad, 4, image, &texels);
         return;
     }
     RasterVertex first[3] = {quad[0], quad[1], quad[2]}, second[3] = {quad[0], quad[2], quad[3]};
-    raster_.DrawPolygon(first, 3, image, &texels);
-    raster_.DrawPolygon(second, 3, image, &texels);
+    addPolygon(first, 3, image, &texels);
+    addPolygon(second, 3, image, &texels);
 }
+
+namespace {
+bool samePlace(const RasterVertex& a, const RasterVertex& b) {
+    return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+
+// Two triangles that share an edge and make a convex quad with the same linear colours and
+// texture positions as the two would have: drawn as one polygon, half the setup and rows.
+bool mergeIntoQuad(const RasterVertex (&first)[3], const RasterVertex (&second)[3], RasterVertex (&quad)[4]) {
+    for (int shared = 0; shared < 3; ++shared) {
+        // first's edge (shared+1, shared+2) against every pairing of second's corners.
+        const RasterVertex &apex = first[shared], &e0 = first[(shared + 1) % 3],
+                           &e1 = first[(shared + 2) % 3];
+        for (int k = 0; k < 3; ++k) {
+            const RasterVertex &s0 = second[k], &s1 = second[(k + 1) % 3], &other = second[(k + 2) % 3];
+            if (!((samePlace(s0, e0) && samePlace(s1, e1)) || (samePlace(s0, e1) && samePlace(s1, e0))))
+                continue;
+            quad[0] = apex, quad[1] = e0, quad[2] = other, quad[3] = e1;
+            float turn = 0;
+            for (int i = 0; i < 4; ++i) {
+                const RasterVertex &a = quad[i], &b = quad[(i + 1) % 4], &c = quad[(i + 2) % 4];
+                float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+                if (cross == 0 || (turn != 0 && (cross > 0) != (turn > 0))) return false;
+                turn = cross;
+            }
+            // The fourth corner must lie on the first triangle's planes of colour and texture.
+            float area = (e0.x - apex.x) * (e1.y - apex.y) - (e1.x - apex.x) * (e0.y - apex.y);
+            float wb = ((other.x - apex.x) * (e1.y - apex.y) - (e1.x - apex.x) * (other.y - apex.y)) / area;
+            float wc = ((e0.x - apex.x) * (other.y - apex.y) - (other.x - apex.x) * (e0.y - apex.y)) / area;
+            auto predicted = [&](float a, float b, float c) { return a + (b - a) * wb + (c - a) * wc; };
+            auto near = [](float want, float got, float tolerance) {
+                return std::fabs(want - got) <= tolerance;
+            };
+            return near(predicted(apex.u, e0.u, e1.u), other.u, 0.01f) &&
+                   near(predicted(apex.v, e0.v, e1.v), other.v, 0.01f) &&
+                   near(predicted(apex.color.r, e0.color.r, e1.color.r), other.color.r, 0.002f) &&
+                   near(predicted(apex.color.g, e0.color.g, e1.color.g), other.color.g, 0.002f) &&
+                   near(predicted(apex.color.b, e0.color.b, e1.color.b), other.color.b, 0.002f) &&
+                   near(predicted(apex.color.a, e0.color.a, e1.color.a), other.color.a, 0.002f);
+        }
+    }
+    return false;
+}
+} // namespace
 
 void SoftwareDrawContext::DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
                                         const int* indices, int indexCount) {
@@ -65,17 +191,34 @@ void SoftwareDrawContext::DrawTriangles(TextureId texture, const Vertex* vertice
         const Vertex& v = vertices[index];
         return RasterVertex{v.position.x, v.position.y, v.uv.x * tw, v.uv.y * th, v.color};
     };
+    auto triangleAt = [&](int i, RasterVertex(&out)[3]) {
+        if (i + 2 >= indexCount) return false;
+        for (int k = 0; k < 3; ++k) {
+            int index = indices[i + k];
+            if (index < 0 || index >= vertexCount) return false;
+            out[k] = corner(index);
+        }
+        return true;
+    };
+    RasterVertex first[3], second[3], quad[4];
     for (int i = 0; i + 2 < indexCount; i += 3) {
-        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
-        RasterVertex triangle[3] = {corner(a), corner(b), corner(c)};
-        raster_.DrawPolygon(triangle, 3, image);
+        if (!triangleAt(i, first)) continue;
+        if (triangleAt(i + 3, second) && mergeIntoQuad(first, second, quad)) {
+            addPolygon(quad, 4, image, nullptr);
+            i += 3;
+            continue;
+        }
+        addPolygon(first, 3, image, nullptr);
     }
 }
 
 void SoftwareDrawContext::FillRect(const PixelRect& rect, Color color) {
     ++drawCalls;
-    raster_.FillRect(rect.x, rect.y, rect.w, rect.h, color);
+    Command fill;
+    fill.kind = Command::Kind::Fill;
+    fill.area = rect;
+    fill.color = color;
+    commands_.push_back(fill);
 }
 
 } // namespace engine::render

@@ -1,27 +1,60 @@
 #pragma once
+#include "engine/render/BandWorkers.h"
 #include "engine/render/FrameContext.h"
 #include "engine/render/Raster.h"
 #include "engine/render/RasterTextureCache.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine::render {
 
-// Draws with our own rasteriser into a frame in memory: the headless game's renderer.
+// Draws with our own rasteriser into a frame in memory: the headless game's renderer. Draws
+// are recorded, then the frame is rasterised in horizontal bands shared out among threads;
+// every pixel sees the same draws in the same order, so the picture does not depend on how
+// many threads drew it.
 class SoftwareDrawContext final : public FrameContext {
 public:
-    explicit SoftwareDrawContext(RasterTextureCache& textures) : textures_(textures) {}
+    explicit SoftwareDrawContext(RasterTextureCache& textures, int threads = BandWorkers::UsableCores());
     // The frame to draw into, `width` pixels a row; call before BeginFrame.
-    void SetTarget(Pixel* pixels, int width, int height) { raster_.SetTarget(pixels, width, height); }
+    void SetTarget(Pixel* pixels, int width, int height);
 
     void ClearFrame(Color color) override;
     void DrawQuad(TextureId texture, const PixelRect& source, const Vec2 corners[4], Color tint) override;
     void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void FillRect(const PixelRect& rect, Color color) override;
+    // Rasterises what the frame recorded.
+    void FinishFrame() override;
+
+    int threads() const { return workers_.threads(); }
 
 private:
+    struct Command {
+        enum class Kind : uint8_t { Polygon, Copy, Fill, Clip, Unclip, Clear };
+        Kind kind = Kind::Polygon;
+        uint8_t cornerCount = 0;
+        bool texelsLimited = false;
+        uint32_t firstCorner = 0;
+        const RasterTexture* texture = nullptr;
+        IntRect rect; // Polygon: readable texels; Copy: source; Clip: the clip
+        int x = 0, y = 0;
+        Color color;
+        PixelRect area; // Fill
+    };
+    void StartFrame() override;
     void ApplyClip(const IntRect* clip) override;
-    Rasteriser raster_;
+    void addPolygon(const RasterVertex* corners, int count, const RasterTexture* texture,
+                    const IntRect* texels);
+    void drawBand(int band);
+
     RasterTextureCache& textures_;
+    Pixel* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
+    int bands_ = 1;
+    std::vector<Command> commands_;
+    std::vector<RasterVertex> corners_;
+    BandWorkers workers_;
 };
 
 } // namespace engine::render

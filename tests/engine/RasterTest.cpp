@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -252,50 +253,108 @@ TEST(Raster, TexturesArePremultipliedAndKnowWhenTheyArePlainWhite) {
     EXPECT_TRUE(solid(3, 3, 255, 255, 255, 255).opaqueWhite);
 }
 
-// The context over the rasteriser: sprites as quads, and its clip stack.
-TEST(SoftwareDrawContext, DrawsQuadsTurnedOrUprightAndHonoursNestedClips) {
-    Image image(8, 8);
-    for (int i = 0; i < 64; ++i) {
-        uint8_t* p = image.Pixel(i % 8, i / 8);
-        p[0] = p[1] = p[2] = p[3] = 255;
+// The context over the rasteriser: sprites as quads, clips, and frames drawn in bands.
+class SoftwareContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Image image(8, 8);
+        for (int i = 0; i < 64; ++i) {
+            uint8_t* p = image.Pixel(i % 8, i / 8);
+            p[0] = static_cast<uint8_t>(i * 4);
+            p[1] = p[2] = p[3] = 255;
+        }
+        texture = CreateTexture(std::move(image));
     }
-    TextureId texture = CreateTexture(std::move(image));
+    void TearDown() override {
+        DestroyTexture(texture);
+        cache.ForgetDestroyed();
+    }
+    // One frame of `draw` into a 100x100 frame, by that many threads.
+    template <class Draw> std::vector<Pixel> frame(int threads, Draw draw) {
+        std::vector<Pixel> pixels(100 * 100);
+        SoftwareDrawContext context(cache, threads);
+        context.SetTarget(pixels.data(), 100, 100);
+        context.BeginFrame(100, 100);
+        context.ClearFrame(Color::Black());
+        draw(context);
+        context.FinishFrame();
+        return pixels;
+    }
+    static int countOf(const std::vector<Pixel>& pixels, Pixel value) {
+        return static_cast<int>(std::count(pixels.begin(), pixels.end(), value));
+    }
+    static void square(Vec2 (&corners)[4], Vec2 centre, float half, float radians) {
+        const Vec2 offsets[4] = {{-half, half}, {half, half}, {half, -half}, {-half, -half}};
+        float c = std::cos(radians), s = std::sin(radians);
+        for (int i = 0; i < 4; ++i)
+            corners[i] = {centre.x + c * offsets[i].x - s * offsets[i].y,
+                          centre.y + s * offsets[i].x + c * offsets[i].y};
+    }
+    TextureId texture = 0;
     RasterTextureCache cache;
-    std::vector<Pixel> pixels(100 * 100);
-    SoftwareDrawContext context(cache);
-    context.SetTarget(pixels.data(), 100, 100);
-    context.BeginFrame(100, 100);
-    context.ClearFrame(Color::Black());
-    auto whiteCount = [&] {
-        int n = 0;
-        for (Pixel p : pixels)
-            n += p == 0xFFFFFFFFu;
-        return n;
-    };
-    // Upright and unscaled, then turned 30 degrees: the same area either way.
-    Vec2 upright[4] = {{10, 30}, {30, 30}, {30, 10}, {10, 10}};
-    context.DrawQuad(texture, {0, 0, 8, 8}, upright, Color::White());
-    EXPECT_EQ(whiteCount(), 400);
-    context.ClearFrame(Color::Black());
-    float c = std::cos(0.5236f), s = std::sin(0.5236f);
-    Vec2 turned[4];
-    const Vec2 offsets[4] = {{-10, 10}, {10, 10}, {10, -10}, {-10, -10}};
-    for (int i = 0; i < 4; ++i)
-        turned[i] = {60 + c * offsets[i].x - s * offsets[i].y, 60 + s * offsets[i].x + c * offsets[i].y};
-    context.DrawQuad(texture, {0, 0, 8, 8}, turned, Color::White());
-    EXPECT_NEAR(whiteCount(), 400, 40);
+};
 
-    context.ClearFrame(Color::Black());
-    context.PushClip({0, 0, 50, 50});
-    context.PushClip({40, 40, 50, 50});
-    context.FillRect({0, 0, 100, 100}, Color::White());
-    EXPECT_EQ(whiteCount(), 100); // 40..50 both ways
-    context.PopClip();
-    context.PopClip();
-    context.FillRect({0, 0, 100, 100}, Color::White());
-    EXPECT_EQ(whiteCount(), 100 * 100);
-    DestroyTexture(texture);
-    cache.ForgetDestroyed();
+TEST_F(SoftwareContextTest, DrawsQuadsUprightOrTurnedAndHonoursNestedClips) {
+    const Color opaque = Color::White();
+    auto upright = frame(1, [&](SoftwareDrawContext& context) {
+        Vec2 corners[4] = {{10, 30}, {30, 30}, {30, 10}, {10, 10}};
+        context.DrawQuad(texture, {0, 0, 8, 8}, corners, opaque); // scaled up 2.5 times
+    });
+    EXPECT_EQ(countOf(upright, 0xFF000000u), 100 * 100 - 400);
+    auto turned = frame(1, [&](SoftwareDrawContext& context) {
+        Vec2 corners[4];
+        square(corners, {60, 60}, 10, 0.5236f);
+        context.DrawQuad(texture, {0, 0, 8, 8}, corners, {0, 1, 1, 1});
+    });
+    EXPECT_NEAR(countOf(turned, 0xFFFFFF00u), 400, 40); // green and blue only
+    auto clipped = frame(1, [&](SoftwareDrawContext& context) {
+        context.PushClip({0, 0, 50, 50});
+        context.PushClip({40, 40, 50, 50});
+        context.FillRect({0, 0, 100, 100}, opaque);
+        context.PopClip();
+        context.PopClip();
+        context.FillRect({90, 90, 10, 10}, opaque);
+    });
+    EXPECT_EQ(countOf(clipped, 0xFFFFFFFFu), 100 + 100); // 40..50 both ways, then the corner
+}
+
+TEST_F(SoftwareContextTest, BandsDrawTheSamePictureAsOneThread) {
+    auto busy = [&](SoftwareDrawContext& context) {
+        for (int i = 0; i < 40; ++i) {
+            Vec2 corners[4];
+            square(corners, {static_cast<float>(i * 37 % 100), static_cast<float>(i * 53 % 100)},
+                   4.0f + i % 9, 0.3f * static_cast<float>(i));
+            context.DrawQuad(texture, {0, 0, 8, 8}, corners, {1, 0.5f, 0.25f, 0.6f});
+            if (i == 20) context.PushClip({10, 5, 70, 60});
+        }
+        context.PopClip();
+        Vertex fan[3] = {{{0, 100}, {0, 1, 0, 0.5f}, {0, 0}},
+                         {{100, 0}, {1, 0, 0, 0.5f}, {1, 0}},
+                         {{100, 100}, {0, 0, 1, 0.5f}, {1, 1}}};
+        const int indices[3] = {0, 1, 2};
+        context.DrawTriangles(0, fan, 3, indices, 3);
+        context.FillRect({5, 50, 90, 3}, {1, 1, 1, 0.3f});
+    };
+    std::vector<Pixel> alone = frame(1, busy);
+    for (int threads : {2, 3, 8})
+        EXPECT_EQ(frame(threads, busy), alone) << threads << " threads";
+}
+
+TEST_F(SoftwareContextTest, ATextureChangedMidFrameKeepsWhatWasDrawnBeforeTheChange) {
+    auto pixels = frame(2, [&](SoftwareDrawContext& context) {
+        Vec2 left[4] = {{0, 8}, {8, 8}, {8, 0}, {0, 0}};
+        context.DrawQuad(texture, {0, 0, 8, 8}, left, Color::White());
+        Image red(2, 2);
+        for (int i = 0; i < 4; ++i) {
+            uint8_t* p = red.Pixel(i % 2, i / 2);
+            p[0] = p[3] = 255;
+        }
+        UpdateTexture(texture, std::move(red));
+        Vec2 right[4] = {{50, 2}, {52, 2}, {52, 0}, {50, 0}};
+        context.DrawQuad(texture, {0, 0, 2, 2}, right, Color::White());
+    });
+    EXPECT_EQ(pixels[7 * 100 + 7], 0xFFFFFFFCu); // the old texture's last texel, 252 red
+    EXPECT_EQ(pixels[1 * 100 + 51], 0xFF0000FFu);
 }
 
 } // namespace
