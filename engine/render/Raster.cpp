@@ -359,9 +359,10 @@ void Rasteriser::DrawPolygon(const RasterVertex* corners, int count, const Raste
         rowEnd = std::min(firstCentreFrom(bottom), clip_.y1);
     if (rowEnd <= rowStart) return;
     if (texture && (texture->width <= 0 || texture->height <= 0)) return;
-    // Texture positions step in 16.16 fixed point: beyond ±30,000 texels they would overflow.
+    // Texture positions step in 16.16 fixed point, steps limited to ±15,000 texels: positions
+    // beyond ±16,000 texels could overflow.
     for (int i = 0; texture && i < count; ++i)
-        if (std::fabs(corners[i].u) > 30000 || std::fabs(corners[i].v) > 30000) return;
+        if (std::fabs(corners[i].u) > 16000 || std::fabs(corners[i].v) > 16000) return;
 
     // Values change linearly across the polygon: their slopes come from its largest fan triangle.
     const RasterVertex& o = corners[0];
