@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "online/ServerManager.h"
 #include "shell/InitializerScript.h"
+#include "shell/MainManager.h"
 
 #include <chrono>
 #include <thread>
@@ -37,6 +39,13 @@ void GameSession::Stop() {
     engine::RemoveLogListener(listener_);
     engine::Engine::StopServices();
     running_ = false;
+}
+
+void GameSession::UseServer(const std::string& address) {
+    setup_.server = address;
+    if (!running_) return;
+    shell::MainManager::hostname = address;
+    online::ServerManager::Initialize();
 }
 
 void GameSession::Frames(int count) {

@@ -26,6 +26,9 @@ public:
         Stop();
         Start();
     }
+    // Points the game (now and after a restart) at another server, as if it had been started
+    // with that --server.
+    void UseServer(const std::string& address);
 
     void Frames(int count);
     // A key pressed for one frame and released in the next.

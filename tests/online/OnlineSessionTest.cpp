@@ -50,7 +50,7 @@ class OnlineSession : public testing::Test {
 protected:
     void SetUp() override {
         if (!ServerProcess::HaveRealServer()) GTEST_SKIP() << "elemora-server is not part of this build";
-        server = std::make_unique<ServerProcess>(ServerProcess::FreePort());
+        server = std::make_unique<ServerProcess>();
         ASSERT_TRUE(server->StartRealServer()) << "the server did not start";
         game = std::make_unique<GameSession>(
             GameSession::Setup{server->Folder() + "/store.db", server->Address()});
@@ -118,6 +118,7 @@ TEST_F(OnlineSession, GamesWhileTheServerIsDownAreQueuedAndLeaveInOneRequestInPl
     game->Frames(5); // the game keeps running
 
     ASSERT_TRUE(server->StartRealServer());
+    game->UseServer(server->Address());
     game->ClearLog();
     FinishGame(400);
     EXPECT_EQ(QueuedScores(), (std::vector<int>{300, 100, 200, 400})) << "the one request carries all four";
@@ -200,8 +201,9 @@ TEST_F(OnlineSession, AServerAnsweringGarbageNeverCrashesTheGameAndLosesNoRecord
     LogInAsGuest();
     const std::string token = Store::GetString("token");
     server->Stop();
-    ServerProcess garbage(server->Port());
+    ServerProcess garbage;
     ASSERT_TRUE(garbage.StartGarbageServer());
+    game->UseServer(garbage.Address());
 
     for (int score : {10, 20, 30, 40}) {
         FinishGame(score);
@@ -218,6 +220,7 @@ TEST_F(OnlineSession, AServerAnsweringGarbageNeverCrashesTheGameAndLosesNoRecord
 
     garbage.Stop();
     ASSERT_TRUE(server->StartRealServer());
+    game->UseServer(server->Address());
     game->Restart();
     ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
     FinishGame(50);
@@ -273,8 +276,9 @@ TEST_F(OnlineSession, GarbageAnswersToTheGuestButtonKeepTheGuestCredentials) {
     const std::string guestToken = Store::GetString("guest_token");
     online::LogOutMenu::clickYes();
     server->Stop();
-    ServerProcess garbage(server->Port());
+    ServerProcess garbage;
     ASSERT_TRUE(garbage.StartGarbageServer());
+    game->UseServer(garbage.Address());
     for (int attempt = 0; attempt < 3; ++attempt) {
         LoginManager::loginAsOnlineGuest();
         ASSERT_TRUE(game->RunUntil([] { return LoginManager::isLoginScreenShowing(); }));

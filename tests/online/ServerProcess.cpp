@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -25,19 +26,7 @@ bool CanConnect(int port) {
 
 } // namespace
 
-int ServerProcess::FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-ServerProcess::ServerProcess(int port) : port_(port) {
+ServerProcess::ServerProcess() {
     char pattern[] = "/tmp/elemora-online-XXXXXX";
     folder_ = mkdtemp(pattern);
 }
@@ -58,7 +47,7 @@ bool ServerProcess::HaveRealServer() {
 
 bool ServerProcess::StartRealServer() {
 #ifdef ELEMORA_SERVER_BIN
-    return start({ELEMORA_SERVER_BIN, "--bind", "127.0.0.1", "--port", std::to_string(port_), "--db",
+    return start({ELEMORA_SERVER_BIN, "--bind", "127.0.0.1", "--port", "0", "--port-file", portFile(), "--db",
                   "sqlite:" + folder_ + "/server.db", "--outbox", folder_ + "/outbox"});
 #else
     return false;
@@ -67,11 +56,14 @@ bool ServerProcess::StartRealServer() {
 
 bool ServerProcess::StartGarbageServer() {
     return start({"/usr/bin/python3", std::string(ELEMORA_TEST_DATA_DIR) + "/garbage_server.py", "--port",
-                  std::to_string(port_)});
+                  "0", "--port-file", portFile()});
 }
 
 bool ServerProcess::start(const std::vector<std::string>& argv) {
     Stop();
+    std::error_code ignored;
+    std::filesystem::remove(portFile(), ignored);
+    port_ = 0;
     pid_ = fork();
     if (pid_ == 0) {
         const std::string log = folder_ + "/server.log";
@@ -87,9 +79,10 @@ bool ServerProcess::start(const std::vector<std::string>& argv) {
     return pid_ > 0 && waitUntilListening();
 }
 
-bool ServerProcess::waitUntilListening() const {
+bool ServerProcess::waitUntilListening() {
     for (int attempt = 0; attempt < 400; ++attempt) {
-        if (CanConnect(port_)) return true;
+        if (port_ == 0) std::ifstream(portFile()) >> port_;
+        if (port_ > 0 && CanConnect(port_)) return true;
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));

@@ -3,13 +3,13 @@
 #include <vector>
 
 // A server program run for a test on 127.0.0.1: the real elemora-server on a throw-away SQLite
-// file, or the fake that answers garbage. Stopped (and waited for) when destroyed.
+// file, or the fake that answers garbage. Stopped (and waited for) when destroyed. Each start
+// takes a port the system picks (a port merely found free could be taken by a test running
+// alongside before the server binds it), so a restarted server has a new address.
 class ServerProcess {
 public:
-    // A port on 127.0.0.1 that was free a moment ago.
-    static int FreePort();
-    // The folder for this test's files (removed with the process object).
-    explicit ServerProcess(int port);
+    // Makes the folder for this test's files (removed with the process object).
+    ServerProcess();
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -26,9 +26,10 @@ public:
 
 private:
     bool start(const std::vector<std::string>& argv);
-    bool waitUntilListening() const;
+    bool waitUntilListening();
+    std::string portFile() const { return folder_ + "/port"; }
 
-    int port_;
+    int port_ = 0;
     int pid_ = -1;
     std::string folder_;
 };

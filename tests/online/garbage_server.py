@@ -3,10 +3,14 @@
 malformed JSON, a 500 with a body that is not JSON, a 200 with a JSON value that is not an object,
 and a 200 with an empty body.
 
-    garbage_server.py --port N
+    garbage_server.py --port N [--port-file FILE]
+
+With --port 0 the system picks a free port; --port-file then receives it once the server
+listens, so that a test never races another for a port it thought was free.
 """
 import argparse
 import http.server
+import os
 import socket
 import sys
 
@@ -51,8 +55,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--bind", default="127.0.0.1")
+    parser.add_argument("--port-file")
     options = parser.parse_args()
     server = http.server.HTTPServer((options.bind, options.port), Garbage)
+    if options.port_file:
+        with open(options.port_file + ".tmp", "w") as out:
+            out.write("%d\n" % server.server_address[1])
+        os.rename(options.port_file + ".tmp", options.port_file)
     try:
         server.serve_forever()
     except KeyboardInterrupt:
