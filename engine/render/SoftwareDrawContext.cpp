@@ -6,9 +6,19 @@
 namespace engine::render {
 namespace {
 constexpr float Near = 0.01f; // pixels: closer than this counts as equal
-// Bands per thread: more bands than threads even out frames whose busy part is in one place.
-constexpr int BandsPerThread = 3;
-constexpr int MinimumBandHeight = 16;
+// Rows a band: many more bands than threads even out frames whose busy part is in one place,
+// and each band walks only the draws that reach it.
+constexpr int BandHeight = 32;
+
+// The rows a draw may touch, as floats (any value, NaN included) cut to the bands there are.
+void bandsBetween(float top, float bottom, int bandCount, int& first, int& last) {
+    auto band = [bandCount](float y) {
+        if (!(y > 0)) return 0; // also NaN
+        return static_cast<int>(std::min(y / BandHeight, static_cast<float>(bandCount - 1)));
+    };
+    first = band(top - 1);
+    last = band(bottom + 1);
+}
 } // namespace
 
 SoftwareDrawContext::SoftwareDrawContext(RasterTextureCache& textures, int threads)
@@ -19,7 +29,8 @@ void SoftwareDrawContext::SetTarget(Pixel* pixels, int width, int height) {
     width_ = width;
     height_ = height;
     int threads = workers_.threads();
-    bands_ = threads == 1 ? 1 : std::clamp(height / MinimumBandHeight, 1, threads * BandsPerThread);
+    bands_ = threads == 1 ? 1 : std::max(1, (height + BandHeight - 1) / BandHeight);
+    bandCommands_.resize(static_cast<size_t>(bands_));
 }
 
 void SoftwareDrawContext::StartFrame() {
@@ -59,6 +70,7 @@ void SoftwareDrawContext::addPolygon(const RasterVertex* corners, int count, con
 
 void SoftwareDrawContext::FinishFrame() {
     if (!pixels_) return;
+    if (bands_ > 1) sortIntoBands();
     auto band = [this](int index) { drawBand(index); };
     workers_.Run(bands_, band);
     commands_.clear();
@@ -66,32 +78,76 @@ void SoftwareDrawContext::FinishFrame() {
     textures_.EndFrame();
 }
 
+void SoftwareDrawContext::sortIntoBands() {
+    for (auto& list : bandCommands_)
+        list.clear();
+    for (uint32_t i = 0; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        float top = 0, bottom = static_cast<float>(height_);
+        switch (c.kind) {
+        case Command::Kind::Polygon: {
+            const RasterVertex* corners = &corners_[c.firstCorner];
+            top = bottom = corners[0].y;
+            for (int k = 1; k < c.cornerCount; ++k) {
+                top = std::min(top, corners[k].y);
+                bottom = std::max(bottom, corners[k].y);
+            }
+            break;
+        }
+        case Command::Kind::Copy:
+            top = static_cast<float>(c.y);
+            bottom = static_cast<float>(c.y) + static_cast<float>(c.rect.y1 - c.rect.y0);
+            break;
+        case Command::Kind::Fill:
+            top = c.area.y;
+            bottom = c.area.y + c.area.h;
+            break;
+        case Command::Kind::Clip:
+        case Command::Kind::Unclip:
+        case Command::Kind::Clear:
+            break; // every band
+        }
+        int first = 0, last = 0;
+        bandsBetween(top, bottom, bands_, first, last);
+        for (int band = first; band <= last; ++band)
+            bandCommands_[static_cast<size_t>(band)].push_back(i);
+    }
+}
+
 void SoftwareDrawContext::drawBand(int band) {
     Rasteriser raster;
     raster.SetTarget(pixels_, width_, height_);
-    raster.SetLimit({0, height_ * band / bands_, width_, height_ * (band + 1) / bands_});
-    for (const Command& c : commands_) {
-        switch (c.kind) {
-        case Command::Kind::Polygon:
-            raster.DrawPolygon(&corners_[c.firstCorner], c.cornerCount, c.texture,
-                               c.texelsLimited ? &c.rect : nullptr);
-            break;
-        case Command::Kind::Copy:
-            raster.Copy(*c.texture, c.rect, c.x, c.y, c.color);
-            break;
-        case Command::Kind::Fill:
-            raster.FillRect(c.area.x, c.area.y, c.area.w, c.area.h, c.color);
-            break;
-        case Command::Kind::Clip:
-            raster.SetClip(c.rect);
-            break;
-        case Command::Kind::Unclip:
-            raster.ResetClip();
-            break;
-        case Command::Kind::Clear:
-            raster.Clear(c.color);
-            break;
-        }
+    if (bands_ == 1) {
+        for (const Command& c : commands_)
+            draw(raster, c);
+        return;
+    }
+    raster.SetLimit({0, band * BandHeight, width_, std::min(height_, (band + 1) * BandHeight)});
+    for (uint32_t index : bandCommands_[static_cast<size_t>(band)])
+        draw(raster, commands_[index]);
+}
+
+void SoftwareDrawContext::draw(Rasteriser& raster, const Command& c) const {
+    switch (c.kind) {
+    case Command::Kind::Polygon:
+        raster.DrawPolygon(&corners_[c.firstCorner], c.cornerCount, c.texture,
+                           c.texelsLimited ? &c.rect : nullptr);
+        break;
+    case Command::Kind::Copy:
+        raster.Copy(*c.texture, c.rect, c.x, c.y, c.color);
+        break;
+    case Command::Kind::Fill:
+        raster.FillRect(c.area.x, c.area.y, c.area.w, c.area.h, c.color);
+        break;
+    case Command::Kind::Clip:
+        raster.SetClip(c.rect);
+        break;
+    case Command::Kind::Unclip:
+        raster.ResetClip();
+        break;
+    case Command::Kind::Clear:
+        raster.Clear(c.color);
+        break;
     }
 }
 

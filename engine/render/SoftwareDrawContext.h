@@ -10,9 +10,9 @@
 namespace engine::render {
 
 // Draws with our own rasteriser into a frame in memory: the headless game's renderer. Draws
-// are recorded, then the frame is rasterised in horizontal bands shared out among threads;
-// every pixel sees the same draws in the same order, so the picture does not depend on how
-// many threads drew it.
+// are recorded, then the frame is rasterised in horizontal bands of rows shared out among
+// threads; every pixel sees the same draws in the same order, so the picture does not depend on
+// how many threads drew it.
 class SoftwareDrawContext final : public FrameContext {
 public:
     explicit SoftwareDrawContext(RasterTextureCache& textures, int threads = BandWorkers::UsableCores());
@@ -46,7 +46,9 @@ private:
     void ApplyClip(const IntRect* clip) override;
     void addPolygon(const RasterVertex* corners, int count, const RasterTexture* texture,
                     const IntRect* texels);
+    void sortIntoBands();
     void drawBand(int band);
+    void draw(Rasteriser& raster, const Command& command) const;
 
     RasterTextureCache& textures_;
     Pixel* pixels_ = nullptr;
@@ -54,6 +56,7 @@ private:
     int bands_ = 1;
     std::vector<Command> commands_;
     std::vector<RasterVertex> corners_;
+    std::vector<std::vector<uint32_t>> bandCommands_; // indices into commands_, per band
     BandWorkers workers_;
 };
 
