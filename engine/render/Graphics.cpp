@@ -74,13 +74,10 @@ void drawCamera(render::FrameContext& context, Camera* camera) {
 void drawEverything() {
     GraphicsState& s = state();
     render::FrameContext& context = *s.context;
-    if (s.renderer) {
-        s.textures.ForgetDestroyed();
+    if (s.renderer)
         context.BeginFrame(Device::ScreenWidth(), Device::ScreenHeight());
-    } else {
-        s.rasterTextures.ForgetDestroyed();
+    else
         context.BeginFrame(s.frameWidth, s.frameHeight);
-    }
     // Black where no camera clears; skipped when the first camera paints the whole frame anyway.
     const std::vector<Camera*>& cameras = Camera::AllCameras();
     bool coveredByFirstCamera = !cameras.empty() && cameras.front()->clearMode == ClearMode::SolidColor &&

@@ -52,16 +52,20 @@ inline Pixel modulate(Pixel t, const Factors& f) {
                 ((t >> 24) * f.a) >> 8);
 }
 
-Factors factorsOf(Color c) {
-    auto k = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 256)); };
+// The colour premultiplied by its alpha, each channel 0..full and none above alpha.
+Factors premultipliedTo(Color c, float full) {
+    auto k = [full](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * full)); };
     uint32_t a = k(c.a);
     return {std::min(k(c.r * c.a), a), std::min(k(c.g * c.a), a), std::min(k(c.b * c.a), a), a};
 }
 
+Factors factorsOf(Color c) {
+    return premultipliedTo(c, 256);
+}
+
 Pixel premultiplied(Color c) {
-    auto k = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-    uint32_t a = k(c.a);
-    return pack(std::min(k(c.r * c.a), a), std::min(k(c.g * c.a), a), std::min(k(c.b * c.a), a), a);
+    Factors p = premultipliedTo(c, 255);
+    return pack(p.r, p.g, p.b, p.a);
 }
 
 // Fixed point with 16 fractional bits, kept in range so that no conversion overflows.

@@ -36,8 +36,6 @@ struct RasterVertex {
 class Rasteriser {
 public:
     void SetTarget(Pixel* pixels, int width, int height);
-    int width() const { return width_; }
-    int height() const { return height_; }
     // The part of the target this rasteriser may touch (a band of the frame drawn by one
     // thread); clips are cut to it. The whole target by default.
     void SetLimit(const IntRect& limit);

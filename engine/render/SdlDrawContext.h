@@ -47,6 +47,7 @@ public:
     void FillRect(const PixelRect& rect, Color color) override;
 
 private:
+    void StartFrame() override { textures_.ForgetDestroyed(); }
     void ApplyClip(const IntRect* clip) override;
     SDL_Renderer* renderer_;
     TextureCache& textures_;

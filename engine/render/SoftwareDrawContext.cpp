@@ -34,6 +34,7 @@ void SoftwareDrawContext::SetTarget(Pixel* pixels, int width, int height) {
 }
 
 void SoftwareDrawContext::StartFrame() {
+    textures_.ForgetDestroyed();
     commands_.clear();
     corners_.clear();
 }

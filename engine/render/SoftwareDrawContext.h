@@ -27,8 +27,6 @@ public:
     // Rasterises what the frame recorded.
     void FinishFrame() override;
 
-    int threads() const { return workers_.threads(); }
-
 private:
     struct Command {
         enum class Kind : uint8_t { Polygon, Copy, Fill, Clip, Unclip, Clear };
