@@ -5,15 +5,19 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
 class SqliteDatabaseTest : public ::testing::Test {
 protected:
+    // CTest runs each test in a process of its own, side by side: the file name must differ
+    // between processes (a heap address does not: sanitizer builds lay the heap out alike).
     std::filesystem::path path =
         std::filesystem::temp_directory_path() /
-        ("elemora-sqlite-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".db");
+        ("elemora-sqlite-test-" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+         std::to_string(::getpid()) + ".db");
     void TearDown() override {
         for (const char* suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(path.string() + suffix);
