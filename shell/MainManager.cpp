@@ -7,12 +7,14 @@
 #include "engine/Store.h"
 #include "shell/PlatformVariables.h"
 #include "shell/StartupOrder.h"
+#include "shell/ToolkitHookSetup.h"
 
 namespace shell {
 
 void MainManager::Awake() {
     instance = this;
     SetPlatformVariables();
+    InstallGameToolkitHooks();
     AttachCoreManagers(gameObject());
     chooseHostname();
     engine::Store::SetInt("logged_in", 0);
