@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     try {
         server::InitialiseSecrets();
         std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
+        std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a write fail (503), not the process end
         if (database.empty()) {
             std::filesystem::create_directories(DataFolder());
             database = "sqlite:" + DataFolder() + "/server.db";

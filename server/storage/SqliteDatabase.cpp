@@ -16,6 +16,18 @@ namespace {
 
 namespace {
 
+// A WAL of this many pages (4 KiB each) wakes the checkpointer at once instead of at its next round.
+constexpr int checkpointPages = 1000;
+// Past this many pages left after a passive round, readers or the writer keep the log from being
+// reused: the checkpointer then waits for them (RESTART) so that the log starts over.
+constexpr int restartPages = 4000;
+// A log that is reset is cut back to this size, so one burst does not keep a huge file forever.
+constexpr const char* journalSizeLimit = "PRAGMA journal_size_limit=16777216";
+
+} // namespace
+
+namespace {
+
 using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
 
 sqlite3_stmt* Prepare(sqlite3* db, StatementCache& statements, std::string_view sql) {
@@ -129,7 +141,21 @@ SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path) {
     execute("PRAGMA mmap_size=268435456");
     // a checkpoint inside a commit stalls that request for milliseconds: the background thread does it
     execute("PRAGMA wal_autocheckpoint=0");
+    execute(journalSizeLimit);
+    sqlite3_wal_hook(db_, &SqliteDatabase::onWalCommit, this);
     checkpointer_ = std::thread([this, path] { checkpointLoop(path); });
+}
+
+int SqliteDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= checkpointPages) {
+        auto* owner = static_cast<SqliteDatabase*>(self);
+        {
+            std::lock_guard lock(owner->stopMutex_);
+            owner->checkpointWanted_ = true;
+        }
+        owner->stopSignal_.notify_all();
+    }
+    return SQLITE_OK;
 }
 
 void SqliteDatabase::checkpointLoop(std::string path) {
@@ -140,15 +166,32 @@ void SqliteDatabase::checkpointLoop(std::string path) {
         return;
     }
     sqlite3_busy_timeout(db, 1000);
+    // a connection that has never read the file does not know it is in WAL mode, and its checkpoint
+    // would do nothing: read the schema once first
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, journalSizeLimit, nullptr, nullptr, nullptr);
+    auto checkpoint = [db](int mode) {
+        int logPages = 0;
+        int copied = 0;
+        sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logPages, &copied);
+        return logPages;
+    };
+    int round = 0;
     std::unique_lock lock(stopMutex_);
-    while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; })) {
+    for (;;) {
+        stopSignal_.wait_for(lock, std::chrono::milliseconds(500),
+                             [this] { return stopping_ || checkpointWanted_; });
+        if (stopping_) break;
+        checkpointWanted_ = false;
         lock.unlock();
         // PASSIVE never waits for the writer; what it cannot copy now is copied next time
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        const int left = checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+        // now and then (or when the log keeps growing) wait for readers so the file is cut back
+        if (left >= restartPages || (++round % 60 == 0 && left > 0)) checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
         lock.lock();
     }
     lock.unlock();
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
     sqlite3_close(db);
 }
 

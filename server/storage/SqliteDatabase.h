@@ -40,6 +40,7 @@ private:
     void run(std::string_view sql); // a cached statement without results
 
     void checkpointLoop(std::string path);
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
     struct Pending {
         const std::function<void(Transaction&)>* work;
@@ -60,6 +61,7 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;
+    bool checkpointWanted_ = false; // the WAL has grown past its size between two rounds
     std::thread checkpointer_;
 };
 

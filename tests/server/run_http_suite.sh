@@ -153,7 +153,9 @@ tls_check() {
 
 echo "suite: $mode on port(s) $ports"
 status=0
-ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
+pg_url=${pg_url:-}
+ELEMORA_SERVER_BINARY=$server ELEMORA_PG_URL=$pg_url \
+    ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
 if ((status == 0)) && [[ "$mode" == sqlite ]]; then
     tls_check || status=1
 fi

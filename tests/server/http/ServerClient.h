@@ -21,6 +21,8 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 class ServerClient {
 public:
     ServerClient();
+    explicit ServerClient(int port) : ports_{port} {}
+    ServerClient(const ServerClient& other) : ports_(other.ports_) {}
     Answer post(const std::string& path, const Fields& fields, const std::string& token = "");
     Answer postRaw(const std::string& path, const std::string& body, const std::string& token = "",
                    const std::string& contentType = "application/x-www-form-urlencoded");
