@@ -16,11 +16,13 @@ namespace {
 
 namespace {
 
-// A WAL of this many pages (4 KiB each) wakes the checkpointer at once instead of at its next round.
+// A WAL of this many pages (4 KiB each) is checkpointed by the writer between two batches, after
+// their answers have left: the background thread alone falls behind a sustained write load (and
+// its checkpoint would block the writer's own).
 constexpr int checkpointPages = 1000;
-// Past this many pages left after a passive round, readers or the writer keep the log from being
-// reused: the checkpointer then waits for them (RESTART) so that the log starts over.
-constexpr int restartPages = 4000;
+// Past this many pages a passive checkpoint has not let the log start over (a reader always held an
+// old snapshot when the writer began): the writer then waits for readers and truncates the log.
+constexpr int restartPages = 2000;
 // A log that is reset is cut back to this size, so one burst does not keep a huge file forever.
 constexpr const char* journalSizeLimit = "PRAGMA journal_size_limit=16777216";
 
@@ -147,14 +149,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path) {
 }
 
 int SqliteDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= checkpointPages) {
-        auto* owner = static_cast<SqliteDatabase*>(self);
-        {
-            std::lock_guard lock(owner->stopMutex_);
-            owner->checkpointWanted_ = true;
-        }
-        owner->stopSignal_.notify_all();
-    }
+    static_cast<SqliteDatabase*>(self)->walPages_ = pages;
     return SQLITE_OK;
 }
 
@@ -176,18 +171,13 @@ void SqliteDatabase::checkpointLoop(std::string path) {
         sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logPages, &copied);
         return logPages;
     };
-    int round = 0;
     std::unique_lock lock(stopMutex_);
     for (;;) {
-        stopSignal_.wait_for(lock, std::chrono::milliseconds(500),
-                             [this] { return stopping_ || checkpointWanted_; });
-        if (stopping_) break;
-        checkpointWanted_ = false;
+        // a quiet server's log is copied back now and then; a busy one's by the writer
+        if (stopSignal_.wait_for(lock, std::chrono::seconds(2), [this] { return stopping_; })) break;
         lock.unlock();
         // PASSIVE never waits for the writer; what it cannot copy now is copied next time
-        const int left = checkpoint(SQLITE_CHECKPOINT_PASSIVE);
-        // now and then (or when the log keeps growing) wait for readers so the file is cut back
-        if (left >= restartPages || (++round % 60 == 0 && left > 0)) checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+        if (walPages_ > 0 && walPages_ < checkpointPages) checkpoint(SQLITE_CHECKPOINT_PASSIVE);
         lock.lock();
     }
     lock.unlock();
@@ -273,13 +263,30 @@ void SqliteDatabase::transact(const std::function<void(Transaction&)>& work) {
         batch.swap(queue_);
         lock.unlock();
         runBatch(batch);
+        const int pages = walPages_;
         lock.lock();
         for (Pending* pending : batch)
             pending->done = true;
+        if (pages >= checkpointPages) {
+            // the batch's callers are answered; the next batch waits for the checkpoint
+            batchDone_.notify_all();
+            lock.unlock();
+            checkpointWriter(pages >= restartPages);
+            lock.lock();
+        }
         leading_ = false;
         batchDone_.notify_all();
     }
     if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteDatabase::checkpointWriter(bool truncate) {
+    int logPages = 0;
+    int copied = 0;
+    const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+    // busy (the background round is copying): the next batch tries again
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logPages, &copied) == SQLITE_OK && truncate)
+        walPages_ = 0;
 }
 
 void SqliteDatabase::runBatch(const std::vector<Pending*>& batch) {

@@ -14,6 +14,7 @@ struct Answer {
     int status = 0;
     nlohmann::json body;
     std::string text;
+    std::string retryAfter; // the Retry-After header, when sent
 };
 
 using Fields = std::vector<std::pair<std::string, std::string>>;

@@ -78,7 +78,7 @@ SpawnedServer::~SpawnedServer() {
         waitpid(pid_, nullptr, 0);
     }
     std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+    if (!std::getenv("KEEPLOG")) std::filesystem::remove_all(folder_, ignored);
 }
 
 std::string SpawnedServer::log() const {

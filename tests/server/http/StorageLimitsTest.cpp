@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -54,6 +55,7 @@ TEST(Storage, TheWriteAheadLogStaysBoundedUnderASustainedWriteLoad) {
     done = true;
     watcher.join();
     EXPECT_EQ(failures, 0);
+    std::cout << "largest WAL: " << largest.load() << " bytes\n";
     const std::uintmax_t limit = 32u << 20;
     EXPECT_LT(largest.load(), limit) << "the WAL grew to " << largest.load() << " bytes";
     EXPECT_LT(FileSize(wal), limit);
