@@ -1,5 +1,6 @@
 #include "online/PreferenceManager.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -50,6 +51,7 @@ void PreferenceManager::savePreferences() {
                 return;
             }
             engine::Log("Preferences saved");
+            economy::FloatingTextManager::SpawnMenuMessage("Preferences saved");
         },
         "Saved"));
 }

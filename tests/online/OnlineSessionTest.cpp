@@ -1,5 +1,6 @@
 // Whole sessions of the real game against a real elemora-server (a throw-away SQLite file on a free
 // loopback port), and against a fake server that answers garbage.
+#include "FloatingOnScreen.h"
 #include "GameSession.h"
 #include "ServerProcess.h"
 
@@ -112,6 +113,7 @@ TEST_F(OnlineSession, GamesWhileTheServerIsDownAreQueuedAndLeaveInOneRequestInPl
     for (int score : {300, 100, 200}) {
         FinishGame(score);
         ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+        EXPECT_TRUE(FloatingTextShows("Error: Score submission failed"));
     }
     EXPECT_EQ(game->CountLogged("ERROR SUBMITTING SCORE: "), 3);
     EXPECT_EQ(QueuedScores(), (std::vector<int>{300, 100, 200}));
@@ -238,6 +240,8 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     Store::SetInt("modern_lock", 1);
     online::PreferenceManager::SavePreferences();
     ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+    EXPECT_TRUE(FloatingTextShows("Preferences saved")) << "the player sees it too";
+    EXPECT_TRUE(FloatingTextShows("Saved")) << "the request's arrival message";
 
     const std::string guest = Store::GetString("guest_name");
     const std::string guestToken = Store::GetString("guest_token");
