@@ -204,6 +204,8 @@ void LoginManager::openNewAccountLink() {
 }
 
 void LoginManager::clickBack() {
+    // The form stands on the title's backdrop; the start menu shows the garden.
+    menus::TitleScreen::HideTitleScreen();
     shell::MenuManager::ShowMenu("START");
 }
 
@@ -295,6 +297,11 @@ void LoginManager::createNewGuestAccountCallback(const std::string& text, const 
         HandleSuccessfulLogin(text);
     } else {
         ShowLoginScreen();
+        // The form says why, in place of "Creating new guest login".
+        const std::string reason = Json::Parse(text)["error"].AsString();
+        SetWelcomeText(reason.empty()
+                           ? std::string(guestRefused)
+                           : "<size=20><color=#911>Guest login failed: " + reason + "</color></size>");
     }
 }
 

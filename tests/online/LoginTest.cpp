@@ -1,3 +1,4 @@
+#include "LoopbackHttpServer.h"
 #include "OnlineWorld.h"
 
 #include "engine/Json.h"
@@ -237,4 +238,33 @@ TEST_F(Login, AServerWhoseNameCannotBeResolvedLeadsToTheOfflineGuest) {
     EXPECT_EQ(Store::GetString("name"), "ember");
     EXPECT_EQ(Store::GetInt("logged_in"), 0);
     EXPECT_THAT(log, testing::Contains(testing::StartsWith("SERVER ERROR: Couldn't resolve host")));
+}
+
+TEST_F(Login, ARefusedGuestCreationShowsTheFormAgainAndSaysWhy) {
+    struct Case {
+        int status;
+        const char* body;
+        std::string welcome;
+    };
+    const Case cases[] = {
+        {422, R"({"error":"Too many guests from here."})",
+         "<size=20><color=#911>Guest login failed: Too many guests from here.</color></size>"},
+        {500, "<html>busy</html>", "Guest login failed. Try again."},
+    };
+    for (const Case& c : cases) {
+        testing_http::LoopbackHttpServer refusing([&c](const testing_http::Request&) {
+            testing_http::Response response;
+            response.status = c.status;
+            response.reason = "Refused";
+            response.body = c.body;
+            return response;
+        });
+        online::ServerManager::apiURL = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/api/v2/";
+        LoginManager::loginAsOnlineGuest();
+        EXPECT_EQ(LoginManager::welcomeText(), "Creating new guest login");
+        ASSERT_TRUE(RunUntil([] { return LoginManager::isLoginScreenShowing(); }));
+        EXPECT_EQ(LoginManager::welcomeText(), c.welcome);
+        EXPECT_EQ(Store::GetInt("logged_in"), 0);
+        EXPECT_TRUE(Store::GetString("guest_token").empty());
+    }
 }

@@ -104,8 +104,11 @@ TEST_F(StartScreens, SignInFromTheStartMenuShowsTheLoginScreenWithAnEmptyWelcome
     EXPECT_FALSE(StartMenu::isShowing());
     EXPECT_TRUE(online::LoginManager::isLoginScreenShowing());
     EXPECT_EQ(online::LoginManager::welcomeText(), "");
+    EXPECT_TRUE(menus::TitleScreen::GetTitleScreen()->activeSelf()) << "the form stands on the backdrop";
     online::LoginManager::clickBack();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
+    EXPECT_FALSE(menus::TitleScreen::GetTitleScreen()->activeSelf()) << "the garden shows, not black";
+    EXPECT_FALSE(online::LoginManager::isLoginScreenShowing());
 }
 
 TEST_F(StartScreens, LogOutNoReturnsToTheProfile) {
