@@ -11,6 +11,7 @@
 #include "online/LogOutMenu.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
+#include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/TutorialManager.h"
@@ -256,6 +257,28 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     EXPECT_EQ(Store::GetInt("modern_horizontal_sensitivity"), 80);
     EXPECT_EQ(Store::GetInt("modern_vertical_sensitivity"), 55);
     EXPECT_EQ(Store::GetInt("modern_lock"), 1);
+}
+
+TEST_F(OnlineSession, TheBindingsSurviveEveryLoginAndChangedOnesAreSavedOnTheServer) {
+    LogInAsGuest();
+    EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
+    EXPECT_EQ(puzzle::ControlsManager::GetControlsString(),
+              "LeftArrow;RightArrow;DownArrow;UpArrow;RightShift;Space");
+    game->ClearLog();
+    online::PreferenceManager::UpdatePrefs();
+    game->Frames(30);
+    EXPECT_FALSE(game->Logged("SERVER TIME: ")) << "unchanged bindings are not sent";
+
+    puzzle::ControlsManager::instance->leftKey = engine::Key::A;
+    puzzle::ControlsManager::instance->rotateCCWKey = engine::Key::Q;
+    online::PreferenceManager::UpdatePrefs();
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
+    EXPECT_FALSE(game->Logged("ERROR UPDATING CONTROLS: "));
+    online::LogOutMenu::clickYes();
+    EXPECT_FALSE(Store::HasKey("left_key"));
+    LogInAsGuest();
+    EXPECT_EQ(puzzle::ControlsManager::GetControlsString(), "A;RightArrow;DownArrow;UpArrow;RightShift;Q");
+    EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
 }
 
 TEST_F(OnlineSession, TheOfflinePlayerNeverSendsPreferences) {
