@@ -133,6 +133,18 @@ TEST_F(TutorialManagerTest, ItsTextIsTypedLetterByLetterBesideTheWellWithASkipBu
     EXPECT_EQ(line(), 2);
 }
 
+TEST_F(TutorialManagerTest, AQuickTapWithinOneFrameEndsAWait) {
+    // A quick click or a touchpad tap: press and release arrive before the same frame.
+    for (const auto& [down, up] :
+         {std::pair{T::MouseDown, T::MouseUp}, std::pair{T::TouchDown, T::TouchUp}}) {
+        ASSERT_TRUE(RunUntil([] { return flow().isWaitingForInput; }, 5));
+        const int waitingAt = line();
+        Frame({InputEvent::OfPointer(down, {20, 20}, 1), InputEvent::OfPointer(up, {20, 20}, 1)});
+        EXPECT_GT(line(), waitingAt);
+        Frames(2);
+    }
+}
+
 TEST_F(TutorialManagerTest, ThePairHangsAtHeightElevenUntilItIsMovedRotatedAndPushed) {
     ASSERT_TRUE(RunToLine(10));
     ASSERT_TRUE(PairInPlay());
