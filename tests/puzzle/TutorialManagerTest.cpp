@@ -167,6 +167,29 @@ TEST_F(TutorialManagerTest, ThePairHangsAtHeightElevenUntilItIsMovedRotatedAndPu
     ASSERT_TRUE(RunToLine(24, 1)) << line();
 }
 
+TEST_F(TutorialManagerTest, ActionsWhileAnInstructionTypesCountAndNoPairStaysFrozen) {
+    ASSERT_TRUE(RunToLine(13));
+    ASSERT_TRUE(flow().isTyping) << "Move them.";
+    Press(Key::LeftArrow);
+    ASSERT_TRUE(RunToLine(15, 1)) << "the move made while it typed counts";
+    ASSERT_TRUE(RunToLine(17));
+    ASSERT_TRUE(flow().isTyping) << "Spin them.";
+    Press(Key::RightShift);
+    ASSERT_TRUE(RunToLine(19, 1)) << "so does the spin";
+    ASSERT_TRUE(RunToLine(23));
+    Frame({InputEvent::OfKey(T::KeyDown, Key::DownArrow)});
+    ASSERT_TRUE(RunToLine(24, 3)) << line();
+    Frame({InputEvent::OfKey(T::KeyUp, Key::DownArrow)});
+    ASSERT_TRUE(RunToLine(29));
+    ASSERT_TRUE(flow().isTyping) << "Drop them.";
+    Press(Key::UpArrow);
+    ASSERT_TRUE(RunToLine(31, 1)) << "the drop made while it typed counts";
+    ASSERT_TRUE(RunUntil(PairInPlay, 1));
+    const float y = PairY();
+    Frames(60);
+    EXPECT_LT(PairY(), y) << "the next pair falls by itself";
+}
+
 TEST_F(TutorialManagerTest, AStackReachingSixBeforeAnyClearStartsTheWellOver) {
     PlayToTheFirstClearWait();
     EXPECT_EQ(ui::TextManager::GetText("tutorialText")->rect()->anchoredPosition.y, 250);
