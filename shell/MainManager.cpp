@@ -7,6 +7,7 @@
 #include "engine/Store.h"
 #include "shell/PlatformVariables.h"
 #include "shell/StartupOrder.h"
+#include "themes/StoreManager.h"
 
 namespace shell {
 
@@ -63,6 +64,7 @@ void MainManager::LogOut() {
     engine::Store::SetString("guest_token", guestToken);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);
+    themes::StoreManager::ResetStore();
 }
 
 void MainManager::initializeEventSystem() {
