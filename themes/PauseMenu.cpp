@@ -45,11 +45,14 @@ void PauseMenu::Show() {
                                                 24, "CENTER", true, clickNewGame);
     audioButton = ButtonManager::CreateButton("pauseMenuAudio", "AUDIO", 0, 30, 250, 70, "ROUNDED", 24,
                                               "CENTER", true, clickAudio);
-    if (controlsScreenBuilt())
+    // Without the controls screen its button stays away and MAIN MENU closes the gap.
+    const bool withControls = controlsScreenBuilt();
+    if (withControls)
         controlsButton = ButtonManager::CreateButton("pauseMenuControls", "CONTROLS", 0, -50, 250, 70,
                                                      "ROUNDED", 24, "CENTER", true, clickControls);
-    mainMenuButton = ButtonManager::CreateButton("pauseMenuMainMenu", "MAIN MENU", 0, -130, 250, 70,
-                                                 "ROUNDED", 24, "CENTER", true, clickMainMenu);
+    mainMenuButton =
+        ButtonManager::CreateButton("pauseMenuMainMenu", "MAIN MENU", 0, withControls ? -130 : -50, 250, 70,
+                                    "ROUNDED", 24, "CENTER", true, clickMainMenu);
     if (!ui::CameraManager::ScreenActive()) {
         ui::CameraManager::SetScreen("BLANK");
         ui::CameraManager::FadeInScreen();
