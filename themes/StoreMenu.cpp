@@ -71,7 +71,8 @@ void StoreMenu::Show() {
 
     closeButton = ButtonManager::CreateButton("storeMenuClose", "OPTIONS", 25, -25, 200, 80, "BACK_BUTTON",
                                               24, "UL", true, closeMenu);
-    descriptionText = ui::TextManager::CreateText("storeDescriptionText", {0, 0}, {300, 300},
+    // Wide enough for the longest theme name to break between its words, not inside them.
+    descriptionText = ui::TextManager::CreateText("storeDescriptionText", {0, 0}, {kDescriptionWidth, 300},
                                                   engine::TextAlignment::UpperCenter, "CENTER", 30, false);
     ui::TextManager::SetTextToGameColor("storeDescriptionText");
     storeItemIDs = StoreManager::GetStoreItemIDs();

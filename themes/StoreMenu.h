@@ -18,6 +18,7 @@ public:
     static inline StoreMenu* instance = nullptr;
     static constexpr float horizontalSwipeDistance = 100; // screen pixels
     static constexpr float kCoverFadeTime = 0.5f;
+    static constexpr float kDescriptionWidth = 460; // canvas units
 
     static inline bool isActive = false;
     static inline std::string currentMenuChoice = "BROWSE";
