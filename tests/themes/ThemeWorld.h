@@ -17,6 +17,13 @@
 // The whole game started as the runner starts it (offline, a fresh store file of its own), so the
 // themes, the store and the pause and audio screens meet the real managers. Log lines are kept.
 class ThemeWorld : public ::testing::Test {
+public:
+    static void Frames(int count, const std::vector<engine::InputEvent>& first = {}) {
+        for (int i = 0; i < count; ++i)
+            engine::Engine::StepFrame(i == 0 ? first : std::vector<engine::InputEvent>{}, 1.0 / 60.0);
+    }
+    static void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -40,12 +47,6 @@ protected:
         for (const char* suffix : {"", "-wal", "-shm"})
             std::filesystem::remove(storePath + suffix);
     }
-
-    static void Frames(int count, const std::vector<engine::InputEvent>& first = {}) {
-        for (int i = 0; i < count; ++i)
-            engine::Engine::StepFrame(i == 0 ? first : std::vector<engine::InputEvent>{}, 1.0 / 60.0);
-    }
-    static void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
     int CountLogged(const std::string& prefix) const {
         int count = 0;
