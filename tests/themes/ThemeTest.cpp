@@ -376,3 +376,62 @@ TEST_F(ThemeTest, StoreItemsComeWithLoginAndGoWithLogOut) {
     shell::MainManager::LogOut();
     EXPECT_EQ(StoreManager::GetStoreItemIDs(), (std::vector<int>{0}));
 }
+
+TEST_F(ThemeTest, EachThemesTrackIsCutWhereItsTempoTableSaysAndItsRecordingHoldsThatMuch) {
+    struct Segment {
+        int speed;
+        double bpm, start, length;
+    };
+    struct Case {
+        int id;
+        std::vector<Segment> segments;
+    };
+    const Case cases[] = {
+        {2,
+         {{0, 90, 0, 21.333},
+          {5, 90, 21.333, 21.333},
+          {5, 96, 42.667, 20},
+          {10, 96, 62.667, 20},
+          {10, 102, 82.667, 18.824},
+          {15, 102, 101.490, 18.824},
+          {15, 108, 120.314, 17.778},
+          {20, 108, 138.092, 17.778},
+          {20, 114, 155.869, 16.842},
+          {25, 114, 172.711, 16.842},
+          {25, 120, 189.553, 32}}},
+        {4,
+         {{0, 94, 0, 40.851},
+          {8, 94, 40.851, 10.213},
+          {10, 94, 51.064, 51.064},
+          {15, 94, 102.128, 20.426},
+          {15, 94, 122.553, 20.426},
+          {20, 94, 142.979, 20.426},
+          {25, 94, 163.404, 15.319},
+          {25, 94, 178.723, 20.426},
+          {30, 94, 199.149, 10.213},
+          {30, 94, 209.362, 10.213},
+          {32, 94, 219.574, 10.213},
+          {34, 94, 229.787, 10.213},
+          {36, 94, 240, -1}}}, // endless
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("theme " + std::to_string(c.id));
+        AssetManager::UpdateTheme(c.id);
+        ASSERT_EQ(AudioManager::clipSpans.size(), c.segments.size());
+        for (std::size_t i = 0; i < c.segments.size(); ++i) {
+            const Segment& want = c.segments[i];
+            EXPECT_EQ(AudioManager::speedMilestones[i], want.speed) << i;
+            EXPECT_NEAR(AudioManager::bpms[i], want.bpm, 1e-9) << i;
+            EXPECT_NEAR(AudioManager::clipSpans[i].start, want.start, 1e-3) << i;
+            if (want.length > 0) {
+                EXPECT_NEAR(AudioManager::clipSpans[i].length, want.length, 1e-3) << i;
+            }
+        }
+        // The recording holds every finite segment back to back (and, for an endless last one, a
+        // stretch of it beyond).
+        const Segment& last = c.segments.back();
+        const double finiteEnd = last.length > 0 ? last.start + last.length : last.start;
+        EXPECT_NEAR(AudioManager::trackClip->Length(), finiteEnd, last.length > 0 ? 1e-3 : 60);
+        EXPECT_GE(AudioManager::trackClip->Length() + 1e-3, finiteEnd);
+    }
+}
