@@ -81,6 +81,7 @@ int runWindowed(const Options& options) {
                 Audio::ResumeAll();
             }
         }
+        if (reader.focusChanged()) World::NotifyFocus(reader.focused());
         auto now = Clock::now();
         accumulated += std::chrono::duration<double>(now - last).count();
         last = now;

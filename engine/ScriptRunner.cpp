@@ -5,8 +5,10 @@
 #include "engine/Log.h"
 #include "engine/RunnerHooks.h"
 #include "engine/ScriptStore.h"
+#include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 #include <charconv>
 #include <cstdio>
@@ -35,6 +37,35 @@ std::string restAfter(const std::string& text, int count) {
     }
     pos = text.find_first_not_of(" \t", pos);
     return pos == std::string::npos ? "" : text.substr(pos);
+}
+
+// A number as a short text: at most three decimals, no trailing zeros.
+std::string shortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string out = text;
+    while (out.back() == '0')
+        out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
+// "OBJECT name: at (x, y, z) scale (x, y) sprite path [tiled w x h] color (r, g, b, a)".
+std::string describeObject(const GameObject& object) {
+    const Vec3 p = object.transform().position();
+    const Vec3 scale = object.transform().lossyScale();
+    std::string out = "OBJECT " + object.name() + ": at (" + shortNumber(p.x) + ", " + shortNumber(p.y) +
+                      ", " + shortNumber(p.z) + ") scale (" + shortNumber(scale.x) + ", " +
+                      shortNumber(scale.y) + ")";
+    if (const auto* renderer = object.GetComponent<SpriteRenderer>()) {
+        out += " sprite " + (renderer->sprite ? renderer->sprite->name : std::string("none"));
+        if (renderer->drawMode == SpriteDrawMode::Tiled)
+            out += " tiled " + shortNumber(renderer->size.x) + " x " + shortNumber(renderer->size.y);
+        const Color c = renderer->color;
+        out += " color (" + shortNumber(c.r) + ", " + shortNumber(c.g) + ", " + shortNumber(c.b) + ", " +
+               shortNumber(c.a) + ")";
+    }
+    return out;
 }
 
 bool toNumber(const std::string& text, double& out) {
@@ -320,6 +351,42 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
     if (command == "menu") {
         auto& hooks = RunnerHooks::Get();
         print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
+        return false;
+    }
+    if (command == "show-menu") {
+        if (!needs(1)) return false;
+        auto& hooks = RunnerHooks::Get();
+        if (!hooks.showMenu)
+            fail(line, "no screen router");
+        else
+            hooks.showMenu(w[1]);
+        return false;
+    }
+    if (command == "objects") {
+        if (!needs(1)) return false;
+        int count = 0;
+        for (const GameObject* object : World::Objects())
+            if (object && !object->IsDestroying() && object->activeInHierarchy() && object->name() == w[1]) {
+                print(describeObject(*object));
+                ++count;
+            }
+        print("OBJECTS " + w[1] + ": " + std::to_string(count));
+        return false;
+    }
+    if (command == "app-pause" || command == "window-focus") {
+        if (!needs(1)) return false;
+        const bool on = command == "app-pause" ? w[1] == "on" : w[1] == "gained";
+        const bool known =
+            command == "app-pause" ? (w[1] == "on" || w[1] == "off") : (w[1] == "gained" || w[1] == "lost");
+        if (!known) {
+            fail(line,
+                 "\"" + w[1] + "\" is not " + (command == "app-pause" ? "on or off" : "gained or lost"));
+            return false;
+        }
+        if (command == "app-pause")
+            World::NotifyPause(on);
+        else
+            World::NotifyFocus(on);
         return false;
     }
     if (command == "screenshot") {

@@ -13,7 +13,9 @@
 #include "puzzle/HighScoreManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
+#include "themes/StoreManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
 
@@ -392,6 +394,7 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
         Store::SetInt("modern_vertical_sensitivity", DefaultInt("modern_vertical_sensitivity"));
     }
 
+    themes::StoreManager::AddBuiltInItems();
     Store::SetInt("logged_in", 1);
     goToStartMenuFromLogin();
 }
@@ -407,6 +410,7 @@ void LoginManager::goToStartMenuFromLogin() {
     clearLoginInputs();
     menus::TitleScreen::ShowLoadingText();
     menus::TitleScreen::ShowLogo();
+    themes::AssetManager::UpdateToSelectedTheme();
     ClearLoginScreen();
     menus::TitleScreen::ShowLogo();
     menus::TitleScreen::ActivateTitleScreenAnimation();

@@ -17,7 +17,9 @@
 #include "puzzle/TutorialManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
+#include "themes/Theme.h"
 #include "ui/TextManager.h"
 
 namespace puzzle {
@@ -107,6 +109,7 @@ void GameManager::Initialize() {
 
 void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
+    themes::AssetManager::UpdateToSelectedTheme();
     themes::AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
     shell::MenuManager::ShowMenu("GAME");
@@ -132,7 +135,8 @@ void GameManager::UnpauseAndStartNewGame() {
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
-    Progress().gameType = "STANDARD";
+    themes::Theme* theme = themes::AssetManager::CurrentTheme();
+    Progress().gameType = theme ? theme->GameType() : "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
     ui::TextManager::SetTextToGameColor(kScoreTextKey);

@@ -8,6 +8,7 @@
 #include "shell/PlatformVariables.h"
 #include "shell/StartupOrder.h"
 #include "shell/ToolkitHookSetup.h"
+#include "themes/StoreManager.h"
 
 namespace shell {
 
@@ -65,6 +66,7 @@ void MainManager::LogOut() {
     engine::Store::SetString("guest_token", guestToken);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);
+    themes::StoreManager::ResetStore();
 }
 
 void MainManager::initializeEventSystem() {

@@ -6,6 +6,9 @@
 #include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/SwipeMarkerManager.h"
+#include "themes/AudioMenu.h"
+#include "themes/PauseMenu.h"
+#include "themes/StoreMenu.h"
 
 namespace shell {
 namespace {
@@ -19,12 +22,14 @@ void MenuManager::Awake() {
     instance = this;
     router() = MenuRouter{Routes()};
     engine::RunnerHooks::Get().menu = [] { return GetCurrentMenu(); };
+    engine::RunnerHooks::Get().showMenu = [](const std::string& key) { ShowMenu(key); };
 }
 
 void MenuManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     engine::RunnerHooks::Get().menu = nullptr;
+    engine::RunnerHooks::Get().showMenu = nullptr;
 }
 
 void MenuManager::Initialize() {
@@ -38,6 +43,9 @@ void MenuManager::Initialize() {
     root.AddComponent<puzzle::SwipeMarkerManager>();
     root.AddComponent<menus::StartMenu>();
     root.AddComponent<puzzle::GameMenu>();
+    root.AddComponent<themes::StoreMenu>();
+    root.AddComponent<themes::AudioMenu>();
+    root.AddComponent<themes::PauseMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
 }

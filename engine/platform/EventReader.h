@@ -16,11 +16,14 @@ public:
     Result Poll(std::vector<InputEvent>& out);
     bool pauseChanged() const { return pauseChanged_; }
     bool paused() const { return paused_; }
+    bool focusChanged() const { return focusChanged_; }
+    bool focused() const { return focused_; }
 
 private:
     int fingerIndex(long long sdlFinger, bool create);
     std::unordered_map<long long, int> fingers_;
     bool pauseChanged_ = false, paused_ = false;
+    bool focusChanged_ = false, focused_ = true;
 };
 
 } // namespace engine::platform

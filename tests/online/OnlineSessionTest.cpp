@@ -15,6 +15,10 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/TutorialManager.h"
+#include "shell/MenuManager.h"
+#include "themes/AudioManager.h"
+#include "themes/AudioMenu.h"
+#include "themes/PauseMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -342,4 +346,34 @@ TEST_F(OnlineSession, AGameOfTheRealWellPlayedToTheEndIsAcceptedWithItsLogs) {
     ASSERT_TRUE(RunUntilQueueEmpty());
     EXPECT_EQ(Store::GetInt("high_score"), puzzle::GameManager::score());
     EXPECT_FALSE(game->Logged("ERROR SUBMITTING SCORE: "));
+}
+
+TEST_F(OnlineSession, VolumesSetFromThePauseScreenAreFoundAgainAfterARestart) {
+    LogInAsGuest();
+    Store::SetInt("high_score", 1); // no tutorial
+    puzzle::GameManager::StartNewGameFromMenu();
+    game->Frames(60);
+    puzzle::GameManager::DoPause();
+    themes::PauseMenu::clickAudio();
+    ASSERT_EQ(shell::MenuManager::GetCurrentMenu(), "AUDIO_PAUSE");
+    themes::AudioMenu::musicVolumeSlider->SetValue(3);
+    themes::AudioMenu::soundVolumeSlider->SetValue(7);
+    themes::AudioMenu::toggleMute();
+    game->ClearLog();
+    themes::AudioMenu::clickBack();
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "PAUSE");
+    ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+
+    game->Restart();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetInt("music_volume"), 3);
+    EXPECT_EQ(Store::GetInt("sound_volume"), 7);
+    EXPECT_EQ(Store::GetInt("mute"), 1);
+    EXPECT_FLOAT_EQ(themes::AudioManager::trackAudioSource->Volume(), 0.3f);
+    EXPECT_FLOAT_EQ(themes::AudioManager::reservedAudioSource->Volume(), 0.7f);
+    EXPECT_TRUE(themes::AudioManager::trackAudioSource->Mute());
+    // The audio screen shows them again.
+    shell::MenuManager::ShowMenu("AUDIO");
+    EXPECT_EQ(themes::AudioMenu::musicValueText->text(), "3");
+    EXPECT_EQ(themes::AudioMenu::soundValueText->text(), "7");
 }
