@@ -28,6 +28,8 @@ public:
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::span<const float> stereo);
     // Forgets cached clips; clips still held by a source stay alive until released.
     static void ClearCache();
+    // Bytes of sound the cached clips hold in memory (for measurements).
+    static size_t CachedBytes();
 
     AudioClip(std::string name, std::vector<int16_t> stereo);
     AudioClip(const AudioClip&) = delete;

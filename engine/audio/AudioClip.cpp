@@ -201,6 +201,15 @@ AudioClipRef AudioClip::FromSamples(std::string name, std::span<const float> ste
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
 }
 
+size_t AudioClip::CachedBytes() {
+    auto& all = cache();
+    std::lock_guard lock(all.mutex);
+    size_t bytes = 0;
+    for (const auto& [name, clip] : all.clips)
+        bytes += static_cast<size_t>(clip->frames_) * Channels * sizeof(int16_t);
+    return bytes;
+}
+
 void AudioClip::ClearCache() {
     auto& all = cache();
     std::lock_guard lock(all.mutex);

@@ -27,6 +27,7 @@ struct RasterVertex {
     float x = 0, y = 0; // frame pixels, origin at the top left
     float u = 0, v = 0; // texture pixels
     Color color;        // straight alpha; multiplies the texture
+    bool operator==(const RasterVertex&) const = default;
 };
 
 // Draws into a frame of pixels with SDL's blend rule (source over, alpha too): polygons with

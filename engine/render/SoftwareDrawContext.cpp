@@ -28,6 +28,7 @@ void SoftwareDrawContext::SetTarget(Pixel* pixels, int width, int height) {
     pixels_ = pixels;
     width_ = width;
     height_ = height;
+    drawn_ = false;
     int threads = workers_.threads();
     bands_ = threads == 1 ? 1 : std::max(1, (height + BandHeight - 1) / BandHeight);
     bandCommands_.resize(static_cast<size_t>(bands_));
@@ -69,14 +70,25 @@ void SoftwareDrawContext::addPolygon(const RasterVertex* corners, int count, con
     commands_.push_back(command);
 }
 
-void SoftwareDrawContext::FinishFrame() {
-    if (!pixels_) return;
-    if (bands_ > 1) sortIntoBands();
-    auto band = [this](int index) { drawBand(index); };
-    workers_.Run(bands_, band);
+bool SoftwareDrawContext::FinishFrame() {
+    if (!pixels_) return false;
+    // A still screen (a menu, a pause) records the same draws of the same textures every frame:
+    // its pixels are already there.
+    bool same = drawn_ && textures_.generation() == drawnTextures_ && commands_ == drawnCommands_ &&
+                corners_ == drawnCorners_;
+    if (!same) {
+        if (bands_ > 1) sortIntoBands();
+        auto band = [this](int index) { drawBand(index); };
+        workers_.Run(bands_, band);
+        drawn_ = true;
+        drawnTextures_ = textures_.generation();
+        std::swap(commands_, drawnCommands_);
+        std::swap(corners_, drawnCorners_);
+    }
     commands_.clear();
     corners_.clear();
     textures_.EndFrame();
+    return !same;
 }
 
 void SoftwareDrawContext::sortIntoBands() {

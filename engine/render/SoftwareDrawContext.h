@@ -24,8 +24,9 @@ public:
     void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void FillRect(const PixelRect& rect, Color color) override;
-    // Rasterises what the frame recorded.
-    void FinishFrame() override;
+    // Rasterises what the frame recorded, unless it recorded exactly what the last frame drew.
+    bool FinishFrame() override;
+    void Invalidate() override { drawn_ = false; }
 
 private:
     struct Command {
@@ -39,6 +40,7 @@ private:
         int x = 0, y = 0;
         Color color;
         PixelRect area; // Fill
+        bool operator==(const Command&) const = default;
     };
     void StartFrame() override;
     void ApplyClip(const IntRect* clip) override;
@@ -52,8 +54,10 @@ private:
     Pixel* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     int bands_ = 1;
-    std::vector<Command> commands_;
-    std::vector<RasterVertex> corners_;
+    std::vector<Command> commands_, drawnCommands_;
+    std::vector<RasterVertex> corners_, drawnCorners_;
+    uint64_t drawnTextures_ = 0; // the texture cache's generation when the frame was drawn
+    bool drawn_ = false;         // the target holds what drawnCommands_ draw
     std::vector<std::vector<uint32_t>> bandCommands_; // indices into commands_, per band
     BandWorkers workers_;
 };

@@ -89,6 +89,7 @@ int EventReader::fingerIndex(long long sdlFinger, bool create) {
 
 EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
     pauseChanged_ = false;
+    exposed_ = false;
     SDL_Event e;
     auto setPaused = [&](bool paused) {
         if (paused_ == paused) return;
@@ -145,6 +146,8 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                exposed_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             setPaused(true);
