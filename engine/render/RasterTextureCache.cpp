@@ -11,8 +11,8 @@ const RasterTexture* RasterTextureCache::Get(TextureId texture) {
         const Image* image = TextureImage(texture);
         entry.texture = std::make_unique<RasterTexture>(
             MakeRasterTexture(image->rgba.data(), image->width, image->height, TextureSmooth(texture)));
+        entry.texture->serial = nextSerial_++;
         entry.version = version;
-        ++generation_;
     }
     if (entry.texture->width == 0 || entry.texture->height == 0) return nullptr;
     return entry.texture.get();
@@ -27,7 +27,7 @@ size_t RasterTextureCache::Bytes() const {
 
 void RasterTextureCache::ForgetDestroyed() {
     for (TextureId id : TakeDestroyedTextures())
-        if (entries_.erase(id)) ++generation_;
+        entries_.erase(id);
 }
 
 } // namespace engine::render

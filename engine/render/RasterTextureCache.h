@@ -23,11 +23,7 @@ public:
     void Clear() {
         entries_.clear();
         replaced_.clear();
-        ++generation_;
     }
-    // Changes whenever a texture is made, remade or freed: a frame drawn with the same draws at the
-    // same generation has the same pixels.
-    uint64_t generation() const { return generation_; }
     size_t Bytes() const;
 
 private:
@@ -37,7 +33,7 @@ private:
     };
     std::unordered_map<TextureId, Entry> entries_;
     std::vector<std::unique_ptr<RasterTexture>> replaced_;
-    uint64_t generation_ = 0;
+    uint64_t nextSerial_ = 1;
 };
 
 } // namespace engine::render

@@ -24,7 +24,9 @@ public:
     void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void FillRect(const PixelRect& rect, Color color) override;
-    // Rasterises what the frame recorded, unless it recorded exactly what the last frame drew.
+    // Rasterises what the frame recorded where it differs from what the last frame drew: a band
+    // of rows that sees the same draws of the same textures keeps its pixels. False when nothing
+    // differed.
     bool FinishFrame() override;
     void Invalidate() override { drawn_ = false; }
 
@@ -36,11 +38,12 @@ private:
         bool texelsLimited = false;
         uint32_t firstCorner = 0;
         const RasterTexture* texture = nullptr;
-        IntRect rect; // Polygon: readable texels; Copy: source; Clip: the clip
+        uint64_t textureSerial = 0; // compared instead of the pointer, which a new texture may reuse
+        IntRect rect;               // Polygon: readable texels; Copy: source; Clip: the clip
         int x = 0, y = 0;
         Color color;
         PixelRect area; // Fill
-        bool operator==(const Command&) const = default;
+        bool SameAs(const Command& other) const;
     };
     void StartFrame() override;
     void ApplyClip(const IntRect* clip) override;
@@ -56,9 +59,10 @@ private:
     int bands_ = 1;
     std::vector<Command> commands_, drawnCommands_;
     std::vector<RasterVertex> corners_, drawnCorners_;
-    uint64_t drawnTextures_ = 0; // the texture cache's generation when the frame was drawn
-    bool drawn_ = false;         // the target holds what drawnCommands_ draw
-    std::vector<std::vector<uint32_t>> bandCommands_; // indices into commands_, per band
+    bool drawn_ = false; // the target holds what drawnCommands_ draw
+    bool bandUnchanged(int band) const;
+    std::vector<std::vector<uint32_t>> bandCommands_, drawnBandCommands_; // indices into commands_, per band
+    std::vector<uint8_t> bandDirty_;
     BandWorkers workers_;
 };
 
