@@ -41,7 +41,7 @@ double SteadySeconds() {
 
 void SleepUntilSteadySeconds(double seconds) {
     // The system's sleep wakes up to a few tenths of a millisecond late; the rest is yielded away.
-    constexpr double precise = 0.0004;
+    constexpr double precise = 0.0002;
     double now = SteadySeconds();
     if (seconds - now > precise)
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds - now - precise));
