@@ -3,6 +3,8 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Device.h"
+#include "engine/FramePacer.h"
+#include "engine/FrameStats.h"
 #include "engine/Graphics.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
@@ -17,6 +19,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace engine {
@@ -63,13 +66,22 @@ int runHeadless(const Options& options) {
 }
 
 int runWindowed(const Options& options) {
-    using Clock = std::chrono::steady_clock;
     const double step = options.frameTime;
-    constexpr int maxCatchUpSteps = 5;
     platform::EventReader reader;
     std::vector<InputEvent> pending, frameEvents;
-    auto last = Clock::now();
-    double accumulated = step; // the first frame steps at once
+    FramePacer pacer(step, options.maxFramesPerSecond, SteadySeconds());
+    FrameStats stats;
+    // A script plays the game in the window as it would headless (the benchmark's game); the
+    // window's own input is then ignored, but closing it still ends the run.
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty()) {
+        script = std::make_unique<ScriptRunner>();
+        std::string error;
+        if (!script->Load(options.script, error)) {
+            std::fprintf(stderr, "elemora: %s\n", error.c_str());
+            return 2;
+        }
+    }
     while (!quitRequested) {
         if (reader.Poll(pending) == platform::EventReader::Result::Quit) break;
         if (reader.pauseChanged()) {
@@ -82,20 +94,34 @@ int runWindowed(const Options& options) {
             }
         }
         if (reader.focusChanged()) World::NotifyFocus(reader.focused());
-        auto now = Clock::now();
-        accumulated += std::chrono::duration<double>(now - last).count();
-        last = now;
-        int steps = 0;
-        while (accumulated >= step && steps < maxCatchUpSteps) {
+        if (reader.exposed()) Graphics::Invalidate();
+        for (int steps = pacer.StepsDue(SteadySeconds()); steps > 0 && !quitRequested; --steps) {
             frameEvents.swap(pending);
             pending.clear();
+            if (script) {
+                frameEvents.clear();
+                if (!script->NextFrame(frameEvents)) {
+                    quitRequested = true;
+                    break;
+                }
+            }
             Engine::StepFrame(frameEvents, step);
-            accumulated -= step;
-            ++steps;
         }
-        // A long stall drops the time it could not catch up instead of running ever faster.
-        if (steps == maxCatchUpSteps && accumulated > step) accumulated = 0;
-        Graphics::DrawFrame();
+        if (quitRequested) break;
+        // Drawn at most once per logic step: a frame between steps would show the same picture.
+        if (pacer.ShouldDraw(SteadySeconds())) {
+            Graphics::DrawFrame();
+            double now = SteadySeconds();
+            pacer.Drew(now);
+            if (options.frameStats) stats.Shown(now);
+        }
+        // Where presenting waits for the display, the wait is mostly spent there already.
+        SleepUntilSteadySeconds(pacer.NextWake());
+    }
+    if (options.frameStats) std::fputs(stats.Report(SteadySeconds()).c_str(), stdout);
+    if (script && script->failed()) {
+        std::fprintf(stdout, "SCRIPT FAILED: %s\n", script->failure().c_str());
+        return 1;
     }
     return 0;
 }
@@ -165,7 +191,7 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
         }
         recorder = &replay;
     }
-    if (options.headless && !options.script.empty() && ScriptRunner::HasPresets(options.script)) {
+    if (!options.script.empty() && ScriptRunner::HasPresets(options.script)) {
         // A recording brings its own store: a fresh one in memory unless --store names a file.
         if (options.store.empty())
             Store::OpenMemory();

@@ -19,6 +19,9 @@ public:
 
     // Draws every camera by depth, then the overlay passes by order, and shows the frame.
     static void DrawFrame();
+    // The next DrawFrame shows its frame even if it draws the same as the last (the window lost
+    // its picture).
+    static void Invalidate();
     // Draws the current frame (offscreen if needed) and saves it as PNG.
     static bool SaveScreenshot(const std::string& path);
 
@@ -26,6 +29,8 @@ public:
     static int AddOverlayPass(int order, OverlayPass pass);
     static void RemoveOverlayPass(int id);
 
+    // Bytes the renderer keeps besides the engine's textures: its own copies of them and the frame.
+    static size_t RendererBytes();
     // Textures drawn since open; for benchmarks and tests.
     static long DrawCallCount();
 };

@@ -55,6 +55,12 @@ const Image* TextureImage(TextureId texture) {
 uint32_t TextureVersion(TextureId texture) {
     return find(texture) ? find(texture)->version : 0;
 }
+size_t TextureBytes() {
+    size_t bytes = 0;
+    for (const auto& [id, entry] : textures())
+        bytes += entry.image.rgba.capacity();
+    return bytes;
+}
 bool TextureSmooth(TextureId texture) {
     return find(texture) ? find(texture)->smooth : true;
 }

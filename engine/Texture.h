@@ -27,6 +27,8 @@ const Image* TextureImage(TextureId texture);
 // Bumped on every update so a renderer knows to upload again.
 uint32_t TextureVersion(TextureId texture);
 bool TextureSmooth(TextureId texture);
+// Bytes of pixels every texture holds (for measurements).
+size_t TextureBytes();
 // Textures destroyed since the last call, so renderers can free their copies.
 std::vector<TextureId> TakeDestroyedTextures();
 

@@ -256,7 +256,8 @@ bool Audio::IsPausedAll() {
     return mixer().pausedAll;
 }
 
-// Runs on the device thread: no allocation, no logging, only the lock the main thread holds briefly.
+// Runs on the device thread: no logging, only the lock the main thread holds briefly; nothing is
+// allocated but what a recording needs when first decoded.
 void Audio::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
     auto& m = mixer();
@@ -270,9 +271,7 @@ void Audio::Mix(float* out, int frames) {
             source.state_ = AudioSource::State::Stopped;
             continue;
         }
-        // A clip still decoding in the background is silent past its ready frames; time runs on.
-        const int16_t* pcm = source.clip_->ReadyPcm().data();
-        int64_t ready = source.clip_->ReadySamples();
+        const AudioClip& clip = *source.clip_;
         float target = source.mute_ ? 0.0f : source.volume_;
         float gain = source.appliedGain_;
         float step = (target - gain) / gainRampFrames;
@@ -281,9 +280,13 @@ void Audio::Mix(float* out, int frames) {
             bool inRegion = source.regionEnd_ > source.regionStart_ && source.position_ < source.regionEnd_;
             int64_t limit = inRegion ? source.regionEnd_ : length;
             auto run = static_cast<int>(std::min<int64_t>(frames - done, limit - source.position_));
-            const int16_t* in = pcm + 2 * source.position_;
+            // A streamed clip gives its frames a block at a time; a damaged stretch gives none and
+            // is silent while the time runs on.
+            int64_t available = 0;
+            const int16_t* in = clip.FramesAt(source.position_, available);
+            if (in) run = static_cast<int>(std::min<int64_t>(run, available));
             float* to = out + 2 * done;
-            auto audible = static_cast<int>(std::clamp<int64_t>(ready - source.position_, 0, run));
+            int audible = in ? run : 0;
             int i = 0;
             for (; i < audible && gain != target; ++i) {
                 gain = (std::abs(target - gain) <= std::abs(step)) ? target : gain + step;

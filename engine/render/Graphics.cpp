@@ -68,7 +68,8 @@ void drawCamera(render::FrameContext& context, Camera* camera) {
         entry.renderer->Draw(context);
 }
 
-void drawEverything() {
+// Draws the frame; false when its pixels are the last frame's.
+bool drawEverything() {
     GraphicsState& s = state();
     render::FrameContext& context = *s.context;
     context.BeginFrame(s.frameWidth, s.frameHeight);
@@ -83,8 +84,9 @@ void drawEverything() {
     context.BeginOverlay();
     for (auto& [key, pass] : s.overlays)
         pass(context);
-    context.FinishFrame();
+    bool changed = context.FinishFrame();
     s.drawCalls += context.drawCalls;
+    return changed;
 }
 
 // The rasteriser's frame at this size (kept when it already is).
@@ -150,6 +152,9 @@ bool Graphics::IsOpen() {
 bool Graphics::IsSoftware() {
     return state().software;
 }
+size_t Graphics::RendererBytes() {
+    return state().rasterTextures.Bytes() + state().frame.capacity() * sizeof(render::Pixel);
+}
 long Graphics::DrawCallCount() {
     return state().drawCalls;
 }
@@ -170,12 +175,17 @@ void Graphics::DrawFrame() {
             }
         }
     }
-    drawEverything();
+    bool changed = drawEverything();
     if (!s.window) return;
-    if (s.software)
-        platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
-    else
+    // A still frame is not shown again: the window keeps its picture, and costs nothing.
+    if (!s.software)
         platform::PresentWindow();
+    else if (changed)
+        platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
+}
+
+void Graphics::Invalidate() {
+    if (state().context) state().context->Invalidate();
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {

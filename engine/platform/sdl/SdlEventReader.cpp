@@ -90,6 +90,7 @@ int EventReader::fingerIndex(long long sdlFinger, bool create) {
 EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
     pauseChanged_ = false;
     focusChanged_ = false;
+    exposed_ = false;
     SDL_Event e;
     auto setPaused = [&](bool paused) {
         if (paused_ == paused) return;
@@ -153,6 +154,8 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                exposed_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             setPaused(true);
