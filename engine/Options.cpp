@@ -14,7 +14,7 @@ std::string OptionsUsage() {
     return "usage: elemora [--headless] [--script FILE] [--record FILE] [--store PATH] [--seed N] [--size "
            "WxH]\n"
            "               [--platform NAME] [--device-model TEXT] [--offline] [--server URL]\n"
-           "               [--frame-time SECONDS] [--assets DIR]";
+           "               [--frame-time SECONDS] [--assets DIR] [--replay-answers]";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -34,6 +34,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--replay-answers") {
+            options.replayAnswers = true;
         } else if (arg == "--engine-demo") {
             options.engineDemo = true;
         } else if (arg == "--script") {

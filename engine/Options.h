@@ -21,6 +21,8 @@ struct Options {
     double frameTime = 1.0 / 60.0;
     std::string assets; // --assets DIR
     bool engineDemo = false;
+    // --replay-answers: server requests are not sent; each takes the script's recorded answer.
+    bool replayAnswers = false;
 };
 
 // Parses argv; on a bad option returns nothing and fills `error` with one readable line.
