@@ -1,5 +1,6 @@
 #include "engine/LogPattern.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -104,8 +105,9 @@ private:
         auto number = [&](int& value) {
             const std::size_t start = at;
             long long read = 0;
-            while (at < text_.size() && IsDigit(text_[at]) && read <= LogPattern::kMaxCount)
-                read = read * 10 + (text_[at++] - '0');
+            // Every digit is read; the value stops growing past the limit.
+            while (at < text_.size() && IsDigit(text_[at]))
+                read = std::min<long long>(read * 10 + (text_[at++] - '0'), LogPattern::kMaxCount + 1);
             value = static_cast<int>(read);
             return at > start;
         };

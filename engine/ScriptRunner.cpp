@@ -284,6 +284,11 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         double finger = 0, x = 0, y = 0;
         size_t at = touch ? 3 : 2;
         if ((touch && !number(2, finger)) || !number(at, x) || !number(at + 1, y)) return false;
+        if (finger < 0 || finger > kMaxFinger || std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
+            fail(line, "finger from 0 to " + std::to_string(kMaxFinger) + " and pixels within " +
+                           std::to_string(static_cast<long>(kMaxPixel)) + " of the corner");
+            return false;
+        }
         InputEvent event;
         event.finger = static_cast<int>(finger);
         event.position = {static_cast<float>(x), static_cast<float>(y)};
@@ -399,7 +404,7 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         double id = 0;
         if (!needs(2) || !number(1, id)) return false;
         const Json answer = Json::Parse(restAfter(line.text, 2));
-        if (!answer.IsObject() || id < 1) {
+        if (!answer.IsObject() || id < 1 || id > kMaxFrames || id != std::floor(id)) {
             fail(line, "answer needs a request number and a JSON object");
             return false;
         }

@@ -28,6 +28,8 @@ public:
     // Beyond these a script is broken: it would never end.
     static constexpr double kMaxFrames = 100'000'000;
     static constexpr double kMaxSeconds = 1'000'000;
+    static constexpr int kMaxFinger = 20;
+    static constexpr double kMaxPixel = 1'000'000;
 
     // Called with the line of each command that changed the game's state directly (store writes,
     // typed text) or printed it (store, menu, text), as a recording writes it, so that a recorded

@@ -52,19 +52,9 @@ TEST(LogPattern, MatchesTheSyntaxTheScriptsUse) {
 
 TEST(LogPattern, RefusesWhatItCannotMatchSafely) {
     const std::string deep = std::string(60, '(') + "a" + std::string(60, ')');
-    const char* const refused[] = {"(a",
-                                   "a)",
-                                   "[abc",
-                                   "*a",
-                                   "a**",
-                                   "(\\w)\\1",
-                                   "(?=a)b",
-                                   "a{3,2}",
-                                   "a{2000}",
-                                   "\\q",
-                                   "[z-a]",
-                                   "^*",
-                                   "((a{999}){999}){999}"};
+    const char* const refused[] = {
+        "(a",     "a)",      "[abc",           "*a",  "a**",   "(\\w)\\1", "(?=a)b",
+        "a{3,2}", "a{2000}", "a{99999999999}", "\\q", "[z-a]", "^*",       "((a{999}){999}){999}"};
     for (const char* text : refused) {
         engine::LogPattern pattern;
         std::string error;

@@ -51,7 +51,8 @@ TEST(ScriptRunner, LinesOfOtherBlanksAreEmptyLines) {
 TEST(ScriptRunner, CountsThatWouldNeverEndFailTheScript) {
     for (const char* line :
          {"frames nan", "frames inf", "frames -inf", "frames 1e300", "frames -3", "wait nan", "wait inf",
-          "wait 1e300", "wait -1", "expect-log never 1e300", "touch down nan 1 2", "mouse down 1 inf"}) {
+          "wait 1e300", "wait -1", "expect-log never 1e300", "touch down nan 1 2", "touch down 1e300 1 2",
+          "mouse move 1 -1e300", "answer 1e300 {}", "answer 2.5 {}", "mouse down 1 inf"}) {
         const Played run = play(std::string(line) + "\n", 100);
         EXPECT_TRUE(run.failed) << line;
         EXPECT_LT(run.frames, 100) << line;
