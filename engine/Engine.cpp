@@ -44,6 +44,9 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "elemora: %s\n", error.c_str());
         return 2;
     }
+    runner.SetStateCommandListener([](const std::string& line) {
+        if (recorder) recorder->Command(line);
+    });
     std::vector<InputEvent> events;
     using Clock = std::chrono::steady_clock;
     const auto frame =
@@ -146,6 +149,7 @@ void Engine::StartServices(const Options& options) {
     if (!options.deviceModel.empty()) Device::SetModel(options.deviceModel);
     Device::SetInternetReachable(!options.offline);
     Http::SetOffline(options.offline);
+    Http::SetReplayingAnswers(options.replayAnswers);
     if (options.store.empty())
         Store::OpenDefault();
     else
@@ -190,6 +194,9 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
             return 2;
         }
         recorder = &replay;
+        Http::SetAnswerListener([](const HttpRequest& request) {
+            if (recorder) recorder->Answer(request);
+        });
     }
     if (!options.script.empty() && ScriptRunner::HasPresets(options.script)) {
         // A recording brings its own store: a fresh one in memory unless --store names a file.
@@ -207,6 +214,7 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
     startScene();
     int code = options.headless ? runHeadless(options) : runWindowed(options);
     recorder = nullptr;
+    Http::SetAnswerListener(nullptr);
     replay.Close();
     StopServices();
     return code;

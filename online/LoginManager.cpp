@@ -396,6 +396,8 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
 
     themes::StoreManager::AddBuiltInItems();
     Store::SetInt("logged_in", 1);
+    // Games kept from an ended session (or queued offline) go now that the player has a valid one.
+    if (puzzle::HighScoreManager::instance) puzzle::HighScoreManager::SubmitQueuedRecords();
     goToStartMenuFromLogin();
 }
 

@@ -40,9 +40,9 @@ public:
     }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
-    void GameOver(int score, int speed, int clears) override {
+    void GameOver(const FinishedGame& game) override {
         if (GameOverManager::instance) {
-            GameOverManager::DoGameOver(score, speed, clears);
+            GameOverManager::DoGameOver(game);
         } else {
             themes::AudioManager::SetGameOver(true);
         }

@@ -29,17 +29,18 @@ bool GameOverManager::IsGameOver() {
     return instance && instance->gameOverActive;
 }
 
-void GameOverManager::DoGameOver(int score, int speed, int clears) {
+void GameOverManager::DoGameOver(const FinishedGame& game) {
     GameOverManager& self = *instance;
+    const int score = game.score, speed = game.speed, clears = game.clears;
     self.gameOverActive = true;
     BlockPairManager::DoGameOver();
     BlockControlManager::HideControlButtons();
-    self.gameDuration = GameManager::Session().Pairs().gameTime;
+    self.gameDuration = game.seconds;
     self.gameOverScore = score;
     self.gameOverSpeed = speed;
     self.boosts = ReadBoostFractions();
     self.gameOverClears = clears;
-    if (HighScoreManager::instance) HighScoreManager::SubmitScores(score, speed, clears, self.gameDuration);
+    if (HighScoreManager::instance) HighScoreManager::SubmitScores(game);
 
     // A game equal to the best shows as a best: the bests compared with already count this game.
     const int bestScore = std::max(engine::Store::GetInt("high_score"), score);

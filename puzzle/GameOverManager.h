@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
+#include "puzzle/FinishedGame.h"
 #include "puzzle/GameResults.h"
 
 #include <string>
@@ -19,7 +20,8 @@ public:
     void OnDestroy() override;
 
     // Called once per game by the well when a column overflows.
-    static void DoGameOver(int score, int speed, int clears);
+    static void DoGameOver(const FinishedGame& game);
+    static void DoGameOver(int score, int speed, int clears) { DoGameOver(GameOf(score, speed, clears)); }
     // The player leaves the results for the garden.
     static void endGameOver();
     static bool IsGameOver();
@@ -30,7 +32,7 @@ public:
     bool gameOverActive = false;
     // Taken when the game ended, for the conversion that follows.
     BoostFractions boosts;
-    float gameDuration = 0;
+    double gameDuration = 0;
     // The results as last written to the score text.
     std::string resultsText;
 };

@@ -61,9 +61,12 @@ bool MainManager::IsOffline() {
 void MainManager::LogOut() {
     const std::string guestName = engine::Store::GetString("guest_name");
     const std::string guestToken = engine::Store::GetString("guest_token");
+    // Games not yet sent stay: each goes when its player signs in again.
+    const std::string unsentRecords = engine::Store::GetString("offline_high_score_data");
     engine::Store::DeleteAll();
     engine::Store::SetString("guest_name", guestName);
     engine::Store::SetString("guest_token", guestToken);
+    if (!unsentRecords.empty()) engine::Store::SetString("offline_high_score_data", unsentRecords);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);
     themes::StoreManager::ResetStore();

@@ -51,6 +51,13 @@ void CountGame(Profile& p, const ParsedRecord& parsed) {
 
 bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed, std::int64_t now) {
     const auto& r = parsed.record;
+    // The same game signed again for a newer session (the game re-signs records kept from an ended
+    // one) carries another check value: the account, local time and numbers still name it.
+    if (tx.queryOne("SELECT 1 FROM game_records WHERE user_id = $1 AND played_at = $2 AND score = $3 AND "
+                    "speed = $4 AND clears = $5 AND play_time = $6",
+                    {userId, parsed.playedAt, std::int64_t{r.score}, std::int64_t{r.speed},
+                     std::int64_t{r.clears}, std::int64_t{r.time}}))
+        return false;
     auto inserted = tx.queryOne(
         "INSERT INTO game_records (user_id, played_at, score_hash, score, speed, clears, difficulty, "
         "play_time,"
@@ -132,6 +139,8 @@ void Api::addRecordRoutes() {
             const Call& call;
             ~ReportOnce() { suspicion.report(call.player); }
         } reportOnce{suspicion, call};
+        // What became of each record, in the order sent: "accepted", "duplicate" or "refused".
+        std::vector<std::string> statuses;
         RunTransaction(db, call, true, [&](Transaction& tx) {
             suspicion = Suspicion{};
             if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
@@ -140,6 +149,7 @@ void Api::addRecordRoutes() {
             if (!batch) throw ApiError(400, error);
             counted = 0;
             refused = batch->refused;
+            statuses.assign(batch->size, "refused");
             std::vector<const ParsedRecord*> own;
             for (const auto& parsed : batch->accepted) {
                 if (parsed.record.userId != call.player->id) {
@@ -166,8 +176,11 @@ void Api::addRecordRoutes() {
                     suspicion.add("too many games in one minute");
                     continue;
                 }
-                if (!StoreRecord(tx, call.player->id, *parsed, call.now))
-                    continue; // sent before, when its answer was lost
+                if (!StoreRecord(tx, call.player->id, *parsed, call.now)) {
+                    statuses[parsed->position] = "duplicate"; // sent before, when its answer was lost
+                    continue;
+                }
+                statuses[parsed->position] = "accepted";
                 CountGame(profile, *parsed);
                 ++counted;
             }
@@ -199,6 +212,7 @@ void Api::addRecordRoutes() {
             {"duplicate_records",
              static_cast<int>(batch->accepted.size()) - (refused - batch->refused) - counted},
             {"refused_records", refused},
+            {"record_statuses", statuses},
         };
     });
 }
