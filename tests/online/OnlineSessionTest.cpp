@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -64,8 +65,12 @@ std::string StoredRecord(int score, int n, int userId = Store::GetInt("user_id")
     game.combos = R"({"water":0,"earth":0,"air":0,"fire":0,"void":0})";
     game.settings = puzzle::RecordSettings::FromStore();
     game.settings.userId = userId;
+    // Played n minutes before an hour ago: recent enough for the server to take.
+    const std::time_t played = std::time(nullptr) - 3600 - 60 * static_cast<std::time_t>(n);
+    std::tm t{};
+    gmtime_r(&played, &t);
     return puzzle::WriteGameRecord(game, Store::GetString("token"),
-                                   {2025, 3, 1 + n / 1440, n / 60 % 24, n % 60, 5});
+                                   {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, 5});
 }
 
 class OnlineSession : public testing::Test {
