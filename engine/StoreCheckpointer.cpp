@@ -5,33 +5,28 @@
 namespace engine {
 namespace {
 
-// Each write adds a page or two to the log; this keeps it at a few megabytes.
-constexpr int kWritesBetweenCheckpoints = 500;
+// About 4 MB of 4 KB pages: the log is folded and emptied once it holds this many.
+constexpr int kFramesBetweenCheckpoints = 1000;
+// Passive passes copy while the main thread keeps writing; the log can be emptied only once every
+// frame is copied, and what the last pass left is copied while the main thread's writes wait.
 constexpr int kPassesToCatchUp = 4;
-constexpr int kBusyTimeoutMs = 50;
-
-// Copies the log into the file, then starts the log over.
-void catchUp(sqlite3* db) {
-    int frames = 0, copied = 0;
-    // The log can start over only once every frame is copied; writes that arrived during a pass are
-    // copied by the next, which is short.
-    for (int pass = 0; pass < kPassesToCatchUp; ++pass) {
-        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK)
-            return;
-        if (copied >= frames) break;
-    }
-    if (frames > 0 && copied >= frames) StoreCheckpointer::StartLogOver(db);
-}
 
 } // namespace
 
 void StoreCheckpointer::StartLogOver(sqlite3* db) {
-    // Rewrites one row as it is; an empty store has nothing to rewrite, and its next write pays.
-    sqlite3_exec(db, "UPDATE store SET value = value WHERE key = (SELECT min(key) FROM store)", nullptr,
-                 nullptr, nullptr);
+    // Setting a header field to its own value always writes a page; an unchanged row would not.
+    sqlite3_stmt* statement = nullptr;
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        version = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    const std::string sql = "PRAGMA user_version = " + std::to_string(version);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-StoreCheckpointer::StoreCheckpointer(std::string path) : path_(std::move(path)), worker_([this] { run(); }) {}
+StoreCheckpointer::StoreCheckpointer(std::string path, std::mutex& writeLock)
+    : path_(std::move(path)), writeLock_(writeLock), worker_([this] { run(); }) {}
 
 StoreCheckpointer::~StoreCheckpointer() {
     {
@@ -42,38 +37,61 @@ StoreCheckpointer::~StoreCheckpointer() {
     worker_.join();
 }
 
-void StoreCheckpointer::NoteWrite() {
-    bool due;
+void StoreCheckpointer::NoteLogFrames(int frames) {
+    if (frames < kFramesBetweenCheckpoints) return;
     {
         std::lock_guard lock(mutex_);
-        due = ++writesSinceCheckpoint_ >= kWritesBetweenCheckpoints;
+        due_ = true;
     }
-    if (due) wake_.notify_one();
+    wake_.notify_one();
 }
 
-void StoreCheckpointer::run() {
+bool StoreCheckpointer::connect() {
     // A connection of its own: a passive checkpoint copies committed pages into the file while the
     // main connection keeps writing to the log, and never makes it wait. A connection learns that
     // the file is in WAL mode only when it first reads it; until then its checkpoints do nothing.
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+    // Without a free file descriptor this fails; the next checkpoint tries again.
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK ||
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) !=
+        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) !=
             SQLITE_OK) {
-        sqlite3_close(db);
-        db = nullptr;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Never wait for another process: with the write lock held, the main thread would wait too.
+    sqlite3_busy_timeout(db_, 0);
+    connected_ = true;
+    return true;
+}
+
+void StoreCheckpointer::checkpoint() {
+    if (!db_ && !connect()) return;
+    int frames = 0, copied = 0;
+    for (int pass = 0; pass < kPassesToCatchUp; ++pass) {
+        if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK)
+            return;
+        if (copied >= frames) break;
+    }
+    std::lock_guard lock(writeLock_);
+    // Copies what is left, then empties the log; fails at once when another process reads or writes.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+        StartLogOver(db_);
+}
+
+void StoreCheckpointer::run() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [this] { return stopping_ || writesSinceCheckpoint_ >= kWritesBetweenCheckpoints; });
+        wake_.wait(lock, [this] { return stopping_ || due_; });
         if (stopping_) break;
-        writesSinceCheckpoint_ = 0;
+        due_ = false;
         lock.unlock();
-        if (db) catchUp(db);
+        checkpoint();
         lock.lock();
     }
-    sqlite3_close(db);
+    lock.unlock();
+    sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 } // namespace engine
