@@ -254,12 +254,12 @@ void Store::Close() {
                 std::to_string(store.unwritten.size()) + " changes of this session are lost");
         }
     }
-    if (store.file) store.file->Checkpoint();
+    if (store.file) store.file->Checkpoint(false);
     store = {};
 }
 
 void Store::Checkpoint() {
-    if (auto& file = state().file) file->Checkpoint();
+    if (auto& file = state().file) file->Checkpoint(true);
 }
 
 void Store::Service() {

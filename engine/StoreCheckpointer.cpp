@@ -8,8 +8,10 @@ namespace {
 // About 4 MB of 4 KB pages: the log is folded and emptied once it holds this many.
 constexpr int kFramesBetweenCheckpoints = 1000;
 // Passive passes copy while the main thread keeps writing; the log can be emptied only once every
-// frame is copied, and what the last pass left is copied while the main thread's writes wait.
+// frame is copied. Should the passes not catch up (a long burst of writes), the next commit asks
+// again; only once the log is this much longer is the rest copied while the main thread waits.
 constexpr int kPassesToCatchUp = 4;
+constexpr int kFramesBeforeWaitingWrites = 4 * kFramesBetweenCheckpoints;
 
 } // namespace
 
@@ -73,6 +75,9 @@ void StoreCheckpointer::checkpoint() {
             return;
         if (copied >= frames) break;
     }
+    if (copied < frames && frames < kFramesBeforeWaitingWrites) return;
+    // Writes of the main thread wait from here: emptying the log and the sync of its new header
+    // take a few milliseconds, and a write meanwhile would meet SQLite's lock.
     std::lock_guard lock(writeLock_);
     // Copies what is left, then empties the log; fails at once when another process reads or writes.
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)

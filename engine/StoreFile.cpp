@@ -323,9 +323,10 @@ void StoreFile::SetLockWait(int milliseconds) {
 }
 
 // Also empties the log file, so that a paused or closed game leaves no large log behind.
-void StoreFile::Checkpoint() {
+void StoreFile::Checkpoint(bool startOver) {
     std::lock_guard lock(writeLock_);
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK &&
+        startOver)
         StoreCheckpointer::StartLogOver(db_);
 }
 

@@ -48,8 +48,9 @@ public:
     bool Apply(const StoreChanges& changes);
     // How long a write may wait for another process to let go of the file.
     void SetLockWait(int milliseconds);
-    // Folds the write-ahead log into the file and empties it (pause, quit).
-    void Checkpoint();
+    // Folds the write-ahead log into the file and empties it (pause, quit). `startOver` also makes
+    // the write that starts the emptied log, so that no frame pays for it later.
+    void Checkpoint(bool startOver);
 
     // Of the last failed call.
     const std::string& LastError() const { return lastError_; }
