@@ -173,7 +173,7 @@ BENCHMARK(BM_StoreLogAfterBurst)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Ten hours of game time at 60 frames a second, played offline: a game every three minutes
 // writes its results and its record into the queue, which grows by one record a game, and every
-// frame the main loop services the store. The frames run as fast as they can.
+// frame the main loop services the store. Frames without writes run as fast as they can.
 void BM_StoreLogAfterTenHours(benchmark::State& state) {
     constexpr int frames = 10 * 3600 * 60;
     constexpr int framesPerGame = 3 * 60 * 60;
@@ -189,6 +189,8 @@ void BM_StoreLogAfterTenHours(benchmark::State& state) {
             if (frame % 600 == 0) {
                 Store::SetInt("stored_coins_score", frame % 97);
                 ++writes;
+                // Frames with writes last a little, as real ones do (each is 16 ms).
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             if (frame % framesPerGame == 0) {
                 queue += record;

@@ -1,17 +1,19 @@
 #include "engine/StoreCheckpointer.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
 
-// About 4 MB of 4 KB pages: the log is folded and emptied once it holds this many.
+// About 4 MB of 4 KB pages: the log is folded into the file and started over once it holds this many.
 constexpr int kFramesBetweenCheckpoints = 1000;
-// Passive passes copy while the main thread keeps writing; the log can be emptied only once every
+// Passive passes copy while the main thread keeps writing; the log can start over only once every
 // frame is copied. Should the passes not catch up (a long burst of writes), the next commit asks
 // again; only once the log is this much longer is the rest copied while the main thread waits.
 constexpr int kPassesToCatchUp = 4;
-constexpr int kFramesBeforeWaitingWrites = 4 * kFramesBetweenCheckpoints;
+constexpr int kFramesBeforeWaitingWrites = 2 * kFramesBetweenCheckpoints;
+constexpr off_t kLongLogBytes = 8 << 20;
 
 } // namespace
 
@@ -40,6 +42,7 @@ StoreCheckpointer::~StoreCheckpointer() {
 }
 
 void StoreCheckpointer::NoteLogFrames(int frames) {
+    logFrames_ = frames;
     if (frames < kFramesBetweenCheckpoints) return;
     {
         std::lock_guard lock(mutex_);
@@ -69,18 +72,33 @@ bool StoreCheckpointer::connect() {
 
 void StoreCheckpointer::checkpoint() {
     if (!db_ && !connect()) return;
+    // Starting the log over and the sync of its new header take a few milliseconds, during which
+    // a write of the main thread waits (it would meet SQLite's lock). A restart that finds frames
+    // still to copy would also copy them and sync the file meanwhile, so the log starts over only
+    // once a pass has copied every frame and the main thread has written none since.
     int frames = 0, copied = 0;
     for (int pass = 0; pass < kPassesToCatchUp; ++pass) {
         if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK)
             return;
-        if (copied >= frames) break;
+        if (copied < frames) continue;
+        std::lock_guard lock(writeLock_);
+        if (logFrames_ != frames) continue;
+        startOver();
+        return;
     }
-    if (copied < frames && frames < kFramesBeforeWaitingWrites) return;
-    // Writes of the main thread wait from here: emptying the log and the sync of its new header
-    // take a few milliseconds, and a write meanwhile would meet SQLite's lock.
+    if (frames < kFramesBeforeWaitingWrites) return;
     std::lock_guard lock(writeLock_);
-    // Copies what is left, then empties the log; fails at once when another process reads or writes.
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+    startOver();
+}
+
+void StoreCheckpointer::startOver() {
+    // The log file is reused from its start; one that a burst made long is also cut back, which
+    // costs a little more.
+    struct stat log {};
+    const bool cut = ::stat((path_ + "-wal").c_str(), &log) == 0 && log.st_size > kLongLogBytes;
+    // Fails at once when another process reads or writes the file: the next checkpoint tries again.
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, cut ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART,
+                                  nullptr, nullptr) == SQLITE_OK)
         StartLogOver(db_);
 }
 

@@ -36,11 +36,15 @@ private:
     void run();
     bool connect();
     void checkpoint();
+    // With the main thread's writes held: restarts the log and writes its new header.
+    void startOver();
 
     std::string path_;
     std::mutex& writeLock_;
     sqlite3* db_ = nullptr;
     std::atomic<bool> connected_ = false;
+    // Frames in the log after the main connection's last commit.
+    std::atomic<int> logFrames_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;

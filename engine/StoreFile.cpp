@@ -206,7 +206,7 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, StoreValues&
     if (mode.empty()) return failFromDb();
     if (mode != "wal")
         return fail("cannot use a write-ahead log (journal mode " + mode + ")", StoreFault::Refused);
-    if (!exec(db, "PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=8388608;") ||
+    if (!exec(db, "PRAGMA synchronous=NORMAL") ||
         (check.missing &&
          !exec(db, "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) ||
         !readAll(db, values) ||
