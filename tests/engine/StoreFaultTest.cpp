@@ -46,19 +46,17 @@ private:
     std::vector<int> taken_;
 };
 
-// No file may grow past a byte, as on a disk with no room left; lifted again by Lift.
+// No file may grow past a byte, as on a disk with no room left; lifted again by Lift. A child
+// that cannot set the limit ends with kNoFileSizeLimit.
+constexpr int kNoFileSizeLimit = 77;
 class FullDisk {
 public:
-    static bool Available() {
-        rlimit limit{};
-        return getrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
     FullDisk() {
         std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
         getrlimit(RLIMIT_FSIZE, &saved_);
         rlimit limit = saved_;
         limit.rlim_cur = 1;
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(77);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kNoFileSizeLimit);
     }
     void Lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
 
@@ -171,6 +169,7 @@ TEST_F(StoreTest, FileThatCannotBeOpenedAtStartIsKeptAndGetsTheSessionsChanges) 
         fs::create_directories(folder);
         fillStore(path);
         ChildRun run = runInChild([&] { session(path); });
+        if (run.exitCode() == kNoFileSizeLimit) GTEST_SKIP() << "no file size limit on this machine";
         ASSERT_TRUE(run.exitedCleanly()) << run.status;
         EXPECT_TRUE(run.logged("FACT open 0"));
         EXPECT_TRUE(run.logged(readsTheFile ? "FACT token t-123" : "FACT token "));
@@ -263,6 +262,7 @@ TEST_F(StoreTest, RefusedWritesAreKeptAndWrittenOnceTheFileIsFree) {
         Store::Retry();
         engine::Log("FACT unwritten " + std::to_string(Store::UnwrittenChanges()));
     });
+    if (run.exitCode() == kNoFileSizeLimit) GTEST_SKIP() << "no file size limit on this machine";
     ASSERT_TRUE(run.exitedCleanly()) << run.status;
     EXPECT_TRUE(run.logged("FACT unwritten 1"));
     EXPECT_TRUE(run.logged("FACT unwritten 0"));

@@ -59,7 +59,9 @@ protected:
 struct ChildRun {
     int status = 0;
     std::vector<std::string> lines;
-    bool exitedCleanly() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    bool exitedCleanly() const { return exitCode() == 0; }
+    // -1 when it did not exit (a signal ended it).
+    int exitCode() const { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
     bool logged(const std::string& part) const {
         for (auto& line : lines)
             if (line.find(part) != std::string::npos) return true;
