@@ -170,6 +170,7 @@ void Engine::StepFrame(const std::vector<InputEvent>& events, double seconds) {
     Time::BeginFrame(seconds);
     Input::BeginFrame(events);
     Http::Poll();
+    Store::Service();
     World::Step();
     // Headless, or windowed without a usable sound device, the mixer follows game time; with a
     // device this does nothing (the device pulls the stream).
