@@ -12,6 +12,7 @@
 #include <iostream>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -22,6 +23,9 @@ void PrintUsage() {
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
            "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
+           "                      [--grace-seconds N] [--max-connections N] [--max-connections-per-address "
+           "N]\n"
+           "                      [--body-memory-mb N]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
     std::string clockFile;
     bool benchBare = false;
     int workersGiven = -1;
+    int graceSeconds = 10;
     server::ApiOptions options;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -91,6 +96,14 @@ int main(int argc, char** argv) {
                 publicUrl = value;
             else if (option == "--clock-file")
                 clockFile = value;
+            else if (option == "--grace-seconds")
+                graceSeconds = ParseCount(option, value, 0, 3600);
+            else if (option == "--max-connections")
+                http.maxConnections = ParseCount(option, value, 1, 1000000);
+            else if (option == "--body-memory-mb")
+                http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--max-connections-per-address")
+                http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
             else if (option == "--hash-slots")
                 options.hashSlots = ParseCount(option, value, 1, 64);
             else if (option == "--hash-queue")
@@ -114,6 +127,7 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP); // taken and ignored: a closed terminal must not end the server
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
@@ -126,6 +140,19 @@ int main(int argc, char** argv) {
         }
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
+        // every connection is a descriptor: use what the system allows and keep room for the database
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            if (files.rlim_cur < files.rlim_max) {
+                files.rlim_cur = files.rlim_max;
+                setrlimit(RLIMIT_NOFILE, &files);
+                getrlimit(RLIMIT_NOFILE, &files);
+            }
+            const auto room =
+                static_cast<long long>(files.rlim_cur) - 64 - 2 * std::max(http.workerThreads, 16);
+            http.maxConnections =
+                static_cast<int>(std::max<long long>(16, std::min<long long>(http.maxConnections, room)));
+        }
         // Requests run on workers, so password hashing never stalls a socket. On SQLite, requests
         // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
         // PostgreSQL workers wait on round trips and fsyncs, so there are more.
@@ -178,8 +205,11 @@ int main(int argc, char** argv) {
                   << " I/O threads, " << http.workerThreads << " workers)" << std::endl;
         std::thread stopper([&] {
             int received = 0;
-            sigwait(&signals, &received);
-            httpServer.stop();
+            do
+                sigwait(&signals, &received);
+            while (received == SIGHUP);
+            // stop accepting, answer what is in flight (for at most the grace period), then stop
+            httpServer.shutdown(graceSeconds);
         });
         httpServer.run();
         pthread_kill(stopper.native_handle(), SIGTERM);
