@@ -134,14 +134,16 @@ void LoginManager::ShowLoginScreen() {
     if (Store::GetInt("logged_in") == 1)
         self.backButton = ButtonManager::CreateButton("loginBackButton", "BACK", 25, -25, 200, 80,
                                                       "BACK_BUTTON", 24, "UL", true, clickBack);
-    self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", -110, -160, 190, 60, "SQUARE", 24,
-                                                   "CENTER", true, loginAsOnlineGuest);
+    // GUEST shares its row with REGISTER; alone, it stands in the middle.
+    const bool offersRegister = shell::MenuManager::HasScreen("CREATE_ACCOUNT");
+    self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", offersRegister ? -110 : 0, -160,
+                                                   190, 60, "SQUARE", 24, "CENTER", true, loginAsOnlineGuest);
     // The account forms are offered once their screens are in the game.
     if (shell::MenuManager::HasScreen("FORGOT_PASSWORD"))
         self.forgotPasswordButton =
             ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25, 310, 60, "BLANK",
                                         24, "LR", true, forgotPassword);
-    if (shell::MenuManager::HasScreen("CREATE_ACCOUNT"))
+    if (offersRegister)
         self.createAccountButton =
             ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60, "SQUARE", 24,
                                         "CENTER", true, openNewAccountLink);

@@ -32,10 +32,10 @@ void MainManager::OnDestroy() {
 }
 
 void MainManager::SetPlatformVariables() {
-    PanelSize = {33, 15, 1};
     const PlatformVariables vars =
         PlatformVariablesFor(BuildKindFromName(engine::Device::Platform()), engine::Device::Model(),
                              engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+    PanelSize = {vars.panelWidth, 15, 1};
     ScreenRatio = vars.screenRatio;
     isIpad = vars.isIpad;
     // An unknown platform leaves the name as it was.
