@@ -27,6 +27,8 @@ const Image* TextureImage(TextureId texture);
 // Bumped on every update so a renderer knows to upload again.
 uint32_t TextureVersion(TextureId texture);
 bool TextureSmooth(TextureId texture);
+// Textures that exist now (for counts in tests and benchmarks).
+std::size_t TextureCount();
 // Textures destroyed since the last call, so renderers can free their copies.
 std::vector<TextureId> TakeDestroyedTextures();
 
