@@ -13,9 +13,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/platform/SdlEvents.h"
-
-#include <SDL.h>
+#include "engine/platform/EventReader.h"
 
 #include <chrono>
 #include <cstdio>
@@ -68,12 +66,12 @@ int runWindowed(const Options& options) {
     using Clock = std::chrono::steady_clock;
     const double step = options.frameTime;
     constexpr int maxCatchUpSteps = 5;
-    platform::SdlEventReader reader;
+    platform::EventReader reader;
     std::vector<InputEvent> pending, frameEvents;
     auto last = Clock::now();
     double accumulated = step; // the first frame steps at once
     while (!quitRequested) {
-        if (reader.Poll(pending) == platform::SdlEventReader::Result::Quit) break;
+        if (reader.Poll(pending) == platform::EventReader::Result::Quit) break;
         if (reader.pauseChanged()) {
             World::NotifyPause(reader.paused());
             if (reader.paused()) {

@@ -9,7 +9,7 @@ namespace engine {
 // The drawing side of the main loop: camera passes, then overlay passes (the canvas).
 class Graphics {
 public:
-    // A window with the accelerated renderer.
+    // A window: drawn by its GPU renderer, or by our own rasteriser where it has none.
     static bool OpenWindow(const std::string& title, int width, int height);
     // No window: our own rasteriser draws into a frame in memory.
     static bool OpenOffscreen(int width, int height);

@@ -136,10 +136,15 @@ void LoginManager::ShowLoginScreen() {
                                                       "BACK_BUTTON", 24, "UL", true, clickBack);
     self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", -110, -160, 190, 60, "SQUARE", 24,
                                                    "CENTER", true, loginAsOnlineGuest);
-    self.forgotPasswordButton = ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25,
-                                                            310, 60, "BLANK", 24, "LR", true, forgotPassword);
-    self.createAccountButton = ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60,
-                                                           "SQUARE", 24, "CENTER", true, openNewAccountLink);
+    // The account forms are offered once their screens are in the game.
+    if (shell::MenuManager::HasScreen("FORGOT_PASSWORD"))
+        self.forgotPasswordButton =
+            ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25, 310, 60, "BLANK",
+                                        24, "LR", true, forgotPassword);
+    if (shell::MenuManager::HasScreen("CREATE_ACCOUNT"))
+        self.createAccountButton =
+            ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60, "SQUARE", 24,
+                                        "CENTER", true, openNewAccountLink);
     // A welcome text that is already up keeps what it says.
     const bool newWelcome = TextManager::GetText("welcomeText") == nullptr;
     self.welcomeTextWidget = TextManager::CreateText("welcomeText", {0, 205}, {600, 80},
@@ -201,6 +206,8 @@ void LoginManager::openNewAccountLink() {
 }
 
 void LoginManager::clickBack() {
+    // The form stands on the title's backdrop; the start menu shows the garden.
+    menus::TitleScreen::HideTitleScreen();
     shell::MenuManager::ShowMenu("START");
 }
 
@@ -292,6 +299,11 @@ void LoginManager::createNewGuestAccountCallback(const std::string& text, const 
         HandleSuccessfulLogin(text);
     } else {
         ShowLoginScreen();
+        // The form says why, in place of "Creating new guest login".
+        const std::string reason = Json::Parse(text)["error"].AsString();
+        SetWelcomeText(reason.empty()
+                           ? std::string(guestRefused)
+                           : "<size=20><color=#911>Guest login failed: " + reason + "</color></size>");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GameTextColors.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/LeaveResultsOnTap.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
@@ -52,13 +53,15 @@ void GameOverManager::DoGameOver(int score, int speed, int clears) {
     economy::EffectsManager::StopEffects();
     ui::CameraManager::FadeInScreen(kCoverFadeTime);
     ui::TextManager::FlashTextAt("Complete!", 1, {2.5f, 6}, kCompleteTextSize);
+    self.StartRoutine(LeaveResultsOnTap(kConversionDelay));
 }
 
 void GameOverManager::endGameOver() {
     // Cleared once the results are left, so the ledger's single-amount setters work between games.
     if (instance) instance->gameOverActive = false;
     GameManager::ClearScoreText();
-    shell::MenuManager::ShowMenu("FLOWER");
+    // The garden, or the start menu while the garden is not in the game.
+    shell::MenuManager::ShowMenu(shell::MenuManager::HasScreen("FLOWER") ? "FLOWER" : "START");
 }
 
 } // namespace puzzle

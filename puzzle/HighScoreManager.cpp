@@ -204,6 +204,7 @@ void HighScoreManager::submitScoresCallback(const std::vector<std::string>& sent
     if (!error.empty() || !answer.IsObject()) {
         engine::Log("ERROR SUBMITTING SCORE: " +
                     (error.empty() ? std::string("the server's answer is unreadable") : error));
+        ui::TextManager::FlashText("Error: Score submission failed", 1);
         return;
     }
     // Only the records that were sent leave the queue; those written since stay.

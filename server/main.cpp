@@ -21,6 +21,7 @@ void PrintUsage() {
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     std::string clockFile;
     bool benchBare = false;
     int workersGiven = -1;
+    server::ApiOptions options;
     try {
         for (int i = 1; i < argc; ++i) {
             std::string option = argv[i];
@@ -89,6 +91,12 @@ int main(int argc, char** argv) {
                 publicUrl = value;
             else if (option == "--clock-file")
                 clockFile = value;
+            else if (option == "--hash-slots")
+                options.hashSlots = ParseCount(option, value, 1, 64);
+            else if (option == "--hash-queue")
+                options.hashQueue = ParseCount(option, value, 0, 1024);
+            else if (option == "--hashes-per-minute")
+                options.hashesPerMinute = ParseCount(option, value, 0, 1000000);
             else
                 throw std::invalid_argument("unknown option " + option);
         }
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
     try {
         server::InitialiseSecrets();
         std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
+        std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a write fail (503), not the process end
         if (database.empty()) {
             std::filesystem::create_directories(DataFolder());
             database = "sqlite:" + DataFolder() + "/server.db";
@@ -124,7 +133,6 @@ int main(int argc, char** argv) {
         auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
         server::MigrateSchema(*db);
 
-        server::ApiOptions options;
         options.outbox = outbox;
         const bool tls = !http.tlsCertificate.empty();
         options.publicUrl = !publicUrl.empty() ? publicUrl

@@ -7,6 +7,7 @@
 #include "engine/Store.h"
 #include "shell/PlatformVariables.h"
 #include "shell/StartupOrder.h"
+#include "shell/ToolkitHookSetup.h"
 #include "themes/StoreManager.h"
 
 namespace shell {
@@ -14,6 +15,7 @@ namespace shell {
 void MainManager::Awake() {
     instance = this;
     SetPlatformVariables();
+    InstallGameToolkitHooks();
     AttachCoreManagers(gameObject());
     chooseHostname();
     engine::Store::SetInt("logged_in", 0);

@@ -65,5 +65,8 @@ const std::string& MenuManager::GetCurrentMenu() {
 bool MenuManager::IsOnFlowerScreen() {
     return router().IsOnFlowerScreen();
 }
+bool MenuManager::HasScreen(std::string_view menuKey) {
+    return router().HasScreen(menuKey);
+}
 
 } // namespace shell

@@ -2,7 +2,10 @@
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
 #include "server/records/RecordParser.h"
+#include "server/records/RecordPlausibility.h"
 #include "server/records/Rewards.h"
+
+#include <iostream>
 
 namespace server {
 
@@ -78,6 +81,36 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
     return inserted.has_value();
 }
 
+// Whether the player already has `maxGamesPerMinute` games with a local time in this record's minute.
+bool MinuteFull(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed) {
+    const std::string minute = parsed.playedAt.substr(0, 16);
+    auto row = tx.queryOne("SELECT COUNT(*) FROM game_records WHERE user_id = $1 AND played_at >= $2"
+                           " AND played_at <= $3",
+                           {userId, minute + ":00", minute + ":59"});
+    return row && row->int64(0) >= maxGamesPerMinute;
+}
+
+bool AlreadyStored(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed) {
+    return tx
+        .queryOne("SELECT 1 FROM game_records WHERE user_id = $1 AND played_at = $2 AND score_hash = $3",
+                  {userId, parsed.playedAt, std::int64_t{parsed.scoreHash}})
+        .has_value();
+}
+
+// Records that could not have been played are refused one by one and reported once per submission.
+struct Suspicion {
+    int records = 0;
+    std::string reason;
+    void add(std::string why) {
+        if (records++ == 0) reason = std::move(why);
+    }
+    void report(const std::optional<Player>& player) const {
+        if (records == 0 || !player) return;
+        std::cerr << "elemora-server: suspicious records from player " << player->id << ": " << records
+                  << " refused (first: " << reason << ")\n";
+    }
+};
+
 } // namespace
 
 void Api::addRecordRoutes() {
@@ -93,7 +126,14 @@ void Api::addRecordRoutes() {
         int counted = 0;
         int refused = 0;
         Ranks ranks;
+        Suspicion suspicion;
+        struct ReportOnce {
+            const Suspicion& suspicion;
+            const Call& call;
+            ~ReportOnce() { suspicion.report(call.player); }
+        } reportOnce{suspicion, call};
         RunTransaction(db, call, true, [&](Transaction& tx) {
+            suspicion = Suspicion{};
             if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
             if (call.form.has("version")) RequireText(call, "version", 32);
             if (!text) throw ApiError(422, "The field block_game_records is missing.");
@@ -102,10 +142,14 @@ void Api::addRecordRoutes() {
             refused = batch->refused;
             std::vector<const ParsedRecord*> own;
             for (const auto& parsed : batch->accepted) {
-                if (parsed.record.userId == call.player->id)
-                    own.push_back(&parsed);
-                else
+                if (parsed.record.userId != call.player->id) {
                     ++refused;
+                } else if (auto reason = ImplausibleRecord(parsed, call.now)) {
+                    ++refused;
+                    suspicion.add(*reason);
+                } else {
+                    own.push_back(&parsed);
+                }
             }
             if (own.empty() && refused > 0)
                 throw ApiError(422, "The game records failed their check and were not stored.");
@@ -113,12 +157,22 @@ void Api::addRecordRoutes() {
             auto loaded = LoadProfile(tx, call.player->id, true, false);
             if (!loaded) throw DatabaseError("account without profile");
             profile = std::move(*loaded);
+            int minuteRefusals = 0;
             for (const ParsedRecord* parsed : own) {
+                if (!AlreadyStored(tx, call.player->id, *parsed) &&
+                    MinuteFull(tx, call.player->id, *parsed)) {
+                    ++refused;
+                    ++minuteRefusals;
+                    suspicion.add("too many games in one minute");
+                    continue;
+                }
                 if (!StoreRecord(tx, call.player->id, *parsed, call.now))
                     continue; // sent before, when its answer was lost
                 CountGame(profile, *parsed);
                 ++counted;
             }
+            if (minuteRefusals == static_cast<int>(own.size()) && refused > 0)
+                throw ApiError(422, "The game records failed their check and were not stored.");
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
             SaveProfile(tx, profile, false);
             ranks = RanksOf(tx, profile.highScore, profile.highSpeed);

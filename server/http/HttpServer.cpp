@@ -111,6 +111,8 @@ protected:
         message->result(static_cast<unsigned>(response.status));
         message->set(http::field::server, "elemora-server");
         message->set(http::field::content_type, response.contentType);
+        for (const auto& [name, value] : response.headers)
+            message->set(name, value);
         message->keep_alive(keepAlive_);
         message->body() = std::move(response.body);
         message->prepare_payload();

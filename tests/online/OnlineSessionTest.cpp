@@ -1,5 +1,6 @@
 // Whole sessions of the real game against a real elemora-server (a throw-away SQLite file on a free
 // loopback port), and against a fake server that answers garbage.
+#include "FloatingOnScreen.h"
 #include "GameSession.h"
 #include "ServerProcess.h"
 
@@ -10,6 +11,7 @@
 #include "online/LogOutMenu.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
+#include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/TutorialManager.h"
@@ -116,6 +118,7 @@ TEST_F(OnlineSession, GamesWhileTheServerIsDownAreQueuedAndLeaveInOneRequestInPl
     for (int score : {300, 100, 200}) {
         FinishGame(score);
         ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+        EXPECT_TRUE(FloatingTextShows("Error: Score submission failed"));
     }
     EXPECT_EQ(game->CountLogged("ERROR SUBMITTING SCORE: "), 3);
     EXPECT_EQ(QueuedScores(), (std::vector<int>{300, 100, 200}));
@@ -242,6 +245,8 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     Store::SetInt("modern_lock", 1);
     online::PreferenceManager::SavePreferences();
     ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+    EXPECT_TRUE(FloatingTextShows("Preferences saved")) << "the player sees it too";
+    EXPECT_TRUE(FloatingTextShows("Saved")) << "the request's arrival message";
 
     const std::string guest = Store::GetString("guest_name");
     const std::string guestToken = Store::GetString("guest_token");
@@ -256,6 +261,28 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     EXPECT_EQ(Store::GetInt("modern_horizontal_sensitivity"), 80);
     EXPECT_EQ(Store::GetInt("modern_vertical_sensitivity"), 55);
     EXPECT_EQ(Store::GetInt("modern_lock"), 1);
+}
+
+TEST_F(OnlineSession, TheBindingsSurviveEveryLoginAndChangedOnesAreSavedOnTheServer) {
+    LogInAsGuest();
+    EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
+    EXPECT_EQ(puzzle::ControlsManager::GetControlsString(),
+              "LeftArrow;RightArrow;DownArrow;UpArrow;RightShift;Space");
+    game->ClearLog();
+    online::PreferenceManager::UpdatePrefs();
+    game->Frames(30);
+    EXPECT_FALSE(game->Logged("SERVER TIME: ")) << "unchanged bindings are not sent";
+
+    puzzle::ControlsManager::instance->leftKey = engine::Key::A;
+    puzzle::ControlsManager::instance->rotateCCWKey = engine::Key::Q;
+    online::PreferenceManager::UpdatePrefs();
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
+    EXPECT_FALSE(game->Logged("ERROR UPDATING CONTROLS: "));
+    online::LogOutMenu::clickYes();
+    EXPECT_FALSE(Store::HasKey("left_key"));
+    LogInAsGuest();
+    EXPECT_EQ(puzzle::ControlsManager::GetControlsString(), "A;RightArrow;DownArrow;UpArrow;RightShift;Q");
+    EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
 }
 
 TEST_F(OnlineSession, TheOfflinePlayerNeverSendsPreferences) {

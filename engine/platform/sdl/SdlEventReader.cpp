@@ -1,4 +1,4 @@
-#include "engine/platform/SdlEvents.h"
+#include "engine/platform/EventReader.h"
 
 #include "engine/Device.h"
 
@@ -61,17 +61,17 @@ Vec2 toScreen(int x, int y) {
 }
 } // namespace
 
-SdlEventReader::SdlEventReader() {
+EventReader::EventReader() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_StartTextInput();
 }
 
-SdlEventReader::~SdlEventReader() {
+EventReader::~EventReader() {
     SDL_StopTextInput();
 }
 
-int SdlEventReader::fingerIndex(long long sdlFinger, bool create) {
+int EventReader::fingerIndex(long long sdlFinger, bool create) {
     auto it = fingers_.find(sdlFinger);
     if (it != fingers_.end()) return it->second;
     if (!create) return -1;
@@ -87,7 +87,7 @@ int SdlEventReader::fingerIndex(long long sdlFinger, bool create) {
     return id;
 }
 
-SdlEventReader::Result SdlEventReader::Poll(std::vector<InputEvent>& out) {
+EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
     pauseChanged_ = false;
     focusChanged_ = false;
     SDL_Event e;

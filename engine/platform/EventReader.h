@@ -6,13 +6,13 @@
 
 namespace engine::platform {
 
-// Turns SDL's events into the engine's input events (positions in drawing pixels from the
+// Turns the platform's events into the engine's input events (positions in drawing pixels from the
 // lower left) and tracks the application's pause state.
-class SdlEventReader {
+class EventReader {
 public:
     enum class Result { Continue, Quit };
-    SdlEventReader();
-    ~SdlEventReader();
+    EventReader();
+    ~EventReader();
     Result Poll(std::vector<InputEvent>& out);
     bool pauseChanged() const { return pauseChanged_; }
     bool paused() const { return paused_; }
