@@ -15,7 +15,6 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
-#include "puzzle/ResumeWithoutPauseMenu.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
@@ -60,8 +59,6 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<puzzle::DestroyBlockManager>();
     root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
-    // Steps after the game's own step, so the press that pauses is not taken as the one that resumes.
-    root.AddComponent<puzzle::ResumeWithoutPauseMenu>();
 }
 
 void InitializeManagers() {

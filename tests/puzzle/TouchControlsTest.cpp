@@ -8,7 +8,6 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/ResumeWithoutPauseMenu.h"
 #include "shell/MenuManager.h"
 #include "ui/CameraManager.h"
 
@@ -118,48 +117,6 @@ TEST_F(TouchControlsTest, ThePauseControlPausesTheGame) {
     touch(T::TouchDown, screenOf(TouchControl::Pause));
     EXPECT_TRUE(GameManager::IsPaused());
     EXPECT_FLOAT_EQ(rendererOf(TouchControl::Pause)->color.a, 0);
-}
-
-TEST_F(TouchControlsTest, WithoutAPauseScreenASecondPressOfThePauseControlEscapeOrPResumes) {
-    start("MODERN");
-    world->root->AddComponent<ResumeWithoutPauseMenu>();
-    world->Frame();
-    struct Case {
-        const char* name;
-        std::vector<InputEvent> press, release;
-    };
-    const Case cases[] = {
-        {"pause control",
-         {InputEvent::OfPointer(T::TouchDown, screenOf(TouchControl::Pause))},
-         {InputEvent::OfPointer(T::TouchUp, screenOf(TouchControl::Pause))}},
-        {"Escape",
-         {InputEvent::OfKey(T::KeyDown, engine::Key::Escape)},
-         {InputEvent::OfKey(T::KeyUp, engine::Key::Escape)}},
-        {"P", {InputEvent::OfKey(T::KeyDown, engine::Key::P)}, {InputEvent::OfKey(T::KeyUp, engine::Key::P)}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        touch(T::TouchDown, screenOf(TouchControl::Pause));
-        ASSERT_TRUE(GameManager::IsPaused());
-        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "PAUSE");
-        touch(T::TouchUp, screenOf(TouchControl::Pause));
-        touch(T::TouchDown, screenOf(engine::Vec3(2.5f, 4, 0))); // the well takes no touches
-        touch(T::TouchUp, screenOf(engine::Vec3(2.5f, 4, 0)));
-        world->Frames(30);
-        EXPECT_TRUE(GameManager::IsPaused()) << "the press that paused does not resume";
-        EXPECT_GT(rendererOf(TouchControl::Pause)->color.a, 0) << "the control shows what to press";
-        world->Frame(c.press);
-        world->Frame(c.release);
-        EXPECT_FALSE(GameManager::IsPaused());
-        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME");
-        world->Frames(5);
-        EXPECT_FALSE(GameManager::IsPaused()) << "and the resuming press does not pause again";
-    }
-    // The tutorial's pause holds the game without the pause key: Escape leaves it alone.
-    GameManager::Session().SetPaused(true);
-    world->Frames(2);
-    world->Press(engine::Key::Escape);
-    EXPECT_TRUE(GameManager::IsPaused());
 }
 
 TEST_F(TouchControlsTest, ModernSwipesShiftAndRotate) {
