@@ -59,7 +59,6 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<puzzle::DestroyBlockManager>();
     root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
-    // Steps after the game's own step, so the press that pauses is not taken as the one that resumes.
 }
 
 void InitializeManagers() {

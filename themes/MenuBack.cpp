@@ -5,12 +5,7 @@
 namespace themes {
 
 void ShowBackRoute(std::string_view menuKey) {
-    for (const shell::MenuRoute& route : shell::MenuManager::Routes())
-        if (route.key == menuKey && route.show) {
-            shell::MenuManager::ShowMenu(menuKey);
-            return;
-        }
-    shell::MenuManager::ShowMenu("START");
+    shell::MenuManager::ShowMenu(shell::MenuManager::HasScreen(menuKey) ? menuKey : "START");
 }
 
 } // namespace themes

@@ -18,9 +18,7 @@ using ui::ButtonManager;
 namespace {
 // The controls screen joins the pause screen once it is part of the game.
 bool controlsScreenBuilt() {
-    for (const shell::MenuRoute& route : MenuManager::Routes())
-        if (route.key == "CONTROLS_PAUSE") return route.show != nullptr;
-    return false;
+    return MenuManager::HasScreen("CONTROLS_PAUSE");
 }
 
 bool gameRunning() {

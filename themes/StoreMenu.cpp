@@ -86,7 +86,12 @@ void StoreMenu::Show() {
     }
 
     updateText();
-    AssetManager::PreviewSelectedTheme();
+    // A selected theme the store does not hold would be shown under the first theme's name:
+    // the first theme is previewed instead.
+    if (found == storeItemIDs.end())
+        AssetManager::UpdateTheme(CurrentItemID(), true);
+    else
+        AssetManager::PreviewSelectedTheme();
 
     CameraManager::FadeOutScreen(kCoverFadeTime);
     puzzle::SwipeMarkerManager::ShowDots(static_cast<int>(storeItemIDs.size()), storeItemIndex);

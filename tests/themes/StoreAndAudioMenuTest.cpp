@@ -9,6 +9,7 @@
 #include "themes/AudioMenu.h"
 #include "themes/StoreManager.h"
 #include "themes/StoreMenu.h"
+#include "themes/Theme000.h"
 #include "themes/Theme002.h"
 #include "themes/Theme004.h"
 #include "ui/ButtonManager.h"
@@ -50,6 +51,8 @@ TEST_F(StoreMenuTest, ASelectedThemeOutsideTheStoreOpensItOnTheFirstTheme) {
     EXPECT_EQ(CountLogged("ERROR: Could not load store asset: 1"), 1);
     EXPECT_EQ(StoreMenu::storeItemIndex, 0);
     EXPECT_EQ(description(), "<size=46>Elemora Basic</size>\n\n");
+    // What is shown is the theme named.
+    EXPECT_EQ(typeid(*AssetManager::CurrentTheme()), typeid(Theme000));
     // Not the selected theme and not locked: it can be selected.
     EXPECT_TRUE(shown(StoreMenu::switchButton));
 }

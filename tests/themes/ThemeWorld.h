@@ -36,6 +36,7 @@ protected:
         options.offline = true;
         options.store = storePath;
         options.seed = 1;
+        options.platform = platform;
         engine::Engine::StartServices(options);
         listener = engine::AddLogListener([this](const std::string& line) { log.push_back(line); });
         shell::InitializerScript::CreateStartupScene();
@@ -55,6 +56,8 @@ protected:
         return count;
     }
 
+    // The build the game believes it is (empty: this machine's); set before SetUp runs.
+    std::string platform;
     std::string storePath;
     std::vector<std::string> log;
     int listener = 0;
