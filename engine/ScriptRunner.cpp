@@ -270,7 +270,7 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         double n = 0;
         if (!needs(1) || !number(1, n)) return false;
         if (n < 0 || n > kMaxFrames) {
-            fail(line, "frames needs a count from 0 to " + std::to_string(kMaxFrames));
+            fail(line, "frames needs a count from 0 to " + std::to_string(static_cast<long>(kMaxFrames)));
             return false;
         }
         if (n < 1) return false;
@@ -281,7 +281,7 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         double seconds = 0;
         if (!needs(1) || !number(1, seconds)) return false;
         if (seconds < 0 || seconds > kMaxSeconds) {
-            fail(line, "wait needs seconds from 0 to " + std::to_string(kMaxSeconds));
+            fail(line, "wait needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
             return false;
         }
         waitUntil_ = Time::unscaledTime() + seconds;
@@ -437,7 +437,8 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             seconds = 10;
         }
         if (seconds < 0 || seconds > kMaxSeconds) {
-            fail(line, "the time limit must be from 0 to " + std::to_string(kMaxSeconds) + " seconds");
+            fail(line, "the time limit must be from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                           " seconds");
             return false;
         }
         if (std::string error; !expectRegex_.Compile(rest, error)) {
