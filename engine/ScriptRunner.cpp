@@ -1,5 +1,6 @@
 #include "engine/ScriptRunner.h"
 
+#include "engine/DeviceClock.h"
 #include "engine/Graphics.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -7,6 +8,7 @@
 #include "engine/ScriptStore.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 #include <charconv>
 #include <cstdio>
@@ -316,6 +318,17 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         }
         print("TEXT " + w[1] + ": " + escapeLineBreaks(*content));
         return false;
+    }
+    if (command == "background") {
+        // The application goes to the background, the device's clock moves on while it is away,
+        // and it comes back: the game sees the pause and resume notices, then one frame runs.
+        double seconds = 0;
+        if (!needs(1) || !number(1, seconds)) return false;
+        World::NotifyPause(true);
+        DeviceClock::MoveOn(seconds);
+        World::NotifyPause(false);
+        framesLeft_ = 0;
+        return true;
     }
     if (command == "menu") {
         auto& hooks = RunnerHooks::Get();

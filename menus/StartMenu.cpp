@@ -1,6 +1,7 @@
 #include "menus/StartMenu.h"
 
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/LoginManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
@@ -47,6 +48,8 @@ void StartMenu::Show() {
     if (Store::GetInt("air_level") > 0) themes::AudioManager::PlayMenuAudio();
     self.buildWidgets();
     self.buildDrawers();
+    garden::GardenManager::ShowGarden();
+    garden::GardenManager::ZoomOut(0.15f);
     self.showing_ = true;
 }
 
@@ -137,7 +140,9 @@ void StartMenu::poolWidgets() {
         *drawer = ui::DrawerManager::DestroyAndPool(*drawer);
 }
 
-void StartMenu::RefreshGarden() {}
+void StartMenu::RefreshGarden() {
+    garden::GardenManager::ZoomOut(0.15f);
+}
 
 void StartMenu::clickPlay() {
     puzzle::GameManager::StartNewGameFromMenu();

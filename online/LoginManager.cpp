@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/LocalKeys.h"
 #include "online/ServerManager.h"
@@ -309,6 +310,7 @@ void LoginManager::LoginAsOfflineGuest() {
         themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
         themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
     }
+    garden::GardenManager::Initialize(Json());
     goToStartMenuFromLogin();
 }
 
@@ -381,6 +383,7 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
     }
 
     Store::SetInt("logged_in", 1);
+    garden::GardenManager::Initialize(answer["flower"]);
     goToStartMenuFromLogin();
 }
 
