@@ -16,7 +16,8 @@ constexpr int MaxNodes = 4096;
 
 float number(const engine::Json& data, const char* member) {
     const double value = data[member].AsNumber();
-    return std::isfinite(value) ? static_cast<float>(value) : 0.0f;
+    // beyond a float's range a number is not growth data the plant can be drawn from
+    return std::isfinite(value) ? static_cast<float>(std::clamp(value, -1e30, 1e30)) : 0.0f;
 }
 
 float clamp01(float v) {
