@@ -84,6 +84,7 @@ void GardenManager::buildGarden(const Json& flowerVars) {
     floor->material = engine::Resources::LoadMaterial("Materials/UnlitMaterial");
     floor->material.color = {0.1f, 0.1f, 0.1f, 0.5f};
     floor->lit = false;
+    floor->featherSilhouette = true; // its far edge is the horizon
 
     // The effects hang under objects of their own: the sun's rays are scaled up to the sun's
     // distance, the wind's stream turned to blow across the view.

@@ -9,8 +9,14 @@ namespace garden {
 
 void GroundMound::Initialize() {
     gameObject().SetName("GardenGroundMound");
-    if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>())
+    if (auto* renderer = gameObject().GetComponent<engine::MeshRenderer>()) {
         renderer->material = engine::Resources::LoadMaterial("Materials/GroundMaterial");
+        // as wide as the earth level and seen close up: rounder than the shared sphere
+        static const auto fineSphere =
+            std::make_shared<engine::Mesh>(engine::Primitives::BuildSphereMesh(72, 12));
+        renderer->mesh = fineSphere;
+        renderer->featherSilhouette = true;
+    }
     UpdateGroundMound();
 }
 

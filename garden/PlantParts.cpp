@@ -5,7 +5,7 @@
 namespace garden {
 namespace {
 
-constexpr float kMinPartPixels = 1.6f;
+constexpr float kMinPartPixels = 2.6f;
 
 std::string_view spritePath(PlantTemplate kind) {
     switch (kind) {

@@ -31,6 +31,7 @@ struct GardenState {
     const char* data; // growth data
     int moisture = 40;
     bool recovering = false;
+    bool bee = false;
 };
 
 const char* const kGenes = R"({"c_0":"#F6A5C0","c_1":"#FFF4FA","c_2":"#FFD23F"})";
@@ -53,13 +54,16 @@ const std::vector<GardenState> kStates = {
     {"mature", "MATURE",
      R"({"veg_age":66,"size":205,"bushiness":350,"flower_age":1,"flower_size":2.6,"flower_petal_count":8,)"
      R"("flower_brightness":9000,"maturity":1,"fruit_size":1.6,"fruit_sweetness":1200,"fruit_value":4.2})"},
+    {"bee", "FLOWER",
+     R"({"veg_age":60,"size":190,"bushiness":320,"flower_age":1,"flower_size":2.6,"flower_petal_count":8,)"
+     R"("flower_brightness":9000})",
+     40, false, true},
     {"wilted", "VEGETATIVE", R"({"veg_age":48,"size":150,"bushiness":250})", 0},
     {"recovering", "VEGETATIVE", R"({"veg_age":48,"size":150,"bushiness":250})", 40, true},
-    // the tallest plant the server's growth rules can make: every level at its top
+    // the tallest plant the server's growth rules can make: every level at its top, a bee at the end
     {"tallest", "MATURE",
-     R"({"veg_age":230,"size":2070,"bushiness":3910,"flower_age":1.6,"flower_size":3.35,)"
-     R"("flower_petal_count":30,"flower_brightness":690000,"maturity":1,"fruit_size":2.6,)"
-     R"("fruit_sweetness":22000,"fruit_value":5})"},
+     R"({"veg_age":220,"size":1364,"bushiness":3256,"flower_age":1,"flower_size":3.35,"flower_petal_count":18,)"
+     R"("flower_brightness":690746,"maturity":1,"fruit_size":2.47,"fruit_sweetness":5220,"fruit_value":5})"},
 };
 
 Json record(const GardenState& s, int wind, int moisture) {
@@ -91,8 +95,14 @@ void show(const GardenState& s, int wind) {
     }
     garden::GardenManager::ShowGarden();
     garden::GardenManager::ZoomOut(0);
-    // strong wind is caught mid-gust; the recovery halfway
+    // strong wind is caught mid-gust; the recovery halfway; the bee on the flower
     step(s.recovering ? 30 : 45);
+    if (s.bee) {
+        garden::GardenManager::GetBee()->StartFly();
+        for (int i = 0; i < 60 * 30 && !garden::GardenManager::GetBee()->isWaiting; ++i)
+            step(1);
+        step(30);
+    }
 }
 
 bool shoot(const std::filesystem::path& folder, int width, int height) {
