@@ -6,6 +6,7 @@
 #include "engine/ParticlePreset.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
+#include "garden/PlantNode.h"
 #include "menus/StartMenu.h"
 #include "online/ServerManager.h"
 #include "shell/MenuManager.h"
@@ -13,6 +14,7 @@
 #include "ui/CameraZoomEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace garden {
 
@@ -223,8 +225,19 @@ void GardenManager::zoom(float screenPercentage, float zoomTime) {
     engine::GameObject& cameraObject = instance->flowerCamera_->gameObject();
     auto* effect = cameraObject.GetComponent<ui::CameraZoomEffect>();
     if (!effect) effect = cameraObject.AddComponent<ui::CameraZoomEffect>();
-    const float height = instance->flower_ ? instance->flower_->GetFlowerHeight() : 0;
-    effect->FlowerZoom(std::max(height, 1.0f), screenPercentage, zoomTime);
+    const float height = std::max(instance->flower_ ? instance->flower_->GetFlowerHeight() : 0, 1.0f);
+    effect->FlowerZoom(FramedHeight(height, screenPercentage, instance->flowerCamera_->aspect()), screenPercentage,
+                       zoomTime);
+}
+
+float GardenManager::FramedHeight(float flowerHeight, float screenPercentage, float aspect) {
+    // The view is 1.5 framed heights tall; on a screen narrow enough the plant's lean in a strong
+    // wind (up to twice the sway amplitude) would reach past its sides, so the framing widens.
+    const PlantState* plant = PlantNode::State();
+    const float lean = plant ? std::min(2 * plant->sway.windWaveCoefficient, 1.5707964f) : 0;
+    const float reach = flowerHeight * std::sin(lean) * 1.05f;
+    const float needed = aspect > 0 ? screenPercentage * reach / (0.75f * aspect) : 0;
+    return std::max(flowerHeight, needed);
 }
 
 void GardenManager::reloadFlowerFromServer() {

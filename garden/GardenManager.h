@@ -43,6 +43,10 @@ public:
     static void ZoomOut(float zoomTime);
     static void ZoomIn(float zoomTime);
 
+    // The height the camera frames for a plant of flowerHeight: the plant itself, or more on a
+    // screen too narrow for its lean in the wind.
+    static float FramedHeight(float flowerHeight, float screenPercentage, float aspect);
+
     static void reloadFlowerFromServer();
     static void reloadFlowerFromServerCallback(const std::string& text, const std::string& error);
 

@@ -1,5 +1,5 @@
 // The garden as the start menu shows it, one picture per flower state, with no wind and with a
-// strong one, at a desktop, a large and a phone screen: garden_gallery OUTPUT_DIR. The states
+// strong one, at a desktop, a large and two phone screens: garden_gallery OUTPUT_DIR. The states
 // are flower records applied as a server answer would be.
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
@@ -133,6 +133,7 @@ bool shoot(const std::filesystem::path& folder, int width, int height) {
                     .string();
             const bool saved = engine::Graphics::SaveScreenshot(path);
             std::printf("%s %s\n", saved ? "saved" : "NOT SAVED", path.c_str());
+            if (s.bee) garden::GardenManager::GetBee()->gameObject().SetActive(false); // only in its own picture
             ok = ok && saved;
         }
     engine::Engine::StopServices();
@@ -145,7 +146,7 @@ bool shoot(const std::filesystem::path& folder, int width, int height) {
 int main(int argc, char** argv) {
     const std::filesystem::path folder = argc > 1 ? argv[1] : "garden-gallery";
     std::filesystem::create_directories(folder);
-    const std::vector<std::pair<int, int>> sizes{{1280, 720}, {1920, 1080}, {720, 1280}};
+    const std::vector<std::pair<int, int>> sizes{{1280, 720}, {1920, 1080}, {720, 1280}, {720, 1600}};
     bool ok = true;
     for (auto [w, h] : sizes)
         ok = shoot(folder, w, h) && ok;

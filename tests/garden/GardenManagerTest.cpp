@@ -7,6 +7,8 @@
 #include "ui/CameraManager.h"
 #include "ui/CameraMath.h"
 
+#include <cmath>
+
 using engine::Json;
 using engine::Store;
 using garden::GardenManager;
@@ -151,4 +153,18 @@ TEST_F(GardenLife, ZoomingFramesThePlantHeight) {
     Frames(1);
     EXPECT_NEAR(ui::CameraManager::MainCamera()->transform().position().z,
                 ui::FlowerZoomDestination(1, 0.6f, 60).z, 1e-3);
+}
+
+TEST_F(GardenLife, ANarrowScreenWidensTheFramingForTheLeanInAStrongWind) {
+    GardenManager::SetFlowerVars(Record("VEGETATIVE", R"({"veg_age":20,"size":40,"bushiness":60})", 40, 7));
+    const float h = GardenManager::GetFlower()->GetFlowerHeight();
+    EXPECT_FLOAT_EQ(GardenManager::FramedHeight(h, 0.6f, 16.0f / 9), h) << "a wide screen frames the plant";
+    EXPECT_FLOAT_EQ(GardenManager::FramedHeight(h, 0.6f, 9.0f / 16), h) << "a phone held upright too";
+    const float narrow = GardenManager::FramedHeight(h, 0.6f, 9.0f / 20);
+    EXPECT_GT(narrow, h);
+    // half the view's width then holds the farthest lean
+    const float halfWidth = 0.75f * narrow / 0.6f * (9.0f / 20);
+    EXPECT_GE(halfWidth, h * std::sin(2 * 0.35f));
+    GardenManager::SetFlowerVars(Record("VEGETATIVE", R"({"veg_age":20,"size":40,"bushiness":60})", 40, 0));
+    EXPECT_FLOAT_EQ(GardenManager::FramedHeight(h, 0.6f, 9.0f / 20), h) << "no wind, no lean";
 }
