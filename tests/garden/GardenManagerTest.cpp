@@ -168,3 +168,25 @@ TEST_F(GardenLife, ANarrowScreenWidensTheFramingForTheLeanInAStrongWind) {
     GardenManager::SetFlowerVars(Record("VEGETATIVE", R"({"veg_age":20,"size":40,"bushiness":60})", 40, 0));
     EXPECT_FLOAT_EQ(GardenManager::FramedHeight(h, 0.6f, 9.0f / 20), h) << "no wind, no lean";
 }
+
+TEST_F(FlowerRecords, TheEditorReloadsTheFlowerWithTheRKeyOnGardenScreens) {
+    auto pressR = [&] {
+        log.clear();
+        engine::Time::BeginFrame(1.0 / 60);
+        engine::Input::BeginFrame(
+            {engine::InputEvent::OfKey(engine::InputEvent::Type::KeyDown, engine::Key::R)});
+        engine::World::Step();
+        Frames(2, 1.0 / 60);
+        engine::Time::BeginFrame(1.0 / 60);
+        engine::Input::BeginFrame(
+            {engine::InputEvent::OfKey(engine::InputEvent::Type::KeyUp, engine::Key::R)});
+        engine::World::Step();
+        return Logged("Reloading");
+    };
+    EXPECT_EQ(pressR(), 0) << "only in the editor";
+    Store::SetString("platform", "EDITOR");
+    EXPECT_EQ(pressR(), 1);
+    EXPECT_EQ(Logged("ERROR RELOADING FLOWER: "), 1);
+    shell::MenuManager::ShowMenu("FLOWER");
+    EXPECT_EQ(pressR(), 0) << "not on the flower screen";
+}
