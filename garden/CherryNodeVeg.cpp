@@ -1,5 +1,6 @@
 #include "garden/CherryNodeVeg.h"
 
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "garden/CherryNodeFlower.h"
 
@@ -33,7 +34,11 @@ void CherryNodeVeg::InitializeStaticRoot(const std::string& setFlowerState, cons
         s.hydrating = true;
 
     const bool drawable = s.measures.Drawable();
-    if (!drawable) s.measures.totalNodes = 0; // nothing but the empty root
+    if (!drawable) {
+        engine::Log(
+            "The plant is not drawn: its growth data gives no node height or more nodes than a plant has");
+        s.measures.totalNodes = 0; // nothing but the empty root
+    }
     initializeObjects();
     if (!drawable && s.flowerNode) s.flowerNode->gameObject().SetActive(false);
 

@@ -102,6 +102,10 @@ TEST_F(PlantTree, RedrawsReuseThePooledNodes) {
     EXPECT_EQ(top->petals.size(), petals.size());
     EXPECT_EQ(Shown(top->petals), 3);
     EXPECT_EQ(Shown(top->stamens), 2);
+    // growth data no plant has: nothing is drawn, and the log says why
+    GardenManager::SetFlowerVars(Record("VEGETATIVE", R"({"veg_age":10,"size":10,"bushiness":300})"));
+    EXPECT_EQ(ActiveVegNodes(), 0);
+    EXPECT_EQ(Logged("The plant is not drawn"), 1);
     // a plant too short for one node keeps only the empty root
     GardenManager::SetFlowerVars(Record("VEGETATIVE", R"({"veg_age":1})"));
     EXPECT_EQ(ActiveVegNodes(), 0);
