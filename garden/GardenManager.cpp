@@ -226,8 +226,8 @@ void GardenManager::zoom(float screenPercentage, float zoomTime) {
     auto* effect = cameraObject.GetComponent<ui::CameraZoomEffect>();
     if (!effect) effect = cameraObject.AddComponent<ui::CameraZoomEffect>();
     const float height = std::max(instance->flower_ ? instance->flower_->GetFlowerHeight() : 0, 1.0f);
-    effect->FlowerZoom(FramedHeight(height, screenPercentage, instance->flowerCamera_->aspect()), screenPercentage,
-                       zoomTime);
+    effect->FlowerZoom(FramedHeight(height, screenPercentage, instance->flowerCamera_->aspect()),
+                       screenPercentage, zoomTime);
 }
 
 float GardenManager::FramedHeight(float flowerHeight, float screenPercentage, float aspect) {

@@ -133,7 +133,8 @@ bool shoot(const std::filesystem::path& folder, int width, int height) {
                     .string();
             const bool saved = engine::Graphics::SaveScreenshot(path);
             std::printf("%s %s\n", saved ? "saved" : "NOT SAVED", path.c_str());
-            if (s.bee) garden::GardenManager::GetBee()->gameObject().SetActive(false); // only in its own picture
+            if (s.bee)
+                garden::GardenManager::GetBee()->gameObject().SetActive(false); // only in its own picture
             ok = ok && saved;
         }
     engine::Engine::StopServices();
