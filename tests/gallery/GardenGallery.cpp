@@ -118,9 +118,9 @@ bool shoot(const std::filesystem::path& folder, int width, int height) {
     engine::Graphics::OpenOffscreen(width, height);
     shell::InitializerScript::CreateStartupScene();
     step(3);
-    engine::Store::SetInt("high_score", 1); // the garden's buttons are open
     online::LoginManager::LoginAsOfflineGuest();
-    step(120); // the title animation
+    engine::Store::SetInt("high_score", 1); // a player who has played: the menus are open
+    step(120);                              // the title animation
     menus::TitleScreen::tryStart();
     step(30);
     bool ok = true;
