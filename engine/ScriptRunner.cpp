@@ -1,5 +1,6 @@
 #include "engine/ScriptRunner.h"
 
+#include "engine/DeviceClock.h"
 #include "engine/Graphics.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
@@ -377,6 +378,17 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         print("TEXT " + w[1] + ": " + escapeLineBreaks(*content));
         notify("text " + w[1]);
         return false;
+    }
+    if (command == "background") {
+        // The application goes to the background, the device's clock moves on while it is away,
+        // and it comes back: the game sees the pause and resume notices, then one frame runs.
+        double seconds = 0;
+        if (!needs(1) || !number(1, seconds)) return false;
+        World::NotifyPause(true);
+        DeviceClock::MoveOn(seconds);
+        World::NotifyPause(false);
+        framesLeft_ = 0;
+        return true;
     }
     if (command == "menu") {
         auto& hooks = RunnerHooks::Get();

@@ -7,6 +7,7 @@
 #include "economy/Gem.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "garden/GardenManager.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -141,6 +142,7 @@ void GameManager::StartNewGame() {
     themes::AudioManager::SetGameOver(false);
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
     economy::EffectsManager::StartGame();
+    garden::GardenManager::HideGarden();
     UpdateScoreText();
     // The first game on a device is the tutorial (a game without its manager is a normal one).
     if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {

@@ -3,6 +3,7 @@
 #include "common/GameRecord.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/ServerManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
@@ -212,6 +213,8 @@ void HighScoreManager::readSubmissionAnswer(const Json& answer) {
     Store::SetInt("high_speed_index", answer["player_speed_index"].AsInt());
     Store::SetInt("high_score", answer["player_high_score"]["score"].AsInt());
     Store::SetInt("high_speed", answer["player_high_score"]["speed"].AsInt());
+    garden::GardenManager::SetFlowerVars(Json::Parse(answer["block_game_profile"]["flower"].AsString()));
+    garden::GardenManager::ZoomOut(0);
     playerHighScores_ = answer["player_high_scores"]["score"];
     playerHighSpeeds_ = answer["player_high_scores"]["speed"];
     updateHighScoreText();
