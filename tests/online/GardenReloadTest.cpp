@@ -76,9 +76,11 @@ TEST_F(GardenReload, TheGameBackFromTheBackgroundBringsTheGrownFlower) {
     EXPECT_EQ(Store::GetInt("air_boost_max"), 3);
 
     // a game brings the coins for a seed and the water that lets it grow
-    puzzle::GameManager::Progress().earned[static_cast<size_t>(puzzle::Element::Water)] = 400;
+    puzzle::FinishedGame played = puzzle::GameOf(100000, 1, 0, 61.9);
+    played.destroyed[0] = 60; // water, with enough cleared blocks for the server to believe it
+    played.earned[0] = 400;
     puzzle::HighScoreManager::LogPoints(100000, 1, "DROP");
-    puzzle::HighScoreManager::SubmitScores(100000, 1, 0, 61.9f);
+    puzzle::HighScoreManager::SubmitScores(played);
     ASSERT_TRUE(game->RunUntil([] { return Store::GetString(puzzle::HighScoreManager::queueKey).empty(); }));
     EXPECT_GE(Store::GetInt("water_level"), 1) << "the score answer's record reached the store";
     ASSERT_TRUE(Post("block_game_profiles/plant_seed", {{"plant_name", "Blossom"}, {"seed_type", "CHERRY"}}));
