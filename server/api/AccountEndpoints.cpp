@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t maxFieldLength = 256;
 constexpr std::int64_t resetLifetimeSeconds = 60 * 60;
+constexpr std::int64_t maxOpenResets = 3; // unexpired links per account
 
 std::string NewSession(Transaction& tx, std::int64_t userId, std::int64_t now) {
     std::string token = NewToken();
@@ -237,16 +238,32 @@ void Api::addAccountRoutes() {
         if (method == "UPDATE_GUEST") return UpdateGuest(call, db, *this, build);
         throw ApiError(422, "The field method must be CREATE_GUEST, CREATE_ACCOUNT or UPDATE_GUEST.");
     });
-    add("POST", "password_resets", false, [this](Call& call, Transaction& tx) {
+    addRaw("POST", "password_resets", [this](Call& call, Database& db) {
         const std::string email = RequireText(call, "password_reset[email]", maxFieldLength);
         if (auto refusal = CheckEmail(email)) throw ApiError(422, *refusal);
-        if (auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)})) {
-            std::string token = NewToken();
+        int wait = 0;
+        if (!resetRate_->take(call.request.remoteAddress, call.now * 1000, wait))
+            throw ApiError(429, "Too many requests from your address; please wait a minute.", wait);
+        std::optional<std::string> name;
+        std::string token;
+        RunTransaction(db, call, false, [&](Transaction& tx) {
+            name.reset();
+            auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
+            if (!user) return;
+            // a few links at a time per account: more requests send nothing (and answer the same)
+            auto open =
+                tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
+                            {user->int64(0), call.now});
+            if (open && open->int64(0) >= maxOpenResets) return;
+            token = NewToken();
             tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
                      {TokenDigest(token), user->int64(0), call.now + resetLifetimeSeconds});
-            WriteResetMail(options_.outbox, email, user->text(1),
+            name = user->text(1);
+        });
+        // written once the link is committed, never inside a transaction that may run again
+        if (name)
+            WriteResetMail(options_.outbox, email, *name,
                            options_.publicUrl + "/password_reset?token=" + token, call.now);
-        }
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });

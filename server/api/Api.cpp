@@ -1,6 +1,7 @@
 #include "server/api/Api.h"
 
 #include "server/accounts/Secrets.h"
+#include "server/api/ResetPage.h"
 
 #include <chrono>
 #include <iostream>
@@ -63,7 +64,8 @@ std::string RequireText(const Call& call, const std::string& field, std::size_t 
 Api::Api(Database& database, ApiOptions options)
     : database_(database), options_(std::move(options)),
       hashing_(std::make_unique<HashingPool>(options_.hashSlots, options_.hashQueue)),
-      hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)) {
+      hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)),
+      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)) {
     if (!options_.clock)
         options_.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -88,6 +90,19 @@ void Api::hash(const Call& call, const std::function<void()>& work) {
         hashing_->run(work);
     } catch (const HashingBusy&) {
         throw ApiError(503, "The server is busy; please try again in a moment.", 2);
+    }
+}
+
+HttpResponse Api::resetPagePost(Call& call) {
+    if (!ResetPostFromOwnPage(call.request, options_.publicUrl))
+        return ResetOutcomePage(403, "This form must be sent from the page the mail links to.");
+    try {
+        nlohmann::json answer = routes_.at("password_resets/complete").raw(call, database_);
+        return ResetOutcomePage(200, answer.value("message", ""));
+    } catch (const ApiError& refusal) {
+        return ResetOutcomePage(refusal.status(), refusal.what());
+    } catch (const DatabaseError&) {
+        return ResetOutcomePage(503, "The server cannot reach its database; please try again later.");
     }
 }
 
@@ -122,6 +137,10 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
 HttpResponse Api::handle(const HttpRequest& request) {
     std::string_view path = request.path;
     if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    if (path == "/password_reset") {
+        if (request.method != "GET") return ErrorResponse(405, "This address expects GET.");
+        return ResetFormPage(request);
+    }
     if (path.rfind(prefix, 0) != 0) return ErrorResponse(404, "There is nothing at this address.");
     auto route = routes_.find(std::string(path.substr(prefix.size())));
     if (route == routes_.end()) return ErrorResponse(404, "There is nothing at this address.");
@@ -141,6 +160,9 @@ HttpResponse Api::handle(const HttpRequest& request) {
 
     Call call{request, std::move(*form), options_.clock(), std::nullopt};
     const Route& target = route->second;
+    // a post from the reset page is answered as a page
+    if (route->first == "password_resets/complete" && call.form.text("password_reset[page]") == "1")
+        return resetPagePost(call);
     try {
         nlohmann::json answer;
         if (target.raw)

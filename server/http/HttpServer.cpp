@@ -166,6 +166,7 @@ protected:
         if (question != std::string_view::npos) request->query = std::string(target.substr(question + 1));
         request->contentType = std::string(message[http::field::content_type]);
         request->authorization = std::string(message[http::field::authorization]);
+        request->origin = std::string(message[http::field::origin]);
         request->remoteAddress = remote_;
         request->body = std::move(message.body());
         beast::get_lowest_layer(derived().stream()).expires_never();
