@@ -177,6 +177,8 @@ HttpResponse Api::handle(const HttpRequest& request) {
         if (refusal.retryAfter() > 0)
             response.headers.emplace_back("Retry-After", std::to_string(refusal.retryAfter()));
         return response;
+    } catch (const ConflictError&) {
+        return ErrorResponse(409, "Someone else took this at the same moment; please try again.");
     } catch (const DatabaseError& failure) {
         std::cerr << "elemora-server: database failure on " << request.path << ": " << failure.what() << "\n";
         return ErrorResponse(503, "The server cannot reach its database; please try again later.");

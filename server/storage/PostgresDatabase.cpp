@@ -19,6 +19,18 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The error's SQLSTATE and primary message only: the detail lines name the values of the row
+// (a player's e-mail in a duplicate key), which must never reach a log.
+[[noreturn]] void Throw(PGresult* result, const std::string& what) {
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const std::string message =
+        what + ": " + (state ? state : "?????") + " " + (primary ? primary : "no message");
+    if (IsRetryable(state)) throw RetryableError(message);
+    if (state && std::strcmp(state, "23505") == 0) throw ConflictError(message);
+    throw DatabaseError(message);
+}
+
 struct Result {
     PGresult* result;
     ~Result() { PQclear(result); }
@@ -49,12 +61,7 @@ PGconn* Connect(const std::string& connectionString) {
 void Execute(PGconn* conn, const char* sql) {
     Result result{PQexec(conn, sql)};
     auto status = PQresultStatus(result.result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char* state = PQresultErrorField(result.result, PG_DIAG_SQLSTATE);
-        std::string message = std::string(sql) + ": " + PQerrorMessage(conn);
-        if (IsRetryable(state)) throw RetryableError(message);
-        throw DatabaseError(message);
-    }
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Throw(result.result, sql);
 }
 
 class PostgresTransaction final : public Transaction {
@@ -81,12 +88,8 @@ public:
         Result result{PQexecPrepared(connection_.conn, name.c_str(), static_cast<int>(params.size()),
                                      values.data(), nullptr, nullptr, 0)};
         auto status = PQresultStatus(result.result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const char* state = PQresultErrorField(result.result, PG_DIAG_SQLSTATE);
-            std::string message = "running a statement: " + std::string(PQerrorMessage(connection_.conn));
-            if (IsRetryable(state)) throw RetryableError(message);
-            throw DatabaseError(message);
-        }
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            Throw(result.result, "running a statement");
         Rows rows;
         const int count = PQntuples(result.result);
         const int columns = PQnfields(result.result);
@@ -115,8 +118,7 @@ private:
             return found->second;
         std::string name = "s" + std::to_string(connection_.prepared.size());
         Result result{PQprepare(connection_.conn, name.c_str(), key.c_str(), parameterCount, nullptr)};
-        if (PQresultStatus(result.result) != PGRES_COMMAND_OK)
-            throw DatabaseError("preparing " + key + ": " + PQerrorMessage(connection_.conn));
+        if (PQresultStatus(result.result) != PGRES_COMMAND_OK) Throw(result.result, "preparing " + key);
         return connection_.prepared.emplace(std::move(key), std::move(name)).first->second;
     }
 
