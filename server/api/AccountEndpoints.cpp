@@ -1,6 +1,7 @@
 #include "server/accounts/AccountRules.h"
 #include "server/accounts/LoginThrottle.h"
 #include "server/accounts/Secrets.h"
+#include "server/accounts/SessionRules.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
@@ -20,8 +21,14 @@ constexpr std::int64_t maxOpenResets = 3; // unexpired links per account
 
 std::string NewSession(Transaction& tx, std::int64_t userId, std::int64_t now) {
     std::string token = NewToken();
-    tx.query("INSERT INTO sessions (token_hash, user_id, created_at) VALUES ($1, $2, $3)",
+    tx.query("INSERT INTO sessions (token_hash, user_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
              {TokenDigest(token), userId, now});
+    // ended sessions go, and beyond the cap the least recently used
+    tx.query(
+        "DELETE FROM sessions WHERE user_id = $1 AND (last_used_at <= $2 OR token_hash NOT IN"
+        " (SELECT token_hash FROM sessions WHERE user_id = $1 ORDER BY last_used_at DESC, created_at DESC,"
+        " token_hash LIMIT $3))",
+        {userId, now - SessionRules::lifetimeSeconds, SessionRules::perAccount});
     return token;
 }
 
@@ -231,6 +238,12 @@ void Api::addAccountRoutes() {
     const int build = options_.buildVersion;
     addRaw("POST", "sessions",
            [this, build](Call& call, Database& db) { return SignIn(call, db, *this, build); });
+    add("POST", "sessions/sign_out", true, [](Call& call, Transaction& tx) {
+        // ends this session only; the account's other devices stay signed in
+        tx.query("DELETE FROM sessions WHERE token_hash = $1", {TokenDigest(call.player->token)});
+        call.player->lastUsed = call.now; // nothing left to keep alive
+        return json{{"message", "You are signed out."}};
+    });
     addRaw("POST", "users", [this, build](Call& call, Database& db) {
         const std::string method = call.form.text("method");
         if (method == "CREATE_GUEST") return CreateGuest(call, db, build);

@@ -1,6 +1,7 @@
 #include "server/api/Api.h"
 
 #include "server/accounts/Secrets.h"
+#include "server/accounts/SessionRules.h"
 #include "server/api/ResetPage.h"
 
 #include <chrono>
@@ -26,13 +27,14 @@ std::string BearerToken(const std::string& header) {
     return token;
 }
 
-std::optional<Player> FindPlayer(Transaction& tx, const std::string& token) {
+std::optional<Player> FindPlayer(Transaction& tx, const std::string& token, std::int64_t now) {
     if (token.empty()) return std::nullopt;
-    auto row = tx.queryOne("SELECT u.id, u.name, u.guest FROM sessions s JOIN users u ON u.id = s.user_id"
-                           " WHERE s.token_hash = $1",
-                           {TokenDigest(token)});
+    auto row =
+        tx.queryOne("SELECT u.id, u.name, u.guest, s.last_used_at FROM sessions s JOIN users u ON u.id = "
+                    "s.user_id WHERE s.token_hash = $1 AND s.last_used_at > $2",
+                    {TokenDigest(token), now - SessionRules::lifetimeSeconds});
     if (!row) return std::nullopt;
-    return Player{row->int64(0), row->text(1), row->int64(2) != 0, token};
+    return Player{row->int64(0), row->text(1), row->int64(2) != 0, token, row->int64(3)};
 }
 
 std::optional<std::int64_t> OptionalInteger(const Call& call, const std::string& field, std::int64_t min,
@@ -122,7 +124,7 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
                     const std::function<void(Transaction&)>& work, bool readOnly) {
     const std::string token = BearerToken(call.request.authorization);
     auto withPlayer = [&](Transaction& tx) {
-        call.player = FindPlayer(tx, token);
+        call.player = FindPlayer(tx, token, call.now);
         if (needsPlayer && !call.player)
             throw ApiError(401, token.empty() ? "Please sign in."
                                               : "Your session has ended; please sign in again.");
@@ -132,6 +134,14 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
         database.read(withPlayer);
     else
         database.transact(withPlayer);
+    // a session in use lives on: its last use is written at most once a day
+    if (call.player && call.player->lastUsed < call.now - SessionRules::touchSeconds) {
+        database.transact([&](Transaction& tx) {
+            tx.query("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1",
+                     {TokenDigest(call.player->token), call.now});
+        });
+        call.player->lastUsed = call.now;
+    }
 }
 
 HttpResponse Api::handle(const HttpRequest& request) {

@@ -46,6 +46,7 @@ struct Player {
     std::string name;
     bool guest = false;
     std::string token;
+    std::int64_t lastUsed = 0; // when the session was last used (to the day)
 };
 
 struct Call {
@@ -105,8 +106,8 @@ private:
 
 // Reads the token of an "Authorization: Token ..." header; empty when there is none.
 std::string BearerToken(const std::string& header);
-// The player holding `token`, or nothing.
-std::optional<Player> FindPlayer(Transaction& tx, const std::string& token);
+// The player holding `token` in a session that has not ended by `now`, or nothing.
+std::optional<Player> FindPlayer(Transaction& tx, const std::string& token, std::int64_t now);
 
 // Field readers that refuse with a 422 and a readable text.
 std::int64_t RequireInteger(const Call& call, const std::string& field, std::int64_t min, std::int64_t max);

@@ -59,6 +59,13 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE TABLE login_failures (throttle_key TEXT PRIMARY KEY, window_start BIGINT NOT NULL,"
              " failures BIGINT NOT NULL)",
          }},
+        {2,
+         {
+             // sessions end after a time without use
+             "ALTER TABLE sessions ADD COLUMN last_used_at BIGINT NOT NULL DEFAULT 0",
+             "UPDATE sessions SET last_used_at = created_at",
+             "CREATE INDEX sessions_user_used ON sessions(user_id, last_used_at)",
+         }},
     };
 }
 
