@@ -3,6 +3,7 @@
 #include "server/accounts/Secrets.h"
 #include "server/accounts/SessionRules.h"
 #include "server/api/ResetPage.h"
+#include "server/http/AccessLog.h"
 
 #include <chrono>
 #include <iostream>
@@ -190,7 +191,8 @@ HttpResponse Api::handle(const HttpRequest& request) {
     } catch (const ConflictError&) {
         return ErrorResponse(409, "Someone else took this at the same moment; please try again.");
     } catch (const DatabaseError& failure) {
-        std::cerr << "elemora-server: database failure on " << request.path << ": " << failure.what() << "\n";
+        std::cerr << "elemora-server: database failure on " << OneLine(request.path, 200) << ": "
+                  << OneLine(failure.what()) << "\n";
         return ErrorResponse(503, "The server cannot reach its database; please try again later.");
     }
 }

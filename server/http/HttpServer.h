@@ -19,9 +19,9 @@ struct HttpServerOptions {
     std::size_t bodyLimit = 1 << 20;
     std::string tlsCertificate; // PEM chain; TLS when both are set
     std::string tlsKey;
-    int maxConnections = 768;           // open connections at once (below the common 1024 descriptors)
-    int maxConnectionsPerAddress = 64;  // from one peer address
-    std::size_t bodyMemory = 64 << 20;  // bytes all request bodies being read may hold together
+    int maxConnections = 768;          // open connections at once (below the common 1024 descriptors)
+    int maxConnectionsPerAddress = 64; // from one peer address
+    std::size_t bodyMemory = 64 << 20; // bytes all request bodies being read may hold together
 };
 
 // An HTTP/1.1 server with keep-alive on Boost.Beast. Sockets are served by a few I/O threads;
