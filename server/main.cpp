@@ -27,7 +27,8 @@ void PrintUsage() {
            "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
            "                      [--grace-seconds N] [--max-connections N] [--max-connections-per-address "
            "N]\n"
-           "                      [--body-memory-mb N] [--reset-mails-per-minute N]\n"
+           "                      [--body-memory-mb N] [--reset-mails-per-minute N] [--db-timeout-seconds "
+           "N]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     bool benchBare = false;
     int workersGiven = -1;
     int graceSeconds = 10;
+    int databaseTimeout = 10;
     server::ApiOptions options;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
                 publicUrl = value;
             else if (option == "--clock-file")
                 clockFile = value;
+            else if (option == "--db-timeout-seconds")
+                databaseTimeout = ParseCount(option, value, 1, 3600);
             else if (option == "--grace-seconds")
                 graceSeconds = ParseCount(option, value, 0, 3600);
             else if (option == "--max-connections")
@@ -162,7 +166,8 @@ int main(int argc, char** argv) {
         // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
         // PostgreSQL workers wait on round trips and fsyncs, so there are more.
         http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 8;
-        auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
+        auto db =
+            server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads), databaseTimeout);
         server::MigrateSchema(*db);
 
         options.outbox = outbox;

@@ -70,6 +70,7 @@ public:
 };
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://...").
-std::unique_ptr<Database> OpenDatabase(const std::string& location, int connections);
+// `timeoutSeconds` bounds every wait on a database server.
+std::unique_ptr<Database> OpenDatabase(const std::string& location, int connections, int timeoutSeconds = 10);
 
 } // namespace server
