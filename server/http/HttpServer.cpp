@@ -335,6 +335,12 @@ struct HttpServer::Impl {
             tls.emplace(ssl::context::tls_server);
             tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
                              ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+            // TLS 1.2 only with forward-secret key exchange and AEAD ciphers (TLS 1.3's are all such)
+            SSL_CTX_set_cipher_list(tls->native_handle(),
+                                    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305");
+            SSL_CTX_set_options(tls->native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
             tls->use_certificate_chain_file(options.tlsCertificate);
             tls->use_private_key_file(options.tlsKey, ssl::context::pem);
         }
