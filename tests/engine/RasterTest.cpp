@@ -357,4 +357,57 @@ TEST_F(SoftwareContextTest, ATextureChangedMidFrameKeepsWhatWasDrawnBeforeTheCha
     EXPECT_EQ(pixels[1 * 100 + 51], 0xFF0000FFu);
 }
 
+// Frames drawn one after another by one context reuse the rows that did not change; each must
+// still be the picture a fresh context draws, and a frame that draws nothing new says so.
+TEST_F(SoftwareContextTest, AFrameRedrawsOnlyWhatChangedAndStaysTheSamePicture) {
+    auto scene = [&](float x, Color tint) {
+        return [=, this](SoftwareDrawContext& context) {
+            context.FillRect({0, 0, 100, 100}, {0.5f, 0.5f, 0.5f, 1});
+            Vec2 corners[4];
+            square(corners, {x, 70}, 6, 0.4f);
+            context.DrawQuad(texture, {0, 0, 8, 8}, corners, tint);
+            Vec2 still[4] = {{5, 20}, {21, 20}, {21, 4}, {5, 4}};
+            context.DrawQuad(texture, {0, 0, 8, 8}, still, Color::White());
+        };
+    };
+    std::vector<Pixel> pixels(100 * 100);
+    SoftwareDrawContext context(cache, 2);
+    context.SetTarget(pixels.data(), 100, 100);
+    auto draw = [&](auto frameDraw) {
+        context.BeginFrame(100, 100);
+        context.ClearFrame(Color::Black());
+        frameDraw(context);
+        return context.FinishFrame();
+    };
+    struct Step {
+        float x;
+        Color tint;
+        bool changeTexture, invalidate, expectChanged;
+    };
+    const Step steps[] = {
+        {30, Color::White(), false, false, true},     // the first frame
+        {34.5f, Color::White(), false, false, true},  // moved
+        {34.5f, Color::White(), false, false, false}, // the same again: nothing to draw
+        {34.5f, {1, 0, 0, 0.5f}, false, false, true}, // another tint
+        {34.5f, {1, 0, 0, 0.5f}, true, false, true},  // same draws, new pixels in the texture
+        {34.5f, {1, 0, 0, 0.5f}, false, true, true},  // told to redraw
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        if (step.changeTexture) {
+            Image image(8, 8);
+            for (int i = 0; i < 64; ++i)
+                image.Pixel(i % 8, i / 8)[1] = image.Pixel(i % 8, i / 8)[3] = 255;
+            UpdateTexture(texture, std::move(image));
+        }
+        if (step.invalidate) {
+            std::fill(pixels.begin(), pixels.end(), 0u);
+            context.Invalidate();
+        }
+        EXPECT_EQ(draw(scene(step.x, step.tint)), step.expectChanged) << "frame " << index;
+        EXPECT_EQ(pixels, frame(1, scene(step.x, step.tint))) << "frame " << index;
+        ++index;
+    }
+}
+
 } // namespace
