@@ -31,6 +31,8 @@ TEST(FramePacer, ALongStallCatchesUpAFewStepsThenDropsTheRest) {
     pacer.Drew(3 * step + 0.002);
     EXPECT_EQ(pacer.StepsDue(2.0), FramePacer::MaxCatchUpSteps); // a two-second stall
     EXPECT_EQ(pacer.StepsDue(2.0), 0);                           // the rest is dropped
+    EXPECT_LE(pacer.NextWake(), 2.0);                            // and a frame is owed at once
+    pacer.Drew(2.0);
     EXPECT_NEAR(pacer.NextWake(), 2.0 + step, 1e-9);
 }
 
