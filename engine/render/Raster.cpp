@@ -272,15 +272,17 @@ RasterTexture MakeRasterTexture(const uint8_t* rgba, int width, int height, bool
     texture.smooth = smooth;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     texture.texels.resize(count);
-    bool white = count > 0;
+    bool white = count > 0, opaque = count > 0;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgba + i * 4;
         uint32_t a = p[3];
         auto times = [a](uint32_t c) { return (c * a + 127) / 255; };
         texture.texels[i] = pack(times(p[0]), times(p[1]), times(p[2]), a);
         white = white && texture.texels[i] == 0xFFFFFFFFu;
+        opaque = opaque && a == 255;
     }
     texture.opaqueWhite = white;
+    texture.opaque = opaque;
     return texture;
 }
 

@@ -16,6 +16,7 @@ struct RasterTexture {
     int width = 0, height = 0;
     bool smooth = true;
     bool opaqueWhite = false; // every texel opaque white: drawing with it is drawing flat colour
+    bool opaque = false;      // every texel opaque: an opaque draw of it hides what lies below
     uint64_t serial = 0;      // new for every texture made: equal serials, equal texels
     std::vector<Pixel> texels;
 };

@@ -49,6 +49,10 @@ private:
     void ApplyClip(const IntRect* clip) override;
     void addPolygon(const RasterVertex* corners, int count, const RasterTexture* texture,
                     const IntRect* texels);
+    // Leaves out draws that a later opaque draw hides completely, or that their clip hides.
+    void dropHidden();
+    bool reach(const Command& command, IntRect& bounds) const;
+    bool hides(const Command& command, IntRect& area) const;
     void sortIntoBands();
     void drawBand(int band);
     void draw(Rasteriser& raster, const Command& command) const;
@@ -63,6 +67,8 @@ private:
     bool bandUnchanged(int band) const;
     std::vector<std::vector<uint32_t>> bandCommands_, drawnBandCommands_; // indices into commands_, per band
     std::vector<uint8_t> bandDirty_;
+    std::vector<IntRect> clipOf_; // per command, while hidden draws are dropped
+    std::vector<Command> kept_;
     BandWorkers workers_;
 };
 
