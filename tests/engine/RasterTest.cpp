@@ -410,4 +410,44 @@ TEST_F(SoftwareContextTest, AFrameRedrawsOnlyWhatChangedAndStaysTheSamePicture) 
     }
 }
 
+// Draws that a later opaque draw hides are left out; what shows anywhere must stay as drawn.
+TEST_F(SoftwareContextTest, WhatALaterDrawOnlyPartlyHidesStillShows) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const Pixel redPixel = 0xFF0000FFu, bluePixel = 0xFFFF0000u;
+    struct Case {
+        const char* name;
+        PixelRect cover;
+        Color coverColor;
+        bool clipCover;
+        int reddish, blue; // pixels with some red in them, and pure blue ones
+    };
+    const Case cases[] = {
+        {"covered whole", {0, 0, 100, 100}, blue, false, 0, 10000},
+        {"covered but for a column", {1, 0, 99, 100}, blue, false, 20, 9900},
+        {"covered by a half-pixel edge", {10.5f, 10.5f, 80, 80}, blue, false, 400 - 100, 6400},
+        {"a translucent cover", {0, 0, 100, 100}, {0, 0, 1, 0.5f}, false, 400, 0},
+        {"a cover cut by its clip", {0, 0, 100, 100}, blue, true, 400 - 100, 1600},
+    };
+    for (const Case& c : cases) {
+        auto pixels = frame(2, [&](SoftwareDrawContext& context) {
+            context.FillRect({0, 0, 20, 20}, red);
+            if (c.clipCover) context.PushClip({0, 0, 50, 50});
+            if (c.clipCover) context.PushClip({10, 10, 40, 40});
+            context.FillRect(c.cover, c.coverColor);
+            if (c.clipCover) context.PopClip();
+            if (c.clipCover) context.PopClip();
+        });
+        auto reddish = std::count_if(pixels.begin(), pixels.end(), [](Pixel p) { return (p & 0xFFu) != 0; });
+        EXPECT_EQ(reddish, c.reddish) << c.name;
+        EXPECT_EQ(countOf(pixels, bluePixel), c.blue) << c.name;
+    }
+    // An opaque textured rectangle hides too, but not through a texture with holes.
+    auto quad = frame(1, [&](SoftwareDrawContext& context) {
+        context.FillRect({0, 0, 100, 100}, red);
+        Vec2 corners[4] = {{0, 100}, {100, 100}, {100, 0}, {0, 0}};
+        context.DrawQuad(texture, {0, 0, 8, 8}, corners, Color::White()); // opaque, its red varies
+    });
+    EXPECT_EQ(countOf(quad, redPixel), 0);
+}
+
 } // namespace
