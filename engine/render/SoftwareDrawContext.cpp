@@ -32,7 +32,7 @@ void SoftwareDrawContext::SetTarget(Pixel* pixels, int width, int height) {
     bands_ = std::max(1, (height + BandHeight - 1) / BandHeight);
     bandCommands_.assign(static_cast<size_t>(bands_), {});
     drawnBandCommands_.assign(static_cast<size_t>(bands_), {});
-    bandDirty_.assign(static_cast<size_t>(bands_), 1);
+    bandDirty_.assign(static_cast<size_t>(bands_), IntRect{});
 }
 
 void SoftwareDrawContext::StartFrame() {
@@ -78,19 +78,58 @@ bool SoftwareDrawContext::Command::SameAs(const Command& o) const {
            area == o.area;
 }
 
-bool SoftwareDrawContext::bandUnchanged(int band) const {
+bool SoftwareDrawContext::columns(const Command& c, const std::vector<RasterVertex>& corners, int& left,
+                                  int& right) const {
+    float from = 0, to = 0;
+    switch (c.kind) {
+    case Command::Kind::Polygon:
+        from = to = corners[c.firstCorner].x;
+        for (int k = 1; k < c.cornerCount; ++k) {
+            from = std::min(from, corners[c.firstCorner + k].x);
+            to = std::max(to, corners[c.firstCorner + k].x);
+        }
+        break;
+    case Command::Kind::Copy:
+        from = static_cast<float>(c.x);
+        to = static_cast<float>(c.x) + static_cast<float>(c.rect.x1 - c.rect.x0);
+        break;
+    case Command::Kind::Fill:
+        from = c.area.x;
+        to = c.area.x + c.area.w;
+        break;
+    default:
+        return false; // clips and clears reach every column
+    }
+    if (!(from > -1e6f && to < 1e6f)) return false; // also NaN
+    left = static_cast<int>(std::floor(from)) - 1;
+    right = static_cast<int>(std::ceil(to)) + 1;
+    return true;
+}
+
+IntRect SoftwareDrawContext::bandChange(int band) const {
+    IntRect whole{0, band * BandHeight, width_, std::min(height_, (band + 1) * BandHeight)};
+    if (!drawn_) return whole;
     const auto& now = bandCommands_[static_cast<size_t>(band)];
     const auto& before = drawnBandCommands_[static_cast<size_t>(band)];
-    if (now.size() != before.size()) return false;
+    if (now.size() != before.size()) return whole;
+    // A pixel that no changed draw reaches, as it was or as it is, sees the same draws as before.
+    int left = width_, right = 0;
     for (size_t i = 0; i < now.size(); ++i) {
         const Command &a = commands_[now[i]], &b = drawnCommands_[before[i]];
-        if (!a.SameAs(b)) return false;
-        if (a.kind == Command::Kind::Polygon &&
-            !std::equal(corners_.begin() + a.firstCorner, corners_.begin() + a.firstCorner + a.cornerCount,
-                        drawnCorners_.begin() + b.firstCorner))
-            return false;
+        bool same = a.SameAs(b) && (a.kind != Command::Kind::Polygon ||
+                                    std::equal(corners_.begin() + a.firstCorner,
+                                               corners_.begin() + a.firstCorner + a.cornerCount,
+                                               drawnCorners_.begin() + b.firstCorner));
+        if (same) continue;
+        int l0, r0, l1, r1;
+        if (!columns(a, corners_, l0, r0) || !columns(b, drawnCorners_, l1, r1)) return whole;
+        left = std::min({left, l0, l1});
+        right = std::max({right, r0, r1});
     }
-    return true;
+    left = std::max(left, 0);
+    right = std::min(right, width_);
+    if (left >= right) return IntRect{};
+    return IntRect{left, whole.y0, right, whole.y1};
 }
 
 namespace {
@@ -237,15 +276,17 @@ bool SoftwareDrawContext::FinishFrame() {
     dropHidden();
     sortIntoBands();
     // Most of a frame in play, and all of a still screen, draws what the last frame drew there:
-    // those rows already hold their pixels.
+    // those pixels are already there. Only the columns of a band that changed draws reach are
+    // drawn again.
     int dirty = 0;
     for (int band = 0; band < bands_; ++band) {
-        bandDirty_[static_cast<size_t>(band)] = !drawn_ || !bandUnchanged(band);
-        dirty += bandDirty_[static_cast<size_t>(band)];
+        bandDirty_[static_cast<size_t>(band)] = bandChange(band);
+        dirty += bandDirty_[static_cast<size_t>(band)].Empty() ? 0 : 1;
     }
     if (dirty > 0) {
         auto band = [this](int index) {
-            if (bandDirty_[static_cast<size_t>(index)]) drawBand(index);
+            const IntRect& area = bandDirty_[static_cast<size_t>(index)];
+            if (!area.Empty()) drawBand(index, area);
         };
         workers_.Run(bands_, band);
     }
@@ -295,10 +336,10 @@ void SoftwareDrawContext::sortIntoBands() {
     }
 }
 
-void SoftwareDrawContext::drawBand(int band) {
+void SoftwareDrawContext::drawBand(int band, const IntRect& area) {
     Rasteriser raster;
     raster.SetTarget(pixels_, width_, height_);
-    raster.SetLimit({0, band * BandHeight, width_, std::min(height_, (band + 1) * BandHeight)});
+    raster.SetLimit(area);
     for (uint32_t index : bandCommands_[static_cast<size_t>(band)])
         draw(raster, commands_[index]);
 }
