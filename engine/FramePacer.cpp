@@ -35,6 +35,23 @@ double FramePacer::NextWake() const {
     return nextStep_;
 }
 
+void FramePacer::Rendered(double seconds) {
+    drawTimes_[static_cast<size_t>(nextDrawTime_)] = std::max(0.0, seconds);
+    nextDrawTime_ = (nextDrawTime_ + 1) % Remembered;
+    drawTimeCount_ = std::min(drawTimeCount_ + 1, Remembered);
+    // Nearly every frame (all but the slowest 5 %) is ready by then; never more than half a step.
+    std::array<double, Remembered> sorted = drawTimes_;
+    auto end = sorted.begin() + drawTimeCount_;
+    auto at = sorted.begin() + (drawTimeCount_ * 95) / 100;
+    if (at == end) --at;
+    std::nth_element(sorted.begin(), at, end);
+    showDelay_ = std::min(*at, step_ / 2);
+}
+
+double FramePacer::ShowAt() const {
+    return LastStepDue() + showDelay_;
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
