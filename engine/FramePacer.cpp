@@ -39,13 +39,10 @@ void FramePacer::Rendered(double seconds) {
     drawTimes_[static_cast<size_t>(nextDrawTime_)] = std::max(0.0, seconds);
     nextDrawTime_ = (nextDrawTime_ + 1) % Remembered;
     drawTimeCount_ = std::min(drawTimeCount_ + 1, Remembered);
-    // Nearly every frame (all but the slowest 5 %) is ready by then; never more than half a step.
-    std::array<double, Remembered> sorted = drawTimes_;
-    auto end = sorted.begin() + drawTimeCount_;
-    auto at = sorted.begin() + (drawTimeCount_ * 95) / 100;
-    if (at == end) --at;
-    std::nth_element(sorted.begin(), at, end);
-    showDelay_ = std::min(*at, step_ / 2);
+    // Every frame of the last two seconds would have been ready by then, with a little to spare
+    // for the wake; never more than half a step.
+    double slowest = *std::max_element(drawTimes_.begin(), drawTimes_.begin() + drawTimeCount_);
+    showDelay_ = std::min(slowest + 0.0005, step_ / 2);
 }
 
 double FramePacer::ShowAt() const {

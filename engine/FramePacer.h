@@ -23,8 +23,8 @@ public:
     double NextWake() const;
 
     // A frame was drawn `seconds` after its step was due. Frames are shown at a steady time after
-    // their step (the time most frames take to draw), so one that takes longer to draw than the
-    // last does not reach the screen later: the display sees an even pace.
+    // their step (the time the slowest recent frame took), so one that takes longer to draw than
+    // the last does not reach the screen later: the display sees an even pace.
     void Rendered(double seconds);
     // When the latest step that ran was due.
     double LastStepDue() const { return nextStep_ - step_; }

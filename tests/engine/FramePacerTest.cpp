@@ -50,16 +50,16 @@ TEST(FramePacer, ACapDrawsLessOftenThanTheStepsRun) {
     EXPECT_EQ(frames, 30);
 }
 
-// Frames are shown at a steady time after their step: the time nearly all of them take to
-// draw, so one slow frame now and then is late alone, and never more than half a step.
+// Frames are shown at a steady time after their step: the time the slowest recent one took (and
+// a little), so a slow frame now and then is not late, and never more than half a step.
 TEST(FramePacer, FramesAreShownAtASteadyTimeAfterTheirStep) {
     FramePacer pacer(step, 0, 0.0);
     for (int i = 0; i < 100; ++i) {
         pacer.StepsDue(i * step);
-        pacer.Rendered(i % 25 == 0 ? 0.012 : 0.002); // a slow frame in 25
+        pacer.Rendered(i % 25 == 0 ? 0.006 : 0.002); // a slow frame in 25
         pacer.Drew(i * step + 0.002);
     }
-    EXPECT_NEAR(pacer.ShowAt() - pacer.LastStepDue(), 0.002, 1e-9);
+    EXPECT_NEAR(pacer.ShowAt() - pacer.LastStepDue(), 0.0065, 1e-9);
     for (int i = 100; i < 200; ++i) {
         pacer.StepsDue(i * step);
         pacer.Rendered(0.030); // every frame slower than a step
