@@ -1,6 +1,7 @@
 #include "online/LoginManager.h"
 
 #include "common/GameRecord.h"
+#include "economy/ProfileRecord.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -309,6 +310,7 @@ void LoginManager::LoginAsOfflineGuest() {
         themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
         themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
     }
+    economy::ApplyDefaultProfile();
     goToStartMenuFromLogin();
 }
 
@@ -381,6 +383,7 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
     }
 
     Store::SetInt("logged_in", 1);
+    economy::ApplyProfileRecord(answer["flower"]);
     goToStartMenuFromLogin();
 }
 

@@ -1,5 +1,6 @@
 #include "puzzle/GameOverManager.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
@@ -37,6 +38,8 @@ void GameOverManager::DoGameOver(int score, int speed, int clears) {
     self.gameOverScore = score;
     self.gameOverSpeed = speed;
     self.boosts = ReadBoostFractions();
+    economy::CurrencyManager::UpdateMultipliers(self.boosts.air, self.boosts.fire, self.boosts.water,
+                                                self.boosts.earth);
     self.gameOverClears = clears;
     if (HighScoreManager::instance) HighScoreManager::SubmitScores(score, speed, clears, self.gameDuration);
 
@@ -52,13 +55,20 @@ void GameOverManager::DoGameOver(int score, int speed, int clears) {
     economy::EffectsManager::StopEffects();
     ui::CameraManager::FadeInScreen(kCoverFadeTime);
     ui::TextManager::FlashTextAt("Complete!", 1, {2.5f, 6}, kCompleteTextSize);
+    self.StartRoutine(self.handOverToConversion(score, speed));
+}
+
+engine::Routine GameOverManager::handOverToConversion(int score, int speed) {
+    co_await engine::WaitSeconds{kConversionDelay};
+    economy::CurrencyManager::ShowElementConversion(score, speed);
 }
 
 void GameOverManager::endGameOver() {
     // Cleared once the results are left, so the ledger's single-amount setters work between games.
     if (instance) instance->gameOverActive = false;
     GameManager::ClearScoreText();
-    shell::MenuManager::ShowMenu("FLOWER");
+    economy::CurrencyManager::SlideOutCoinAmount();
+    shell::MenuManager::ShowMenu(kAfterResultsMenu);
 }
 
 } // namespace puzzle

@@ -3,6 +3,7 @@
 #include "puzzle/GameResults.h"
 
 #include <string>
+#include <string_view>
 
 namespace puzzle {
 
@@ -14,6 +15,9 @@ public:
     static constexpr float kConversionDelay = 1;
     static constexpr float kCoverFadeTime = 1;
     static constexpr int kCompleteTextSize = 60;
+    // Where the results lead once the conversion is over: the garden screen "FLOWER" when it is
+    // part of the game, the start menu until then.
+    static constexpr std::string_view kAfterResultsMenu = "START";
 
     void Awake() override;
     void OnDestroy() override;
@@ -33,6 +37,9 @@ public:
     float gameDuration = 0;
     // The results as last written to the score text.
     std::string resultsText;
+
+private:
+    engine::Routine handOverToConversion(int score, int speed);
 };
 
 } // namespace puzzle

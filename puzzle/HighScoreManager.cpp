@@ -1,6 +1,8 @@
 #include "puzzle/HighScoreManager.h"
 
 #include "common/GameRecord.h"
+#include "economy/CurrencyManager.h"
+#include "economy/ProfileRecord.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "online/ServerManager.h"
@@ -220,6 +222,14 @@ void HighScoreManager::submitScoresCallback(const std::vector<std::string>& sent
     playerHighScores_ = answer["player_high_scores"]["score"];
     playerHighSpeeds_ = answer["player_high_scores"]["speed"];
     updateHighScoreText();
+    const Json profile = answer["block_game_profile"];
+    if (profile.IsObject()) {
+        economy::ApplyProfileRecord(Json::Parse(profile["flower"].AsString()));
+        economy::CurrencyManager::ProcessServerCurrencyAmount(
+            profile["coins"].AsInt(), profile["gems"].AsInt(), profile["earth"].AsInt(),
+            profile["water"].AsInt(), profile["fire"].AsInt(), profile["air"].AsInt(),
+            profile["void"].AsInt());
+    }
 }
 
 void HighScoreManager::SetHighScores(const Json& userHighScore, const Json& /*allHighScores*/,
@@ -280,6 +290,7 @@ void HighScoreManager::Show(bool isEndOfGame) {
         self.StopRoutine(self.hiding_);
         self.poolDrawer();
     }
+    economy::CurrencyManager::HideAllCurrency();
     ui::CameraManager::SetScreen("BLANK");
     ui::CameraManager::ShowScreen();
     self.closeButton_ =

@@ -1,5 +1,6 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
@@ -38,6 +39,7 @@ void MenuManager::Initialize() {
     root.AddComponent<puzzle::SwipeMarkerManager>();
     root.AddComponent<menus::StartMenu>();
     root.AddComponent<puzzle::GameMenu>();
+    root.AddComponent<economy::BoostMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
 }

@@ -1,5 +1,6 @@
 #include "shell/StartupOrder.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
@@ -50,6 +51,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<online::PreferenceManager>();
     root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<puzzle::GameOverManager>();
+    root.AddComponent<economy::CurrencyManager>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
@@ -74,6 +76,7 @@ void InitializeManagers() {
     menus::TitleScreen::Initialize();
     economy::FloatingTextManager::Initialize();
     online::PreferenceManager::Initialize();
+    economy::CurrencyManager::Initialize();
     MenuManager::Initialize();
     online::LoginManager::tryUserPreload();
     online::ServerManager::Initialize();
