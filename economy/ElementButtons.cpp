@@ -173,14 +173,14 @@ void CurrencyManager::updateElementButtons(int airOffset, int fireOffset, int wa
                                            int voidOffset) {
     if (!instance || !instance->elementButtonsShowing) return;
     CurrencyManager& self = *instance;
-    auto shown = [](const char* amountKey, const char* storedKey, int offset) {
-        return Store::GetInt(amountKey) - Store::GetInt(storedKey) + offset;
-    };
-    setButtonText(self.voidMenuButton, kRows[kVoid].buttonKey, shown("void", "stored_void", voidOffset));
-    setButtonText(self.airMenuButton, kRows[kAir].buttonKey, shown("air", "stored_air", airOffset));
-    setButtonText(self.fireMenuButton, kRows[kFire].buttonKey, shown("fire", "stored_fire", fireOffset));
-    setButtonText(self.waterMenuButton, kRows[kWater].buttonKey, shown("water", "stored_water", waterOffset));
-    setButtonText(self.earthMenuButton, kRows[kEarth].buttonKey, shown("earth", "stored_earth", earthOffset));
+    // What the player owns here, plus what the transfer has ticked over so far: the server's amounts,
+    // which count the winnings, are only written once the transfer is over.
+    auto shown = [](const char* amountKey, int offset) { return Store::GetInt(amountKey) + offset; };
+    setButtonText(self.voidMenuButton, kRows[kVoid].buttonKey, shown("void", voidOffset));
+    setButtonText(self.airMenuButton, kRows[kAir].buttonKey, shown("air", airOffset));
+    setButtonText(self.fireMenuButton, kRows[kFire].buttonKey, shown("fire", fireOffset));
+    setButtonText(self.waterMenuButton, kRows[kWater].buttonKey, shown("water", waterOffset));
+    setButtonText(self.earthMenuButton, kRows[kEarth].buttonKey, shown("earth", earthOffset));
 }
 
 void CurrencyManager::SlideInElementButtons() {
