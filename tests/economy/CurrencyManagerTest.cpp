@@ -221,7 +221,7 @@ TEST_F(CurrencyTest, ElementsTickEveryRateFramesAndEachReleaseAddsAChainOfTicks)
     frames(2); // two ticks a frame now: the fifth moves every element one unit
     EXPECT_EQ(ledger().transferredAir, 1);
     EXPECT_EQ(ledger().transferredVoid, 1);
-    EXPECT_EQ(ui::TextManager::GetText("airCountGame")->text(), "30") << "the in-game counter counts down";
+    EXPECT_EQ(buttonText("airCurrencyButton"), "1") << "the button counts up";
 }
 
 TEST_F(CurrencyTest, OfflineTheFirstTapSkipsTheConversionAndKeepsTheWinningsForLater) {
