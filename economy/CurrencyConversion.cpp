@@ -20,6 +20,8 @@ namespace {
 constexpr float kLaidOutStep = 0.2f;   // each laid-out coin stands this far right of the one before
 constexpr float kLaidOutDepth = 0.01f; // and this much lower in depth
 constexpr float kLaidOutGemScale = 0.7f;
+// Laid-out gems stand in front of the cover that darkens the well behind the results, as the coins do.
+constexpr float kLaidOutGemDepth = -8.2f;
 constexpr float kCoinFlightTime = 0.5f;
 
 void addToKey(std::string_view key, int amount) {
@@ -92,8 +94,9 @@ void CurrencyManager::WaitToGenerateCurrency() {
     layOut(coinStackScore, scoreCoins, scoreCoinPosition);
     layOut(coinStackSpeed, speedCoins, speedCoinPosition);
     gemPosition = puzzle::GameMenu::GetElementCounterWorldPosition("gem");
+    const engine::Vec3 gemPlace{gemPosition.x, gemPosition.y, kLaidOutGemDepth};
     for (int k = 0; k < gems; ++k) {
-        Gem* gem = CreateGem(gemPosition);
+        Gem* gem = CreateGem(gemPlace);
         gem->transform().SetLocalScale({kLaidOutGemScale, kLaidOutGemScale, kLaidOutGemScale});
         gemStack.emplace_back(gem);
     }
