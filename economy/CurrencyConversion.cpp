@@ -45,6 +45,8 @@ engine::Vec3 coinTarget() {
 void CurrencyManager::ShowElementConversion(int /*score*/, int /*speed*/) {
     if (!instance) return;
     CurrencyManager& self = *instance;
+    // Pieces of a conversion left unfinished are not shown twice: its winnings are still stored.
+    self.clearLaidOut();
     self.storeCoinsAndElements();
     puzzle::GameMenu::UpdateElementCountTextWithOffsets(0, 0, 0, 0, 0);
     self.shownCoinGain = 0;
@@ -202,14 +204,18 @@ bool CurrencyManager::finishedConverting() const {
     return currencyCounterActive && !isWaitingToGenerate && !isGenerating && !isTransferringElements;
 }
 
-void CurrencyManager::leaveOffline() {
-    currencyCounterActive = false;
-    // Nothing flies and nothing is credited: the stored winnings wait for a game played online.
+void CurrencyManager::clearLaidOut() {
     for (auto* stack : {&coinStackScore, &coinStackSpeed})
         while (Coin* coin = popAlive(*stack))
             engine::GameObject::Destroy(&coin->gameObject());
     while (Gem* gem = popAlive(gemStack))
         gem->DoDestroy();
+}
+
+void CurrencyManager::leaveOffline() {
+    currencyCounterActive = false;
+    // Nothing flies and nothing is credited: the stored winnings wait for a game played online.
+    clearLaidOut();
     isWaitingToGenerate = false;
     isGenerating = false;
     returnToStartAfterGameOver();

@@ -131,6 +131,8 @@ public:
     // from the next frame on).
     int dueTickChains = 0;
     int newTickChains = 0;
+    bool transferMoved = false; // a tick of this frame moved units: the counters are refreshed once
+
     // Coins landed and gems released in this conversion: the counter shows them before the server's
     // amounts replace the stored ones (the store is not written while the results are up).
     int shownCoinGain = 0;
@@ -174,6 +176,7 @@ private:
     void finishGeneratingCurrency();
     void returnToStartAfterGameOver();
     void leaveOffline();
+    void clearLaidOut();
     bool finishedConverting() const;
     // Element transfer steps.
     void transferEarnedElementStreams();

@@ -27,10 +27,13 @@ void CurrencyManager::transferEarnedElementStreams() {
 void CurrencyManager::LateUpdate() {
     if (dueTickChains == 0 && newTickChains == 0) return;
     int running = 0;
+    transferMoved = false;
     for (int k = 0; k < dueTickChains; ++k)
         if (tickElements()) ++running;
     dueTickChains = running + newTickChains;
     newTickChains = 0;
+    // Many chains may tick in one frame: the counters show where the last one left them.
+    if (transferMoved) showTransferOffsets();
 }
 
 bool CurrencyManager::tickElements() {
@@ -54,7 +57,7 @@ bool CurrencyManager::tickElements() {
         finishTransferringElements();
         return false;
     }
-    showTransferOffsets();
+    transferMoved = isTransferringElements;
     return true;
 }
 
@@ -66,7 +69,10 @@ void CurrencyManager::showTransferOffsets() {
 }
 
 void CurrencyManager::finishTransferringElements() {
+    // The last units moved in this frame are shown before the stored amounts are cleared.
+    showTransferOffsets();
     isTransferringElements = false;
+    transferMoved = false;
     clearStoredCoinsAndElements();
     puzzle::GameProgress& game = puzzle::GameManager::Progress();
     game.destroyed.fill(0);
