@@ -78,6 +78,7 @@ void CurrencyManager::storeCoinsAndElements() {
 void CurrencyManager::WaitToGenerateCurrency() {
     isWaitingToGenerate = true;
     currencyCounterActive = true;
+    placeForScreen();
     const int scoreCoins = Store::GetInt("stored_coins_score");
     const int speedCoins = Store::GetInt("stored_coins_speed");
     const int gems = Store::GetInt("stored_gems");

@@ -21,10 +21,7 @@ void CurrencyManager::OnDestroy() {
 void CurrencyManager::Initialize() {
     if (!instance) return;
     CurrencyManager& self = *instance;
-    self.screenRatio = shell::MainManager::ScreenRatio;
-    self.scoreCoinPosition = {-4, 13.4f, -8.1f};
-    self.speedCoinPosition = {-4, 12.4f, -8.1f};
-    self.defaultCoinPosition = {3 * self.screenRatio + 2.5f, 5, -2};
+    self.placeForScreen();
     self.gemPosition = puzzle::GameMenu::GetElementCounterWorldPosition("gem");
     // A conversion lays out at most a few hundred pieces; grown once, then reused.
     constexpr std::size_t kTypicalLayout = 64;
@@ -37,6 +34,18 @@ void CurrencyManager::Initialize() {
     self.elementButtonsShowing = false;
     self.currencyCounterActive = false;
     HideAllCurrency();
+}
+
+void CurrencyManager::placeForScreen() {
+    screenRatio = shell::MainManager::ScreenRatio;
+    // The rows of score and speed coins start beside the results text, which keeps to the screen's
+    // left edge: on a 16:9 screen at x = -4, on a narrower one as far from the edge.
+    constexpr float kWideRatio = 16.0f / 9.0f;
+    const float fromLeftEdge = -4 - (2.5f - 7.5f * kWideRatio);
+    const float x = 2.5f - 7.5f * screenRatio + fromLeftEdge;
+    scoreCoinPosition = {x, 13.4f, -8.1f};
+    speedCoinPosition = {x, 12.4f, -8.1f};
+    defaultCoinPosition = {3 * screenRatio + 2.5f, 5, -2};
 }
 
 namespace {

@@ -168,6 +168,8 @@ public:
     ui::Drawer* meterDrawerTop = nullptr;
 
 private:
+    // The world positions that follow the screen's shape.
+    void placeForScreen();
     // Conversion steps.
     void storeCoinsAndElements();
     void WaitToGenerateCurrency();
