@@ -1,6 +1,7 @@
 // The ledger and its display in the booted game: the amounts, the server's confirmed amounts, the
 // whole conversion after a game frame by frame, the offline path, the counter and the buttons.
 #include "economy/CurrencyManager.h"
+#include "economy/BoostMenu.h"
 #include "economy/Coin.h"
 #include "economy/Gem.h"
 #include "engine/Device.h"
@@ -17,6 +18,7 @@
 #include "ui/DrawerManager.h"
 #include "ui/Meter.h"
 #include "ui/MeterManager.h"
+#include "ui/SliderManager.h"
 #include "ui/TextManager.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +290,64 @@ TEST_F(CurrencyTest, TheCoinCounterIsMadeOnceAndPooledAfterItsSlide) {
     CurrencyManager::HideAllCurrency();
     CurrencyManager::SlideInCoinAmount();
     EXPECT_NE(ui::TextManager::GetText("coinText"), nullptr) << "a counter hidden at game start comes back";
+}
+
+TEST_F(CurrencyTest, AProfileArrivingWithTheResultsWaitsForTheConversionToCountUpToIt) {
+    Store::SetInt("coins", 5);
+    puzzle::GameOverManager::instance->gameOverActive = true;
+    CurrencyManager::UpdateAllCurrency(50, 1, 2, 3, 4, 5, 6, 20, 30, 40, 50, 60);
+    EXPECT_EQ(Store::GetInt("air_t"), 50) << "the totals at once";
+    EXPECT_EQ(Store::GetInt("coins"), 5) << "the amounts wait";
+    EXPECT_TRUE(ledger().storedCurrencyAmountValid);
+    EXPECT_EQ(ledger().storedCoinAmount, 50);
+}
+
+TEST_F(CurrencyTest, AnAnswerAfterTheConversionFinishedIsAppliedAtOnce) {
+    endGame(10, 1, 0, 0, 0, 0, 0, 0);
+    CurrencyManager::ShowElementConversion(10, 1); // nothing to show: finished at once
+    CurrencyManager::ProcessServerCurrencyAmount(9, 8, 7, 6, 5, 4, 3);
+    EXPECT_EQ(Store::GetInt("coins"), 9);
+    EXPECT_EQ(Store::GetInt("void"), 3);
+    EXPECT_FALSE(ledger().storedCurrencyAmountValid);
+}
+
+TEST_F(CurrencyTest, ACoinsOnlyConversionDoesNotShowItsCoinsAgainNextTime) {
+    endGame(2000, 1, 1, 0, 0, 0, 0, 0);
+    CurrencyManager::ShowElementConversion(2000, 1);
+    tap();
+    for (int frame = 0; frame < 600 && CurrencyManager::IsGeneratingCurrency(); ++frame)
+        frames(1);
+    EXPECT_EQ(Store::GetInt("stored_coins_score"), 0);
+    EXPECT_EQ(Store::GetInt("stored_gems"), 0);
+}
+
+TEST_F(CurrencyTest, TheBoostScreenOffersOnlyWhatCanBeBoughtAndNoSliderWithoutGems) {
+    Store::SetString("powerups", R"({"AIR":1,"FIRE":3})");
+    for (const char* key : {"air_boost_max", "fire_boost_max", "water_boost_max", "earth_boost_max"})
+        Store::SetInt(key, 3);
+    shell::MenuManager::ShowMenu("BOOSTS");
+    auto usable = [](const char* key) { return ui::ButtonManager::GetButton(key)->interactable(); };
+    EXPECT_FALSE(usable("airBoostDownButton")) << "a level bought earlier stays";
+    EXPECT_TRUE(usable("airBoostButton"));
+    EXPECT_FALSE(usable("fireBoostButton")) << "at the top level";
+    EXPECT_EQ(ui::TextManager::GetText("fireCountGame")->text(), "+ 300%");
+    EXPECT_EQ(ui::SliderManager::GetSlider("gemBoostSlider"), nullptr);
+    EXPECT_EQ(ui::TextManager::GetText("gemBoostText"), nullptr);
+    BoostMenu::boostAirUp();
+    EXPECT_TRUE(usable("airBoostDownButton"));
+    BoostMenu::boostFireUp(); // refused beyond the limit, whoever asks
+    EXPECT_EQ(BoostMenu::instance->coinCost, 10);
+    EXPECT_EQ(ui::TextManager::GetText("purchaseConfirmText")->text(), "10 COINS\n\n");
+    shell::MenuManager::ShowMenu("START");
+    frames(12);
+    EXPECT_EQ(ui::ButtonManager::GetButton("airBoostButton"), nullptr);
+
+    Store::SetInt("gems", 250);
+    shell::MenuManager::ShowMenu("BOOSTS");
+    engine::UiSlider* slider = ui::SliderManager::GetSlider("gemBoostSlider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->maxValue(), 100) << "at most 100 gems";
+    EXPECT_EQ(BoostMenu::instance->coinCost, 0) << "every visit starts at no cost";
 }
 
 } // namespace

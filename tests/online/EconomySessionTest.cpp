@@ -15,6 +15,7 @@
 #include "server/profile/Profile.h"
 #include "server/storage/Database.h"
 #include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,20 @@ TEST_F(EconomySession, AGameStoppedDuringItsConversionKeepsItsWinningsForTheNext
     EXPECT_EQ(Store::GetInt("stored_coins_score"), 3) << "the winnings add up";
     EXPECT_EQ(Store::GetInt("stored_air"), 8);
     EXPECT_EQ(CurrencyManager::instance->coinStackScore.size(), 3u);
+}
+
+TEST_F(EconomySession, APurchaseThePlayerCannotPayIsRefusedAndCanBeTriedAgain) {
+    online::LoginManager::loginAsOnlineGuest();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    shell::MenuManager::ShowMenu("BOOSTS");
+    BoostMenu::boostEarthUp();
+    BoostMenu::purchaseBoost();
+    EXPECT_FALSE(ui::ButtonManager::GetButton("boostConfirmButton")->interactable()) << "sent once";
+    ASSERT_TRUE(game->RunUntilLog("ERROR PURCHASING BOOST: "));
+    EXPECT_TRUE(ui::ButtonManager::GetButton("boostConfirmButton")->interactable());
+    EXPECT_EQ(price(), "10 COINS\n\n") << "the choice stays";
+    EXPECT_EQ(Store::GetString("earth_boost"), "0");
+    EXPECT_EQ(Store::GetInt("coins"), 0);
 }
 
 } // namespace
