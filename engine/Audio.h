@@ -1,9 +1,6 @@
 #pragma once
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,57 +8,54 @@
 
 namespace engine {
 
-// Decoded sound: stereo frames at the mixer's rate, shared by every source that plays it.
-// Samples are kept as 16-bit PCM, the precision the recordings have, at half the memory of floats:
-// a five-minute track is 55 MB instead of 110 MB.
+// Sound: stereo frames at the mixer's rate, shared by every source that plays it. A recording is
+// read from its file when first played, not when loaded: a short one (a sound) is decoded whole
+// and kept, as 16-bit PCM, the precision the recordings have; a long one (music) streams, a few
+// short blocks around where it plays kept decoded, so a five-minute track costs a quarter of a
+// megabyte instead of 55.
 class AudioClip {
 public:
     static constexpr int SampleRate = 48000;
     static constexpr int Channels = 2;
 
     // Loads a resource such as "Audio/HardDrop" from the asset folder (an .ogg file), once; later
-    // calls return the cached clip. A missing or unreadable file logs one line naming the path and
-    // yields a silent clip of length zero. A long recording (music) is ready at once with its full
-    // length and decodes on a background thread from its start on: see ReadySamples.
+    // calls return the cached clip. Its length is known at once. A missing or unreadable file logs
+    // one line naming the path and yields a silent clip of length zero.
     static std::shared_ptr<const AudioClip> Load(std::string_view resource);
     // A clip made in code from interleaved stereo samples in [-1, 1] (not cached).
     static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::span<const float> stereo);
     // Forgets cached clips; clips still held by a source stay alive until released.
     static void ClearCache();
+    // Bytes of decoded sound the cached clips hold (for measurements).
+    static size_t CachedBytes();
 
     AudioClip(std::string name, std::vector<int16_t> stereo);
+    ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& Name() const { return name_; }
     int64_t LengthSamples() const { return frames_; }
     double Length() const { return static_cast<double>(LengthSamples()) / SampleRate; }
-    // Frames from the start that are decoded. A source playing past them is silent there while
-    // its time runs on as usual, so playback times never depend on decoding speed.
-    int64_t ReadySamples() const { return ready_.load(std::memory_order_acquire); }
-    // Interleaved left/right frames of the whole clip; waits until it is fully decoded.
-    std::span<const int16_t> Samples() const;
-    // The frames decoded so far, without waiting.
-    std::span<const int16_t> ReadyPcm() const {
-        return {data_, static_cast<size_t>(ReadySamples()) * Channels};
-    }
+    // Interleaved left/right frames from `position` on, decoding them first if need be: `count`
+    // frames can be read there (at least one). Null with a count of 0 past the end, or where a
+    // damaged file has nothing: silence. The pointer holds until the next call on this clip; one
+    // thread at a time (the mixer's) reads a clip this way.
+    const int16_t* FramesAt(int64_t position, int64_t& count) const;
+    // A copy of the whole clip, decoded (tests and tools; a long clip takes a while).
+    std::vector<int16_t> Samples() const;
+    // Bytes of decoded sound this clip holds now.
+    size_t DecodedBytes() const;
 
 private:
-    friend struct AudioClipDecoder;
-    struct Streaming {};
-    // A clip of `frames` frames of silence that a decoder fills in.
-    AudioClip(Streaming, std::string name, int64_t frames);
-    void markReady(int64_t frames);
+    friend struct AudioClipFile;
+    struct Stream;
+    AudioClip(std::string name, int64_t frames, std::unique_ptr<Stream> stream);
 
     std::string name_;
-    std::vector<int16_t> samples_;        // a clip decoded at once
-    std::unique_ptr<int16_t[]> streamed_; // a clip decoding in the background: its pages are
-                                          // touched only as the decoder reaches them
-    const int16_t* data_ = nullptr;
     int64_t frames_ = 0;
-    std::atomic<int64_t> ready_{0};
-    mutable std::mutex mutex_;
-    mutable std::condition_variable decodedAll_;
+    mutable std::vector<int16_t> samples_; // a short clip, once decoded (or one made in code)
+    std::unique_ptr<Stream> stream_;       // a clip still read from its file
 };
 
 using AudioClipRef = std::shared_ptr<const AudioClip>;

@@ -8,6 +8,7 @@ class Camera;
 
 struct PixelRect {
     float x = 0, y = 0, w = 0, h = 0; // pixels, origin at the top left
+    bool operator==(const PixelRect&) const = default;
 };
 
 struct Vertex {

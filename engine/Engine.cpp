@@ -3,6 +3,8 @@
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Device.h"
+#include "engine/FramePacer.h"
+#include "engine/FrameStats.h"
 #include "engine/Graphics.h"
 #include "engine/Http.h"
 #include "engine/Input.h"
@@ -13,12 +15,11 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "engine/platform/SdlEvents.h"
-
-#include <SDL.h>
+#include "engine/platform/EventReader.h"
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace engine {
@@ -43,6 +44,9 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "elemora: %s\n", error.c_str());
         return 2;
     }
+    runner.SetStateCommandListener([](const std::string& line) {
+        if (recorder) recorder->Command(line);
+    });
     std::vector<InputEvent> events;
     using Clock = std::chrono::steady_clock;
     const auto frame =
@@ -65,15 +69,24 @@ int runHeadless(const Options& options) {
 }
 
 int runWindowed(const Options& options) {
-    using Clock = std::chrono::steady_clock;
     const double step = options.frameTime;
-    constexpr int maxCatchUpSteps = 5;
-    platform::SdlEventReader reader;
+    platform::EventReader reader;
     std::vector<InputEvent> pending, frameEvents;
-    auto last = Clock::now();
-    double accumulated = step; // the first frame steps at once
+    FramePacer pacer(step, options.maxFramesPerSecond, SteadySeconds());
+    FrameStats stats;
+    // A script plays the game in the window as it would headless (the benchmark's game); the
+    // window's own input is then ignored, but closing it still ends the run.
+    std::unique_ptr<ScriptRunner> script;
+    if (!options.script.empty()) {
+        script = std::make_unique<ScriptRunner>();
+        std::string error;
+        if (!script->Load(options.script, error)) {
+            std::fprintf(stderr, "elemora: %s\n", error.c_str());
+            return 2;
+        }
+    }
     while (!quitRequested) {
-        if (reader.Poll(pending) == platform::SdlEventReader::Result::Quit) break;
+        if (reader.Poll(pending) == platform::EventReader::Result::Quit) break;
         if (reader.pauseChanged()) {
             World::NotifyPause(reader.paused());
             if (reader.paused()) {
@@ -83,20 +96,35 @@ int runWindowed(const Options& options) {
                 Audio::ResumeAll();
             }
         }
-        auto now = Clock::now();
-        accumulated += std::chrono::duration<double>(now - last).count();
-        last = now;
-        int steps = 0;
-        while (accumulated >= step && steps < maxCatchUpSteps) {
+        if (reader.focusChanged()) World::NotifyFocus(reader.focused());
+        if (reader.exposed()) Graphics::Invalidate();
+        for (int steps = pacer.StepsDue(SteadySeconds()); steps > 0 && !quitRequested; --steps) {
             frameEvents.swap(pending);
             pending.clear();
+            if (script) {
+                frameEvents.clear();
+                if (!script->NextFrame(frameEvents)) {
+                    quitRequested = true;
+                    break;
+                }
+            }
             Engine::StepFrame(frameEvents, step);
-            accumulated -= step;
-            ++steps;
         }
-        // A long stall drops the time it could not catch up instead of running ever faster.
-        if (steps == maxCatchUpSteps && accumulated > step) accumulated = 0;
-        Graphics::DrawFrame();
+        if (quitRequested) break;
+        // Drawn at most once per logic step: a frame between steps would show the same picture.
+        if (pacer.ShouldDraw(SteadySeconds())) {
+            Graphics::DrawFrame();
+            double now = SteadySeconds();
+            pacer.Drew(now);
+            if (options.frameStats) stats.Shown(now);
+        }
+        // Where presenting waits for the display, the wait is mostly spent there already.
+        SleepUntilSteadySeconds(pacer.NextWake());
+    }
+    if (options.frameStats) std::fputs(stats.Report(SteadySeconds()).c_str(), stdout);
+    if (script && script->failed()) {
+        std::fprintf(stdout, "SCRIPT FAILED: %s\n", script->failure().c_str());
+        return 1;
     }
     return 0;
 }
@@ -121,6 +149,7 @@ void Engine::StartServices(const Options& options) {
     if (!options.deviceModel.empty()) Device::SetModel(options.deviceModel);
     Device::SetInternetReachable(!options.offline);
     Http::SetOffline(options.offline);
+    Http::SetReplayingAnswers(options.replayAnswers);
     if (options.store.empty())
         Store::OpenDefault();
     else
@@ -141,6 +170,7 @@ void Engine::StepFrame(const std::vector<InputEvent>& events, double seconds) {
     Time::BeginFrame(seconds);
     Input::BeginFrame(events);
     Http::Poll();
+    Store::Service();
     World::Step();
     // Headless, or windowed without a usable sound device, the mixer follows game time; with a
     // device this does nothing (the device pulls the stream).
@@ -165,8 +195,11 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
             return 2;
         }
         recorder = &replay;
+        Http::SetAnswerListener([](const HttpRequest& request) {
+            if (recorder) recorder->Answer(request);
+        });
     }
-    if (options.headless && !options.script.empty() && ScriptRunner::HasPresets(options.script)) {
+    if (!options.script.empty() && ScriptRunner::HasPresets(options.script)) {
         // A recording brings its own store: a fresh one in memory unless --store names a file.
         if (options.store.empty())
             Store::OpenMemory();
@@ -182,6 +215,7 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
     startScene();
     int code = options.headless ? runHeadless(options) : runWindowed(options);
     recorder = nullptr;
+    Http::SetAnswerListener(nullptr);
     replay.Close();
     StopServices();
     return code;

@@ -9,7 +9,7 @@ namespace engine {
 // The drawing side of the main loop: camera passes, then overlay passes (the canvas).
 class Graphics {
 public:
-    // A window with the accelerated renderer.
+    // A window: drawn by its GPU renderer, or by our own rasteriser where it has none.
     static bool OpenWindow(const std::string& title, int width, int height);
     // No window: our own rasteriser draws into a frame in memory.
     static bool OpenOffscreen(int width, int height);
@@ -19,6 +19,9 @@ public:
 
     // Draws every camera by depth, then the overlay passes by order, and shows the frame.
     static void DrawFrame();
+    // The next DrawFrame shows its frame even if it draws the same as the last (the window lost
+    // its picture).
+    static void Invalidate();
     // Draws the current frame (offscreen if needed) and saves it as PNG.
     static bool SaveScreenshot(const std::string& path);
 
@@ -26,6 +29,8 @@ public:
     static int AddOverlayPass(int order, OverlayPass pass);
     static void RemoveOverlayPass(int id);
 
+    // Bytes the renderer keeps besides the engine's textures: its own copies of them and the frame.
+    static size_t RendererBytes();
     // Textures drawn since open; for benchmarks and tests.
     static long DrawCallCount();
 };

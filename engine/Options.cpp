@@ -14,7 +14,8 @@ std::string OptionsUsage() {
     return "usage: elemora [--headless] [--script FILE] [--record FILE] [--store PATH] [--seed N] [--size "
            "WxH]\n"
            "               [--platform NAME] [--device-model TEXT] [--offline] [--server URL]\n"
-           "               [--frame-time SECONDS] [--assets DIR]";
+           "               [--frame-time SECONDS] [--max-fps N] [--frame-stats]\n               [--assets "
+           "DIR] [--replay-answers]";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -34,6 +35,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--replay-answers") {
+            options.replayAnswers = true;
         } else if (arg == "--engine-demo") {
             options.engineDemo = true;
         } else if (arg == "--script") {
@@ -78,6 +81,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.frameTime = seconds;
+        } else if (arg == "--frame-stats") {
+            options.frameStats = true;
+        } else if (arg == "--max-fps") {
+            if (!value(text)) return std::nullopt;
+            char* end = nullptr;
+            double fps = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() + text.size() || !(fps >= 0 && fps <= 1000)) {
+                error = "--max-fps needs frames per second between 0 (no cap) and 1000, not \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.maxFramesPerSecond = fps;
         } else {
             error = "unknown option " + arg;
             return std::nullopt;

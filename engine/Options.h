@@ -19,8 +19,12 @@ struct Options {
     bool offline = false;
     std::string server; // --server URL
     double frameTime = 1.0 / 60.0;
-    std::string assets; // --assets DIR
+    double maxFramesPerSecond = 0; // --max-fps N: 0 draws once per logic step
+    bool frameStats = false;       // --frame-stats: a windowed run prints what it measured at its end
+    std::string assets;            // --assets DIR
     bool engineDemo = false;
+    // --replay-answers: server requests are not sent; each takes the script's recorded answer.
+    bool replayAnswers = false;
 };
 
 // Parses argv; on a bad option returns nothing and fills `error` with one readable line.

@@ -2,8 +2,8 @@
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/platform/ImageFile.h"
 
-#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -21,22 +21,6 @@ struct SheetEntry {
 std::map<std::string, SheetEntry, std::less<>>& sheets() {
     static std::map<std::string, SheetEntry, std::less<>> all;
     return all;
-}
-
-Image loadImage(const std::string& file) {
-    Image image;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (!loaded) return image;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return image;
-    image = Image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::copy_n(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4, image.Pixel(0, y));
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
 }
 
 TextureId placeholderTexture() {
@@ -73,7 +57,7 @@ SheetEntry& loadSheet(std::string_view path) {
     if (found != sheets().end()) return found->second;
     SheetEntry& entry = sheets()[std::string(path)];
     std::string file = AssetPath(path, ".png");
-    Image image = loadImage(file);
+    Image image = platform::ReadImageFile(file);
     if (image.width == 0) {
         Log("resource not found: " + std::string(path) + " (drawing a placeholder)");
         auto sprite = std::make_unique<Sprite>();

@@ -55,8 +55,18 @@ const Image* TextureImage(TextureId texture) {
 uint32_t TextureVersion(TextureId texture) {
     return find(texture) ? find(texture)->version : 0;
 }
+size_t TextureBytes() {
+    size_t bytes = 0;
+    for (const auto& [id, entry] : textures())
+        bytes += entry.image.rgba.capacity();
+    return bytes;
+}
 bool TextureSmooth(TextureId texture) {
     return find(texture) ? find(texture)->smooth : true;
+}
+
+std::size_t TextureCount() {
+    return textures().size();
 }
 
 } // namespace engine

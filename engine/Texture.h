@@ -27,6 +27,10 @@ const Image* TextureImage(TextureId texture);
 // Bumped on every update so a renderer knows to upload again.
 uint32_t TextureVersion(TextureId texture);
 bool TextureSmooth(TextureId texture);
+// Bytes of pixels every texture holds (for measurements).
+size_t TextureBytes();
+// Textures that exist now (for counts in tests and benchmarks).
+std::size_t TextureCount();
 // Textures destroyed since the last call, so renderers can free their copies.
 std::vector<TextureId> TakeDestroyedTextures();
 

@@ -185,4 +185,10 @@ void World::NotifyPause(bool paused) {
         if (Behaviour* b = world.behaviours[i]; b && !b->removed_) b->OnApplicationPause(paused);
 }
 
+void World::NotifyFocus(bool hasFocus) {
+    auto& world = state();
+    for (size_t i = 0; i < world.behaviours.size(); ++i)
+        if (Behaviour* b = world.behaviours[i]; b && !b->removed_) b->OnApplicationFocus(hasFocus);
+}
+
 } // namespace engine

@@ -16,7 +16,9 @@
 #include "puzzle/TutorialManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
+#include "themes/Theme.h"
 #include "ui/TextManager.h"
 
 namespace puzzle {
@@ -37,9 +39,9 @@ public:
     }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
-    void GameOver(int score, int speed, int clears) override {
+    void GameOver(const FinishedGame& game) override {
         if (GameOverManager::instance) {
-            GameOverManager::DoGameOver(score, speed, clears);
+            GameOverManager::DoGameOver(game);
         } else {
             themes::AudioManager::SetGameOver(true);
         }
@@ -108,6 +110,7 @@ void GameManager::Initialize() {
 
 void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
+    themes::AssetManager::UpdateToSelectedTheme();
     themes::AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
     shell::MenuManager::ShowMenu("GAME");
@@ -133,7 +136,8 @@ void GameManager::UnpauseAndStartNewGame() {
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
-    Progress().gameType = "STANDARD";
+    themes::Theme* theme = themes::AssetManager::CurrentTheme();
+    Progress().gameType = theme ? theme->GameType() : "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
     economy::CurrencyManager::HideAllCurrency();

@@ -29,19 +29,20 @@ bool GameOverManager::IsGameOver() {
     return instance && instance->gameOverActive;
 }
 
-void GameOverManager::DoGameOver(int score, int speed, int clears) {
+void GameOverManager::DoGameOver(const FinishedGame& game) {
     GameOverManager& self = *instance;
+    const int score = game.score, speed = game.speed, clears = game.clears;
     self.gameOverActive = true;
     BlockPairManager::DoGameOver();
     BlockControlManager::HideControlButtons();
-    self.gameDuration = GameManager::Session().Pairs().gameTime;
+    self.gameDuration = game.seconds;
     self.gameOverScore = score;
     self.gameOverSpeed = speed;
     self.boosts = ReadBoostFractions();
     economy::CurrencyManager::UpdateMultipliers(self.boosts.air, self.boosts.fire, self.boosts.water,
                                                 self.boosts.earth);
     self.gameOverClears = clears;
-    if (HighScoreManager::instance) HighScoreManager::SubmitScores(score, speed, clears, self.gameDuration);
+    if (HighScoreManager::instance) HighScoreManager::SubmitScores(game);
 
     // A game equal to the best shows as a best: the bests compared with already count this game.
     const int bestScore = std::max(engine::Store::GetInt("high_score"), score);
@@ -68,7 +69,12 @@ void GameOverManager::endGameOver() {
     if (instance) instance->gameOverActive = false;
     GameManager::ClearScoreText();
     economy::CurrencyManager::SlideOutCoinAmount();
-    shell::MenuManager::ShowMenu(kAfterResultsMenu);
+    shell::MenuManager::ShowMenu(AfterResultsMenu());
+}
+
+std::string_view GameOverManager::AfterResultsMenu() {
+    // The garden, or the start menu while the garden is not in the game.
+    return shell::MenuManager::HasScreen("FLOWER") ? "FLOWER" : "START";
 }
 
 } // namespace puzzle

@@ -13,6 +13,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
+#include "puzzle/Scoring.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/TextManager.h"
@@ -158,6 +159,14 @@ bool TutorialManager::PairReachedHeight(float y) {
 
 void TutorialManager::HoldPair() {
     GameManager::Session().Pairs().fallSpeed = 0;
+}
+
+void TutorialManager::ReleasePair() {
+    GameManager::Session().Pairs().fallSpeed = PairFallRate(GameManager::speed());
+}
+
+int TutorialManager::PairsLanded() {
+    return GameManager::Progress().numBlocksDropped;
 }
 
 float TutorialManager::FirstPairBlockX() {

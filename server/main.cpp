@@ -12,6 +12,7 @@
 #include <iostream>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -21,6 +22,10 @@ void PrintUsage() {
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
+           "                      [--grace-seconds N] [--max-connections N] [--max-connections-per-address "
+           "N]\n"
+           "                      [--body-memory-mb N]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -54,6 +59,8 @@ int main(int argc, char** argv) {
     std::string clockFile;
     bool benchBare = false;
     int workersGiven = -1;
+    int graceSeconds = 10;
+    server::ApiOptions options;
     try {
         for (int i = 1; i < argc; ++i) {
             std::string option = argv[i];
@@ -89,6 +96,20 @@ int main(int argc, char** argv) {
                 publicUrl = value;
             else if (option == "--clock-file")
                 clockFile = value;
+            else if (option == "--grace-seconds")
+                graceSeconds = ParseCount(option, value, 0, 3600);
+            else if (option == "--max-connections")
+                http.maxConnections = ParseCount(option, value, 1, 1000000);
+            else if (option == "--body-memory-mb")
+                http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--max-connections-per-address")
+                http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
+            else if (option == "--hash-slots")
+                options.hashSlots = ParseCount(option, value, 1, 64);
+            else if (option == "--hash-queue")
+                options.hashQueue = ParseCount(option, value, 0, 1024);
+            else if (option == "--hashes-per-minute")
+                options.hashesPerMinute = ParseCount(option, value, 0, 1000000);
             else
                 throw std::invalid_argument("unknown option " + option);
         }
@@ -106,17 +127,32 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP); // taken and ignored: a closed terminal must not end the server
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
         server::InitialiseSecrets();
         std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
+        std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a write fail (503), not the process end
         if (database.empty()) {
             std::filesystem::create_directories(DataFolder());
             database = "sqlite:" + DataFolder() + "/server.db";
         }
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
+        // every connection is a descriptor: use what the system allows and keep room for the database
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            if (files.rlim_cur < files.rlim_max) {
+                files.rlim_cur = files.rlim_max;
+                setrlimit(RLIMIT_NOFILE, &files);
+                getrlimit(RLIMIT_NOFILE, &files);
+            }
+            const auto room =
+                static_cast<long long>(files.rlim_cur) - 64 - 2 * std::max(http.workerThreads, 16);
+            http.maxConnections =
+                static_cast<int>(std::max<long long>(16, std::min<long long>(http.maxConnections, room)));
+        }
         // Requests run on workers, so password hashing never stalls a socket. On SQLite, requests
         // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
         // PostgreSQL workers wait on round trips and fsyncs, so there are more.
@@ -124,7 +160,6 @@ int main(int argc, char** argv) {
         auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
         server::MigrateSchema(*db);
 
-        server::ApiOptions options;
         options.outbox = outbox;
         const bool tls = !http.tlsCertificate.empty();
         options.publicUrl = !publicUrl.empty() ? publicUrl
@@ -170,8 +205,11 @@ int main(int argc, char** argv) {
                   << " I/O threads, " << http.workerThreads << " workers)" << std::endl;
         std::thread stopper([&] {
             int received = 0;
-            sigwait(&signals, &received);
-            httpServer.stop();
+            do
+                sigwait(&signals, &received);
+            while (received == SIGHUP);
+            // stop accepting, answer what is in flight (for at most the grace period), then stop
+            httpServer.shutdown(graceSeconds);
         });
         httpServer.run();
         pthread_kill(stopper.native_handle(), SIGTERM);

@@ -7,6 +7,9 @@
 #include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/SwipeMarkerManager.h"
+#include "themes/AudioMenu.h"
+#include "themes/PauseMenu.h"
+#include "themes/StoreMenu.h"
 
 namespace shell {
 namespace {
@@ -20,12 +23,14 @@ void MenuManager::Awake() {
     instance = this;
     router() = MenuRouter{Routes()};
     engine::RunnerHooks::Get().menu = [] { return GetCurrentMenu(); };
+    engine::RunnerHooks::Get().showMenu = [](const std::string& key) { ShowMenu(key); };
 }
 
 void MenuManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     engine::RunnerHooks::Get().menu = nullptr;
+    engine::RunnerHooks::Get().showMenu = nullptr;
 }
 
 void MenuManager::Initialize() {
@@ -39,6 +44,9 @@ void MenuManager::Initialize() {
     root.AddComponent<puzzle::SwipeMarkerManager>();
     root.AddComponent<menus::StartMenu>();
     root.AddComponent<puzzle::GameMenu>();
+    root.AddComponent<themes::StoreMenu>();
+    root.AddComponent<themes::AudioMenu>();
+    root.AddComponent<themes::PauseMenu>();
     root.AddComponent<economy::BoostMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
@@ -58,6 +66,9 @@ const std::string& MenuManager::GetCurrentMenu() {
 }
 bool MenuManager::IsOnFlowerScreen() {
     return router().IsOnFlowerScreen();
+}
+bool MenuManager::HasScreen(std::string_view menuKey) {
+    return router().HasScreen(menuKey);
 }
 
 } // namespace shell

@@ -6,6 +6,9 @@
 #include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/HighScoreManager.h"
+#include "themes/AudioMenu.h"
+#include "themes/PauseMenu.h"
+#include "themes/StoreMenu.h"
 
 namespace shell {
 
@@ -25,7 +28,7 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"HARVEST"},
         {"FLOWER_GROW"},
         {"PLANT_SEED"},
-        {"STORE"},
+        {"STORE", themes::StoreMenu::Show, themes::StoreMenu::Hide},
         {"HIGH_SCORES_GAME", [] { puzzle::HighScoreManager::Show(true); }, puzzle::HighScoreManager::Hide},
         {"HIGH_SCORES_PROFILE", [] { puzzle::HighScoreManager::Show(false); },
          puzzle::HighScoreManager::Hide},
@@ -42,14 +45,14 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"LOGOUT", online::LogOutMenu::Show, online::LogOutMenu::Hide},
         {"LOGIN", online::LoginMenu::Show, online::LoginMenu::Hide},
         {"OPTIONS"},
-        {"PAUSE"},
+        {"PAUSE", themes::PauseMenu::Show, themes::PauseMenu::Hide},
         {"CONTROLS"},
         {"CONTROLS_TUTORIAL"},
         {"ADVANCED_CONTROLS"},
-        {"AUDIO"},
+        {"AUDIO", [] { themes::AudioMenu::Show("OPTIONS"); }, themes::AudioMenu::Hide},
         {"CONTROLS_PAUSE"},
         {"ADVANCED_CONTROLS_PAUSE"},
-        {"AUDIO_PAUSE"},
+        {"AUDIO_PAUSE", [] { themes::AudioMenu::Show("PAUSE"); }, themes::AudioMenu::Hide},
         {"GAME", puzzle::GameMenu::Show, puzzle::GameMenu::Hide},
     };
     return routes;

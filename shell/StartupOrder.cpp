@@ -19,7 +19,9 @@
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
+#include "themes/StoreManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
@@ -52,6 +54,8 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<puzzle::GameOverManager>();
     root.AddComponent<economy::CurrencyManager>();
+    root.AddComponent<themes::StoreManager>();
+    root.AddComponent<themes::AssetManager>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();

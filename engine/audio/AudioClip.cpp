@@ -5,10 +5,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace engine {
 namespace {
@@ -104,13 +104,62 @@ bool decodeGeneric(OggVorbis_File* file, std::vector<int16_t>& out) {
     return true;
 }
 
-// Recordings longer than this decode in the background; shorter ones (every short sound) at once.
-constexpr int64_t backgroundFrames = 10 * AudioClip::SampleRate;
+// Recordings longer than this stream from their file; shorter ones (every sound) decode whole.
+constexpr int64_t streamedFrames = 10 * AudioClip::SampleRate;
+// A streamed clip keeps this many blocks of this many frames decoded (about 1.4 s, 256 KB).
+constexpr int64_t blockFrames = 8192;
+constexpr int blockSlots = 8;
 
 } // namespace
 
-// Fills a streaming clip from its file on a thread of its own, from the start on.
-struct AudioClipDecoder {
+struct AudioClip::Stream {
+    std::string path;
+    std::mutex mutex;
+    std::unique_ptr<VorbisFile> file; // open while the clip still reads from it
+    bool whole = false;               // a short clip: decoded in one go on first use
+    int64_t decoderAt = -1;           // the frame the file reads next; -1 when unknown
+    struct Slot {
+        int64_t block = -1;
+        uint64_t lastUse = 0;
+        int64_t frames = 0;
+        std::unique_ptr<int16_t[]> pcm;
+    };
+    std::array<Slot, blockSlots> slots;
+    uint64_t uses = 0;
+    size_t decodedBytes = 0;
+
+    // The frames of `block`, decoded into the slot used longest ago unless one holds them.
+    Slot& blockAt(int64_t block, int64_t totalFrames) {
+        Slot* oldest = &slots[0];
+        for (Slot& slot : slots) {
+            if (slot.block == block) {
+                slot.lastUse = ++uses;
+                return slot;
+            }
+            if (slot.lastUse < oldest->lastUse) oldest = &slot;
+        }
+        Slot& slot = *oldest;
+        if (!slot.pcm) {
+            slot.pcm.reset(new int16_t[blockFrames * AudioClip::Channels]);
+            decodedBytes += blockFrames * AudioClip::Channels * sizeof(int16_t);
+        }
+        int64_t start = block * blockFrames, want = std::min(blockFrames, totalFrames - start);
+        int64_t done = 0;
+        // Playing on needs no seek; a jump back (a loop, a new segment) seeks to the exact frame.
+        if (decoderAt == start || ov_pcm_seek(file->Get(), start) == 0)
+            done = decodeStereo(file->Get(), want, slot.pcm.get(), [](int64_t) {});
+        // What a damaged file lacks is silence.
+        std::fill(slot.pcm.get() + 2 * done, slot.pcm.get() + 2 * want, int16_t{0});
+        decoderAt = done == want ? start + want : -1;
+        slot.block = block;
+        slot.frames = want;
+        slot.lastUse = ++uses;
+        return slot;
+    }
+};
+
+// Opens a recording and learns its length; the samples are read when first played.
+struct AudioClipFile {
     static AudioClipRef Load(const std::string& resource, const std::string& path, bool& ok) {
         ok = false;
         auto file = std::make_unique<VorbisFile>(path);
@@ -125,26 +174,12 @@ struct AudioClipDecoder {
             ok = decodeGeneric(file->Get(), samples);
             return std::make_shared<const AudioClip>(resource, std::move(samples));
         }
-        if (total <= backgroundFrames) {
-            std::vector<int16_t> samples(static_cast<size_t>(total) * 2, 0);
-            decodeStereo(file->Get(), total, samples.data(), [](int64_t) {});
-            return std::make_shared<const AudioClip>(resource, std::move(samples));
-        }
-        auto clip = std::shared_ptr<AudioClip>(new AudioClip(AudioClip::Streaming{}, resource, total));
-        // The thread owns the file and shares the clip, so either may outlive the cache.
-        std::thread([clip, file = std::move(file), total] {
-            constexpr int64_t publishEvery = AudioClip::SampleRate / 4;
-            int64_t published = 0;
-            int16_t* out = clip->streamed_.get();
-            int64_t done = decodeStereo(file->Get(), total, out, [&](int64_t decoded) {
-                if (decoded - published < publishEvery) return;
-                clip->ready_.store(decoded, std::memory_order_release);
-                published = decoded;
-            });
-            std::fill(out + 2 * done, out + 2 * total, int16_t{0}); // what a damaged file lacks is silence
-            clip->markReady(total);
-        }).detach();
-        return clip;
+        auto stream = std::make_unique<AudioClip::Stream>();
+        stream->path = path;
+        stream->whole = total <= streamedFrames;
+        stream->decoderAt = 0;
+        stream->file = std::move(file);
+        return std::shared_ptr<const AudioClip>(new AudioClip(resource, total, std::move(stream)));
     }
 };
 
@@ -152,30 +187,50 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> stereo)
     : name_(std::move(name)), samples_(std::move(stereo)) {
     if (samples_.size() % Channels != 0) samples_.pop_back();
     frames_ = static_cast<int64_t>(samples_.size() / Channels);
-    data_ = samples_.data();
-    ready_.store(frames_, std::memory_order_release);
 }
 
-AudioClip::AudioClip(Streaming, std::string name, int64_t frames)
-    : name_(std::move(name)), streamed_(new int16_t[static_cast<size_t>(frames) * Channels]),
-      frames_(frames) {
-    data_ = streamed_.get();
-}
+AudioClip::AudioClip(std::string name, int64_t frames, std::unique_ptr<Stream> stream)
+    : name_(std::move(name)), frames_(frames), stream_(std::move(stream)) {}
 
-void AudioClip::markReady(int64_t frames) {
-    {
-        std::lock_guard lock(mutex_);
-        ready_.store(frames, std::memory_order_release);
+AudioClip::~AudioClip() = default;
+
+const int16_t* AudioClip::FramesAt(int64_t position, int64_t& count) const {
+    count = 0;
+    if (position < 0 || position >= frames_) return nullptr;
+    if (stream_) {
+        std::lock_guard lock(stream_->mutex);
+        if (!stream_->whole) {
+            Stream::Slot& slot = stream_->blockAt(position / blockFrames, frames_);
+            int64_t offset = position - slot.block * blockFrames;
+            count = slot.frames - offset;
+            return slot.pcm.get() + 2 * offset;
+        }
+        if (stream_->file) {
+            samples_.assign(static_cast<size_t>(frames_) * Channels, 0);
+            decodeStereo(stream_->file->Get(), frames_, samples_.data(), [](int64_t) {});
+            stream_->file.reset(); // decoded: the file and its decoder are not needed again
+        }
     }
-    decodedAll_.notify_all();
+    count = frames_ - position;
+    return samples_.data() + 2 * position;
 }
 
-std::span<const int16_t> AudioClip::Samples() const {
-    if (ReadySamples() < frames_) {
-        std::unique_lock lock(mutex_);
-        decodedAll_.wait(lock, [this] { return ReadySamples() >= frames_; });
+std::vector<int16_t> AudioClip::Samples() const {
+    if (!stream_ || stream_->whole) {
+        int64_t count = 0;
+        FramesAt(0, count);
+        return samples_;
     }
-    return {data_, static_cast<size_t>(frames_) * Channels};
+    std::vector<int16_t> all(static_cast<size_t>(frames_) * Channels, 0);
+    VorbisFile file(stream_->path);
+    if (file.IsOpen()) decodeStereo(file.Get(), frames_, all.data(), [](int64_t) {});
+    return all;
+}
+
+size_t AudioClip::DecodedBytes() const {
+    if (!stream_) return samples_.capacity() * sizeof(int16_t);
+    std::lock_guard lock(stream_->mutex);
+    return stream_->whole ? samples_.capacity() * sizeof(int16_t) : stream_->decodedBytes;
 }
 
 AudioClipRef AudioClip::Load(std::string_view resource) {
@@ -186,7 +241,7 @@ AudioClipRef AudioClip::Load(std::string_view resource) {
     }
     std::string path = AssetPath(resource, ".ogg");
     bool ok = false;
-    AudioClipRef clip = AudioClipDecoder::Load(std::string(resource), path, ok);
+    AudioClipRef clip = AudioClipFile::Load(std::string(resource), path, ok);
     if (!ok || !clip) {
         Log("audio clip not found or unreadable: " + path + " (playing silence instead)");
         clip = std::make_shared<const AudioClip>(std::string(resource), std::vector<int16_t>{});
@@ -199,6 +254,15 @@ AudioClipRef AudioClip::FromSamples(std::string name, std::span<const float> ste
     std::vector<int16_t> samples(stereo.size());
     std::transform(stereo.begin(), stereo.end(), samples.begin(), toPcm);
     return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+}
+
+size_t AudioClip::CachedBytes() {
+    auto& all = cache();
+    std::lock_guard lock(all.mutex);
+    size_t bytes = 0;
+    for (const auto& [name, clip] : all.clips)
+        bytes += clip->DecodedBytes();
+    return bytes;
 }
 
 void AudioClip::ClearCache() {

@@ -1,7 +1,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 
-#include <SDL.h>
+#include "engine/platform/AudioDevice.h"
 
 #include <algorithm>
 #include <array>
@@ -28,13 +28,11 @@ float softClip(float value) {
 struct Mixer {
     // A process that exits without Audio::Shutdown (the display went away, say) must stop the
     // device thread before the sources it mixes are freed.
-    ~Mixer() {
-        if (device != 0) SDL_CloseAudioDevice(device);
-    }
+    ~Mixer() { platform::CloseAudioDevice(); }
 
     std::mutex mutex;
     std::vector<std::unique_ptr<AudioSource>> sources;
-    SDL_AudioDeviceID device = 0;
+    bool device = false;
     bool pausedAll = false;
     double pendingFrames = 0; // fractions of a frame not yet mixed by Advance
 };
@@ -44,8 +42,8 @@ Mixer& mixer() {
     return instance;
 }
 
-void deviceCallback(void*, Uint8* stream, int bytes) {
-    Audio::Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+void deviceCallback(float* out, int frames) {
+    Audio::Mix(out, frames);
 }
 
 } // namespace
@@ -174,31 +172,20 @@ int64_t AudioSource::LoopCount() const {
 void Audio::Init(bool headless) {
     auto& m = mixer();
     m.pendingFrames = 0;
-    if (headless || m.device != 0) return;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log(std::string("audio: no audio driver (") + SDL_GetError() + "); sounds are silent");
+    if (headless || m.device) return;
+    std::string error;
+    // About 11 ms a pull: short enough for the beat, long enough for slow machines.
+    if (!platform::OpenAudioDevice(AudioClip::SampleRate, AudioClip::Channels, 512, deviceCallback, error)) {
+        Log("audio: " + error + "; sounds are silent");
         return;
     }
-    SDL_AudioSpec want{};
-    want.freq = AudioClip::SampleRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = AudioClip::Channels;
-    want.samples = 512; // about 11 ms: short enough for the beat, long enough for slow machines
-    want.callback = deviceCallback;
-    SDL_AudioSpec have{};
-    // SDL converts rate and format if the device wants others; the callback always sees ours.
-    m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (m.device == 0) {
-        Log(std::string("audio: cannot open an output device (") + SDL_GetError() + "); sounds are silent");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    SDL_PauseAudioDevice(m.device, m.pausedAll ? 1 : 0);
+    m.device = true;
+    platform::PauseAudioDevice(m.pausedAll);
 }
 
 void Audio::Advance(double seconds) {
     auto& m = mixer();
-    if (m.device != 0 || !(seconds > 0)) return;
+    if (m.device || !(seconds > 0)) return;
     m.pendingFrames += seconds * AudioClip::SampleRate;
     // A frame time such as 1/60 s is 800 frames up to rounding error: do not lose one to it.
     auto frames = static_cast<int64_t>(std::floor(m.pendingFrames + 1e-6));
@@ -213,10 +200,9 @@ void Audio::Advance(double seconds) {
 
 void Audio::Shutdown() {
     auto& m = mixer();
-    if (m.device != 0) {
-        SDL_CloseAudioDevice(m.device);
-        m.device = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m.device) {
+        platform::CloseAudioDevice();
+        m.device = false;
     }
     std::lock_guard lock(m.mutex);
     m.sources.clear();
@@ -226,7 +212,7 @@ void Audio::Shutdown() {
 }
 
 bool Audio::HasDevice() {
-    return mixer().device != 0;
+    return mixer().device;
 }
 
 AudioSource* Audio::CreateSource() {
@@ -253,7 +239,7 @@ void Audio::PauseAll() {
         std::lock_guard lock(m.mutex);
         m.pausedAll = true;
     }
-    if (m.device != 0) SDL_PauseAudioDevice(m.device, 1);
+    if (m.device) platform::PauseAudioDevice(true);
 }
 
 void Audio::ResumeAll() {
@@ -262,7 +248,7 @@ void Audio::ResumeAll() {
         std::lock_guard lock(m.mutex);
         m.pausedAll = false;
     }
-    if (m.device != 0) SDL_PauseAudioDevice(m.device, 0);
+    if (m.device) platform::PauseAudioDevice(false);
 }
 
 bool Audio::IsPausedAll() {
@@ -270,7 +256,8 @@ bool Audio::IsPausedAll() {
     return mixer().pausedAll;
 }
 
-// Runs on the device thread: no allocation, no logging, only the lock the main thread holds briefly.
+// Runs on the device thread: no logging, only the lock the main thread holds briefly; nothing is
+// allocated but what a recording needs when first decoded.
 void Audio::Mix(float* out, int frames) {
     std::fill(out, out + static_cast<ptrdiff_t>(frames) * 2, 0.0f);
     auto& m = mixer();
@@ -284,9 +271,7 @@ void Audio::Mix(float* out, int frames) {
             source.state_ = AudioSource::State::Stopped;
             continue;
         }
-        // A clip still decoding in the background is silent past its ready frames; time runs on.
-        const int16_t* pcm = source.clip_->ReadyPcm().data();
-        int64_t ready = source.clip_->ReadySamples();
+        const AudioClip& clip = *source.clip_;
         float target = source.mute_ ? 0.0f : source.volume_;
         float gain = source.appliedGain_;
         float step = (target - gain) / gainRampFrames;
@@ -295,9 +280,13 @@ void Audio::Mix(float* out, int frames) {
             bool inRegion = source.regionEnd_ > source.regionStart_ && source.position_ < source.regionEnd_;
             int64_t limit = inRegion ? source.regionEnd_ : length;
             auto run = static_cast<int>(std::min<int64_t>(frames - done, limit - source.position_));
-            const int16_t* in = pcm + 2 * source.position_;
+            // A streamed clip gives its frames a block at a time; a damaged stretch gives none and
+            // is silent while the time runs on.
+            int64_t available = 0;
+            const int16_t* in = clip.FramesAt(source.position_, available);
+            if (in) run = static_cast<int>(std::min<int64_t>(run, available));
             float* to = out + 2 * done;
-            auto audible = static_cast<int>(std::clamp<int64_t>(ready - source.position_, 0, run));
+            int audible = in ? run : 0;
             int i = 0;
             for (; i < audible && gain != target; ++i) {
                 gain = (std::abs(target - gain) <= std::abs(step)) ? target : gain + step;

@@ -4,8 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
-
-#include <SDL_ttf.h>
+#include "engine/platform/FontFace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,40 +24,31 @@ class FontLibrary {
 public:
     ~FontLibrary() {
         for (auto& [key, font] : fonts_)
-            if (font) TTF_CloseFont(font);
+            platform::CloseFontFace(font);
     }
-    TTF_Font* Get(const std::string& resource, int pixels, bool bold, bool italic) {
+    platform::FontFace* Get(const std::string& resource, int pixels, bool bold, bool italic) {
         auto key = std::make_tuple(resource, pixels, bold, italic);
         auto found = fonts_.find(key);
         if (found != fonts_.end()) return found->second;
-        TTF_Font* font = open(resource, pixels, bold, italic);
+        platform::FontFace* font = open(resource, pixels, bold, italic);
         fonts_.emplace(std::move(key), font);
         return font;
     }
 
 private:
-    TTF_Font* open(const std::string& resource, int pixels, bool bold, bool italic) {
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            reportOnce("text: cannot start the font library: " + std::string(TTF_GetError()));
-            return nullptr;
-        }
+    platform::FontFace* open(const std::string& resource, int pixels, bool bold, bool italic) {
         bool boldFile = bold && Resources::Exists(resource + "-Bold", ".ttf");
         std::string file = Resources::FontPath(boldFile ? resource + "-Bold" : resource);
-        TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
-        if (!font) {
-            reportOnce("text: cannot open the font " + resource + " (" + TTF_GetError() +
-                       "); texts stay empty");
-            return nullptr;
-        }
-        int style = (bold && !boldFile ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-        TTF_SetFontStyle(font, style);
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        std::string error;
+        platform::FontFace* font = platform::OpenFontFace(file, pixels, bold && !boldFile, italic, error);
+        if (!font)
+            reportOnce("text: cannot open the font " + resource + " (" + error + "); texts stay empty");
         return font;
     }
     void reportOnce(const std::string& line) {
         if (reported_.insert(line).second) Log(line);
     }
-    std::map<std::tuple<std::string, int, bool, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, bool, bool>, platform::FontFace*> fonts_;
     std::set<std::string> reported_;
 };
 
@@ -73,35 +63,19 @@ struct GlyphImage {
     std::vector<uint8_t> alpha;
 };
 
-const GlyphImage& glyphImage(TTF_Font* font, uint32_t codepoint) {
+const GlyphImage& glyphImage(platform::FontFace* font, uint32_t codepoint) {
     static std::unordered_map<uint64_t, GlyphImage> cache;
     uint64_t key = (reinterpret_cast<uintptr_t>(font) << 21) ^ codepoint;
     auto found = cache.find(key);
     if (found != cache.end()) return found->second;
     GlyphImage& image = cache[key];
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
-    if (!rendered) return image;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!argb) return image;
-    image.width = argb->w;
-    image.height = argb->h;
-    image.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        auto* row =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            image.alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    platform::RenderGlyph(font, codepoint, image.width, image.height, image.alpha);
     return image;
 }
 
 struct Glyph {
     uint32_t codepoint;
-    TTF_Font* font;
+    platform::FontFace* font;
     float advance;
     uint32_t color;
 };
@@ -196,11 +170,11 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     auto pixelsOf = [&](float size) {
         return std::max(1, static_cast<int>(std::lround(size * request.pixelsPerUnit)));
     };
-    TTF_Font* baseFont = fonts().Get(request.font, pixelsOf(base.size), base.bold, base.italic);
+    platform::FontFace* baseFont = fonts().Get(request.font, pixelsOf(base.size), base.bold, base.italic);
 
     std::vector<Glyph> glyphs;
     for (const TextRun& run : runs) {
-        TTF_Font* font = fonts().Get(request.font, pixelsOf(run.size), run.bold, run.italic);
+        platform::FontFace* font = fonts().Get(request.font, pixelsOf(run.size), run.bold, run.italic);
         if (!font) continue;
         uint32_t color = run.color.Packed();
         for (size_t i = 0; i < run.text.size();) {
@@ -209,12 +183,11 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
             if (cp == '\t') cp = ' ';
             float advance = 0;
             if (cp != '\n') {
-                int minx, maxx, miny, maxy, adv = 0;
-                if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &adv) == 0)
-                    advance = static_cast<float>(adv);
+                int adv = 0;
+                if (platform::GlyphAdvance(font, cp, adv)) advance = static_cast<float>(adv);
                 if (!glyphs.empty() && glyphs.back().font == font && glyphs.back().codepoint != '\n')
                     glyphs.back().advance +=
-                        static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, glyphs.back().codepoint, cp));
+                        static_cast<float>(platform::GlyphKerning(font, glyphs.back().codepoint, cp));
             }
             glyphs.push_back({cp, font, advance, color});
         }
@@ -222,8 +195,8 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
 
     std::vector<LineRange> ranges = breakLines(glyphs, request.wrapWidth);
     float top = 0, widest = 0;
-    int baseSkip = baseFont ? TTF_FontLineSkip(baseFont) : pixelsOf(base.size);
-    int baseAscent = baseFont ? TTF_FontAscent(baseFont) : pixelsOf(base.size);
+    int baseSkip = baseFont ? platform::FontLineSkip(baseFont) : pixelsOf(base.size);
+    int baseAscent = baseFont ? platform::FontAscent(baseFont) : pixelsOf(base.size);
     struct Metrics {
         float ascent, height;
     };
@@ -231,8 +204,8 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     for (const LineRange& range : ranges) {
         int ascent = 0, skip = 0;
         for (size_t i = range.begin; i < range.end; ++i) {
-            ascent = std::max(ascent, TTF_FontAscent(glyphs[i].font));
-            skip = std::max(skip, TTF_FontLineSkip(glyphs[i].font));
+            ascent = std::max(ascent, platform::FontAscent(glyphs[i].font));
+            skip = std::max(skip, platform::FontLineSkip(glyphs[i].font));
         }
         if (skip == 0) ascent = baseAscent, skip = baseSkip;
         metrics.push_back({static_cast<float>(ascent), static_cast<float>(skip)});
@@ -366,7 +339,7 @@ void Rasterise(TextBlock& block) {
     ++rasters;
     int width = block.width, height = block.height;
     for (const PlacedGlyph& g : block.glyphs) {
-        const GlyphImage& image = glyphImage(static_cast<TTF_Font*>(g.font), g.codepoint);
+        const GlyphImage& image = glyphImage(static_cast<platform::FontFace*>(g.font), g.codepoint);
         width = std::max(width, static_cast<int>(std::lround(g.x)) + image.width);
     }
     if (width <= 0 || height <= 0) {
@@ -379,9 +352,9 @@ void Rasterise(TextBlock& block) {
     height = std::min(height, MaxTexturePixels);
     Image image(width, height);
     for (const PlacedGlyph& g : block.glyphs) {
-        auto* font = static_cast<TTF_Font*>(g.font);
+        auto* font = static_cast<platform::FontFace*>(g.font);
         const GlyphImage& glyph = glyphImage(font, g.codepoint);
-        int top = static_cast<int>(std::lround(g.baseline)) - TTF_FontAscent(font);
+        int top = static_cast<int>(std::lround(g.baseline)) - platform::FontAscent(font);
         blend(image, glyph, static_cast<int>(std::lround(g.x)), top, g.color);
     }
     block.imageWidth = width;

@@ -32,7 +32,7 @@ struct TextLine {
 
 struct PlacedGlyph {
     uint32_t codepoint;
-    void* font; // the TTF font
+    void* font; // the platform's font face
     float x, baseline;
     uint32_t color; // 0xRRGGBBAA
 };

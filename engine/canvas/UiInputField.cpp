@@ -7,8 +7,7 @@
 #include "engine/UiText.h"
 #include "engine/canvas/Focus.h"
 #include "engine/canvas/Utf8.h"
-
-#include <SDL.h>
+#include "engine/platform/TextInput.h"
 
 #include <algorithm>
 #include <string_view>
@@ -23,12 +22,8 @@ bool touchPlatform() {
 }
 
 void showTouchKeyboard(bool show) {
-    // Desktop SDL sends text events all the time; only touch platforms open a keyboard.
-    if (!touchPlatform() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-    if (show)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
+    // Desktop windows send text events all the time; only touch platforms open a keyboard.
+    if (touchPlatform()) platform::ShowTextInput(show);
 }
 
 constexpr double BackspaceRepeatDelay = 0.5, BackspaceRepeatInterval = 0.05;

@@ -17,8 +17,12 @@ public:
     void BeginOverlay();
     // Fills the whole frame, opaque.
     virtual void ClearFrame(Color color) = 0;
-    // Ends the frame's drawing: a back end that records draws carries them out here.
-    virtual void FinishFrame() {}
+    // Ends the frame's drawing: a back end that records draws carries them out here. False when
+    // the pixels are those of the frame before (it drew exactly the same, and was not told to
+    // redraw), so there is nothing new to show.
+    virtual bool FinishFrame() { return true; }
+    // The next frame is drawn in full even if it draws the same as the last.
+    virtual void Invalidate() {}
 
     const Camera* camera() const override { return camera_; }
     int screenWidth() const override { return width_; }

@@ -5,11 +5,9 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
+#include "engine/platform/Window.h"
 #include "engine/render/PngWriter.h"
-#include "engine/render/SdlDrawContext.h"
 #include "engine/render/SoftwareDrawContext.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,13 +18,12 @@
 namespace engine {
 namespace {
 struct GraphicsState {
-    // A window draws through SDL's renderer; offscreen frames, through our own rasteriser.
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    // A window on a GPU draws through the platform's renderer; offscreen frames, and windows
+    // without a GPU, through our own rasteriser into `frame`.
+    bool window = false;
     bool software = false;
-    render::TextureCache textures;
     render::RasterTextureCache rasterTextures;
-    std::vector<render::Pixel> frame; // offscreen pixels, rows from the top
+    std::vector<render::Pixel> frame; // the rasteriser's pixels, rows from the top
     int frameWidth = 0, frameHeight = 0;
     std::unique_ptr<render::FrameContext> context; // kept, so its buffers are not remade every frame
     std::map<std::pair<int, int>, Graphics::OverlayPass> overlays; // (order, id)
@@ -71,13 +68,11 @@ void drawCamera(render::FrameContext& context, Camera* camera) {
         entry.renderer->Draw(context);
 }
 
-void drawEverything() {
+// Draws the frame; false when its pixels are the last frame's.
+bool drawEverything() {
     GraphicsState& s = state();
     render::FrameContext& context = *s.context;
-    if (s.renderer)
-        context.BeginFrame(Device::ScreenWidth(), Device::ScreenHeight());
-    else
-        context.BeginFrame(s.frameWidth, s.frameHeight);
+    context.BeginFrame(s.frameWidth, s.frameHeight);
     // Black where no camera clears; skipped when the first camera paints the whole frame anyway.
     const std::vector<Camera*>& cameras = Camera::AllCameras();
     bool coveredByFirstCamera = !cameras.empty() && cameras.front()->clearMode == ClearMode::SolidColor &&
@@ -89,58 +84,40 @@ void drawEverything() {
     context.BeginOverlay();
     for (auto& [key, pass] : s.overlays)
         pass(context);
-    context.FinishFrame();
+    bool changed = context.FinishFrame();
     s.drawCalls += context.drawCalls;
+    return changed;
 }
 
-bool openRenderer(SDL_Renderer* renderer, bool software) {
-    if (!renderer) {
-        Log(std::string("graphics: no renderer: ") + SDL_GetError());
-        return false;
-    }
+// The rasteriser's frame at this size (kept when it already is).
+void useRasterFrame(int width, int height) {
     GraphicsState& s = state();
-    s.renderer = renderer;
-    s.software = software;
-    s.textures.Attach(renderer, software);
-    s.context = std::make_unique<render::SdlDrawContext>(renderer, s.textures);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return true;
+    if (s.context && s.frameWidth == width && s.frameHeight == height) return;
+    s.frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+    s.frameWidth = width;
+    s.frameHeight = height;
+    if (!s.context) s.context = std::make_unique<render::SoftwareDrawContext>(s.rasterTextures);
+    static_cast<render::SoftwareDrawContext&>(*s.context).SetTarget(s.frame.data(), width, height);
 }
 } // namespace
 
 bool Graphics::OpenWindow(const std::string& title, int width, int height) {
-#if defined(__linux__)
-    // Without a display server SDL would fall back to drivers that show nothing on screen.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-        return false;
-#endif
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (driver == "dummy" || driver == "offscreen") {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
+    platform::WindowFacts facts;
+    if (!platform::OpenWindow(title, width, height, facts)) return false;
     GraphicsState& s = state();
-    s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!s.window) {
-        Log(std::string("graphics: cannot open a window (") + SDL_GetError() + ")");
-        return false;
-    }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    bool software = false;
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-        software = true;
-    }
-    SDL_RendererInfo info;
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
-        software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    s.window = true;
+    s.software = facts.software;
     int w = width, h = height;
-    if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    platform::WindowPixelSize(w, h);
     Device::SetScreenSize(w, h);
-    return openRenderer(renderer, software);
+    if (s.software) {
+        useRasterFrame(w, h);
+    } else {
+        s.context = platform::MakeDrawContext();
+        s.frameWidth = w;
+        s.frameHeight = h;
+    }
+    return true;
 }
 
 bool Graphics::OpenOffscreen(int width, int height) {
@@ -150,13 +127,9 @@ bool Graphics::OpenOffscreen(int width, int height) {
             std::to_string(height));
         return false;
     }
-    s.frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    s.frameWidth = width;
-    s.frameHeight = height;
+    if (!s.software) s.context.reset();
     s.software = true;
-    auto context = std::make_unique<render::SoftwareDrawContext>(s.rasterTextures);
-    context->SetTarget(s.frame.data(), width, height);
-    s.context = std::move(context);
+    useRasterFrame(width, height);
     Device::SetScreenSize(width, height);
     return true;
 }
@@ -164,15 +137,12 @@ bool Graphics::OpenOffscreen(int width, int height) {
 void Graphics::Close() {
     GraphicsState& s = state();
     s.context.reset();
-    s.textures.Clear();
     s.rasterTextures.Clear();
     s.frame.clear();
     s.frame.shrink_to_fit();
     s.frameWidth = s.frameHeight = 0;
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.window) SDL_DestroyWindow(s.window);
-    s.renderer = nullptr;
-    s.window = nullptr;
+    if (s.window) platform::CloseWindow();
+    s.window = false;
     s.software = false;
 }
 
@@ -181,6 +151,9 @@ bool Graphics::IsOpen() {
 }
 bool Graphics::IsSoftware() {
     return state().software;
+}
+size_t Graphics::RendererBytes() {
+    return state().rasterTextures.Bytes() + state().frame.capacity() * sizeof(render::Pixel);
 }
 long Graphics::DrawCallCount() {
     return state().drawCalls;
@@ -191,11 +164,28 @@ void Graphics::DrawFrame() {
     if (!s.context) return;
     if (s.window) {
         int w = 0, h = 0;
-        SDL_GetRendererOutputSize(s.renderer, &w, &h);
-        if (w > 0 && h > 0) Device::SetScreenSize(w, h);
+        platform::WindowPixelSize(w, h);
+        if (w > 0 && h > 0) {
+            Device::SetScreenSize(w, h);
+            if (s.software) {
+                useRasterFrame(w, h);
+            } else {
+                s.frameWidth = w;
+                s.frameHeight = h;
+            }
+        }
     }
-    drawEverything();
-    if (s.window) SDL_RenderPresent(s.renderer);
+    bool changed = drawEverything();
+    if (!s.window) return;
+    // A still frame is not shown again: the window keeps its picture, and costs nothing.
+    if (!s.software)
+        platform::PresentWindow();
+    else if (changed)
+        platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
+}
+
+void Graphics::Invalidate() {
+    if (state().context) state().context->Invalidate();
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
@@ -205,18 +195,21 @@ bool Graphics::SaveScreenshot(const std::string& path) {
         return false;
     }
     drawEverything();
-    int width = s.renderer ? Device::ScreenWidth() : s.frameWidth;
-    int height = s.renderer ? Device::ScreenHeight() : s.frameHeight;
-    Image image(width, height);
-    if (!s.renderer) {
+    Image image(s.frameWidth, s.frameHeight);
+    std::string error;
+    if (s.software) {
         // The frame's words are already bytes R, G, B, A in memory.
         std::memcpy(image.rgba.data(), s.frame.data(), image.rgba.size());
-    } else if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(),
-                                    width * 4) != 0) {
-        Log(std::string("screenshot: cannot read the frame: ") + SDL_GetError());
+    } else if (!platform::ReadWindowPixels(image, error)) {
+        Log("screenshot: cannot read the frame: " + error);
         return false;
     }
-    if (s.window) SDL_RenderPresent(s.renderer);
+    if (s.window) {
+        if (s.software)
+            platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
+        else
+            platform::PresentWindow();
+    }
     return render::WritePng(path, image);
 }
 

@@ -16,6 +16,7 @@ struct RasterTexture {
     int width = 0, height = 0;
     bool smooth = true;
     bool opaqueWhite = false; // every texel opaque white: drawing with it is drawing flat colour
+    uint64_t serial = 0;      // new for every texture made: equal serials, equal texels
     std::vector<Pixel> texels;
 };
 
@@ -27,6 +28,7 @@ struct RasterVertex {
     float x = 0, y = 0; // frame pixels, origin at the top left
     float u = 0, v = 0; // texture pixels
     Color color;        // straight alpha; multiplies the texture
+    bool operator==(const RasterVertex&) const = default;
 };
 
 // Draws into a frame of pixels with SDL's blend rule (source over, alpha too): polygons with

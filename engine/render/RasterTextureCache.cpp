@@ -11,10 +11,18 @@ const RasterTexture* RasterTextureCache::Get(TextureId texture) {
         const Image* image = TextureImage(texture);
         entry.texture = std::make_unique<RasterTexture>(
             MakeRasterTexture(image->rgba.data(), image->width, image->height, TextureSmooth(texture)));
+        entry.texture->serial = nextSerial_++;
         entry.version = version;
     }
     if (entry.texture->width == 0 || entry.texture->height == 0) return nullptr;
     return entry.texture.get();
+}
+
+size_t RasterTextureCache::Bytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, entry] : entries_)
+        if (entry.texture) bytes += entry.texture->texels.capacity() * sizeof(Pixel);
+    return bytes;
 }
 
 void RasterTextureCache::ForgetDestroyed() {

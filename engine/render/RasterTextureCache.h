@@ -24,6 +24,7 @@ public:
         entries_.clear();
         replaced_.clear();
     }
+    size_t Bytes() const;
 
 private:
     struct Entry {
@@ -32,6 +33,7 @@ private:
     };
     std::unordered_map<TextureId, Entry> entries_;
     std::vector<std::unique_ptr<RasterTexture>> replaced_;
+    uint64_t nextSerial_ = 1;
 };
 
 } // namespace engine::render

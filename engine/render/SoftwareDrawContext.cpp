@@ -28,9 +28,11 @@ void SoftwareDrawContext::SetTarget(Pixel* pixels, int width, int height) {
     pixels_ = pixels;
     width_ = width;
     height_ = height;
-    int threads = workers_.threads();
-    bands_ = threads == 1 ? 1 : std::max(1, (height + BandHeight - 1) / BandHeight);
-    bandCommands_.resize(static_cast<size_t>(bands_));
+    drawn_ = false;
+    bands_ = std::max(1, (height + BandHeight - 1) / BandHeight);
+    bandCommands_.assign(static_cast<size_t>(bands_), {});
+    drawnBandCommands_.assign(static_cast<size_t>(bands_), {});
+    bandDirty_.assign(static_cast<size_t>(bands_), 1);
 }
 
 void SoftwareDrawContext::StartFrame() {
@@ -63,20 +65,58 @@ void SoftwareDrawContext::addPolygon(const RasterVertex* corners, int count, con
     command.cornerCount = static_cast<uint8_t>(count);
     command.firstCorner = static_cast<uint32_t>(corners_.size());
     command.texture = texture;
+    command.textureSerial = texture ? texture->serial : 0;
     command.texelsLimited = texels != nullptr;
     if (texels) command.rect = *texels;
     corners_.insert(corners_.end(), corners, corners + count);
     commands_.push_back(command);
 }
 
-void SoftwareDrawContext::FinishFrame() {
-    if (!pixels_) return;
-    if (bands_ > 1) sortIntoBands();
-    auto band = [this](int index) { drawBand(index); };
-    workers_.Run(bands_, band);
+bool SoftwareDrawContext::Command::SameAs(const Command& o) const {
+    return kind == o.kind && cornerCount == o.cornerCount && texelsLimited == o.texelsLimited &&
+           textureSerial == o.textureSerial && rect == o.rect && x == o.x && y == o.y && color == o.color &&
+           area == o.area;
+}
+
+bool SoftwareDrawContext::bandUnchanged(int band) const {
+    const auto& now = bandCommands_[static_cast<size_t>(band)];
+    const auto& before = drawnBandCommands_[static_cast<size_t>(band)];
+    if (now.size() != before.size()) return false;
+    for (size_t i = 0; i < now.size(); ++i) {
+        const Command &a = commands_[now[i]], &b = drawnCommands_[before[i]];
+        if (!a.SameAs(b)) return false;
+        if (a.kind == Command::Kind::Polygon &&
+            !std::equal(corners_.begin() + a.firstCorner, corners_.begin() + a.firstCorner + a.cornerCount,
+                        drawnCorners_.begin() + b.firstCorner))
+            return false;
+    }
+    return true;
+}
+
+bool SoftwareDrawContext::FinishFrame() {
+    if (!pixels_) return false;
+    sortIntoBands();
+    // Most of a frame in play, and all of a still screen, draws what the last frame drew there:
+    // those rows already hold their pixels.
+    int dirty = 0;
+    for (int band = 0; band < bands_; ++band) {
+        bandDirty_[static_cast<size_t>(band)] = !drawn_ || !bandUnchanged(band);
+        dirty += bandDirty_[static_cast<size_t>(band)];
+    }
+    if (dirty > 0) {
+        auto band = [this](int index) {
+            if (bandDirty_[static_cast<size_t>(index)]) drawBand(index);
+        };
+        workers_.Run(bands_, band);
+    }
+    drawn_ = true;
+    std::swap(commands_, drawnCommands_);
+    std::swap(corners_, drawnCorners_);
+    std::swap(bandCommands_, drawnBandCommands_);
     commands_.clear();
     corners_.clear();
     textures_.EndFrame();
+    return dirty > 0;
 }
 
 void SoftwareDrawContext::sortIntoBands() {
@@ -118,11 +158,6 @@ void SoftwareDrawContext::sortIntoBands() {
 void SoftwareDrawContext::drawBand(int band) {
     Rasteriser raster;
     raster.SetTarget(pixels_, width_, height_);
-    if (bands_ == 1) {
-        for (const Command& c : commands_)
-            draw(raster, c);
-        return;
-    }
     raster.SetLimit({0, band * BandHeight, width_, std::min(height_, (band + 1) * BandHeight)});
     for (uint32_t index : bandCommands_[static_cast<size_t>(band)])
         draw(raster, commands_[index]);
@@ -169,6 +204,7 @@ void SoftwareDrawContext::DrawQuad(TextureId texture, const PixelRect& source, c
         Command copy;
         copy.kind = Command::Kind::Copy;
         copy.texture = image;
+        copy.textureSerial = image->serial;
         copy.rect = texels;
         copy.x = static_cast<int>(std::lround(tl.x));
         copy.y = static_cast<int>(std::lround(tl.y));

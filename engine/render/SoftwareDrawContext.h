@@ -24,8 +24,11 @@ public:
     void DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override;
     void FillRect(const PixelRect& rect, Color color) override;
-    // Rasterises what the frame recorded.
-    void FinishFrame() override;
+    // Rasterises what the frame recorded where it differs from what the last frame drew: a band
+    // of rows that sees the same draws of the same textures keeps its pixels. False when nothing
+    // differed.
+    bool FinishFrame() override;
+    void Invalidate() override { drawn_ = false; }
 
 private:
     struct Command {
@@ -35,10 +38,12 @@ private:
         bool texelsLimited = false;
         uint32_t firstCorner = 0;
         const RasterTexture* texture = nullptr;
-        IntRect rect; // Polygon: readable texels; Copy: source; Clip: the clip
+        uint64_t textureSerial = 0; // compared instead of the pointer, which a new texture may reuse
+        IntRect rect;               // Polygon: readable texels; Copy: source; Clip: the clip
         int x = 0, y = 0;
         Color color;
         PixelRect area; // Fill
+        bool SameAs(const Command& other) const;
     };
     void StartFrame() override;
     void ApplyClip(const IntRect* clip) override;
@@ -52,9 +57,12 @@ private:
     Pixel* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     int bands_ = 1;
-    std::vector<Command> commands_;
-    std::vector<RasterVertex> corners_;
-    std::vector<std::vector<uint32_t>> bandCommands_; // indices into commands_, per band
+    std::vector<Command> commands_, drawnCommands_;
+    std::vector<RasterVertex> corners_, drawnCorners_;
+    bool drawn_ = false; // the target holds what drawnCommands_ draw
+    bool bandUnchanged(int band) const;
+    std::vector<std::vector<uint32_t>> bandCommands_, drawnBandCommands_; // indices into commands_, per band
+    std::vector<uint8_t> bandDirty_;
     BandWorkers workers_;
 };
 

@@ -139,8 +139,8 @@ json LoginAnswer(Transaction& tx, const AccountRow& account, const Profile& prof
         {"player_high_speeds", profile.bestSpeeds},
         {"num_friend_requests", requests ? requests->int64(0) : 0},
         {"flower", FlowerRecord(profile)},
+        {"controls", profile.ControlsOrDefault()},
     };
-    if (!profile.controls.empty()) answer["controls"] = profile.controls;
     if (!profile.preferences.empty()) answer["preferences"] = profile.preferences;
     return answer;
 }

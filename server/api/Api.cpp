@@ -60,7 +60,10 @@ std::string RequireText(const Call& call, const std::string& field, std::size_t 
     return *text;
 }
 
-Api::Api(Database& database, ApiOptions options) : database_(database), options_(std::move(options)) {
+Api::Api(Database& database, ApiOptions options)
+    : database_(database), options_(std::move(options)),
+      hashing_(std::make_unique<HashingPool>(options_.hashSlots, options_.hashQueue)),
+      hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)) {
     if (!options_.clock)
         options_.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -72,6 +75,20 @@ Api::Api(Database& database, ApiOptions options) : database_(database), options_
     addRecordRoutes();
     addGardenRoutes();
     addFriendRoutes();
+}
+
+void Api::hash(const Call& call, const std::function<void()>& work) {
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    int wait = 0;
+    if (!hashRate_->take(call.request.remoteAddress, millis, wait))
+        throw ApiError(429, "Too many requests from your address; please wait a minute.", wait);
+    try {
+        hashing_->run(work);
+    } catch (const HashingBusy&) {
+        throw ApiError(503, "The server is busy; please try again in a moment.", 2);
+    }
 }
 
 void Api::add(const std::string& method, const std::string& path, bool needsPlayer, Endpoint endpoint) {
@@ -134,7 +151,10 @@ HttpResponse Api::handle(const HttpRequest& request) {
                 [&](Transaction& tx) { answer = target.endpoint(call, tx); }, target.readOnly);
         return {200, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
     } catch (const ApiError& refusal) {
-        return ErrorResponse(refusal.status(), refusal.what());
+        HttpResponse response = ErrorResponse(refusal.status(), refusal.what());
+        if (refusal.retryAfter() > 0)
+            response.headers.emplace_back("Retry-After", std::to_string(refusal.retryAfter()));
+        return response;
     } catch (const DatabaseError& failure) {
         std::cerr << "elemora-server: database failure on " << request.path << ": " << failure.what() << "\n";
         return ErrorResponse(503, "The server cannot reach its database; please try again later.");

@@ -185,7 +185,7 @@ TEST_F(CurrencyTest, TheConversionReleasesTapByTapTransfersTheElementsAndLeavesO
     EXPECT_EQ(self.transferRate, 10);
     tap();
     EXPECT_TRUE(self.currencyCounterActive) << "no leaving while elements tick over";
-    EXPECT_NE(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::kAfterResultsMenu);
+    EXPECT_NE(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
     for (int frame = 0; frame < 600 && self.isTransferringElements; ++frame)
         frames(1);
     EXPECT_EQ(Store::GetInt("stored_air"), 0);
@@ -197,7 +197,7 @@ TEST_F(CurrencyTest, TheConversionReleasesTapByTapTransfersTheElementsAndLeavesO
         frames(1);
     EXPECT_FALSE(CurrencyManager::IsGeneratingCurrency());
     tap();
-    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::kAfterResultsMenu);
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
     EXPECT_FALSE(puzzle::GameOverManager::IsGameOver()) << "the results are over";
     frames(20);
     EXPECT_EQ(ui::ButtonManager::GetButton("airCurrencyButton"), nullptr) << "the element buttons went";
@@ -235,7 +235,7 @@ TEST_F(CurrencyTest, OfflineTheFirstTapSkipsTheConversionAndKeepsTheWinningsForL
     ASSERT_EQ(ledger().coinStackScore.size(), 3u);
     const engine::Weak<Coin> coin(ledger().coinStackScore[0].Get());
     tap();
-    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::kAfterResultsMenu);
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
     EXPECT_FALSE(coin) << "laid-out coins go without flying";
     EXPECT_EQ(Store::GetInt("coins"), 7) << "nothing is credited";
     EXPECT_EQ(Store::GetInt("stored_coins_score"), 3);
@@ -250,7 +250,7 @@ TEST_F(CurrencyTest, AGameThatEarnedNothingFinishesAtOnceAndTheFirstTapLeaves) {
     EXPECT_FALSE(CurrencyManager::IsWaitingToGenerateCurrency());
     EXPECT_TRUE(ledger().currencyCounterActive);
     tap();
-    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::kAfterResultsMenu);
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
 }
 
 TEST_F(CurrencyTest, ButtonsAndMetersShowAmountsTotalsAndTheVoidOnlyWhenThePlayerHasIt) {

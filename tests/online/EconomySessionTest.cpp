@@ -81,8 +81,10 @@ protected:
         progress.speed = 1;
         progress.earned[static_cast<std::size_t>(Element::Air)] = air;
         progress.earned[static_cast<std::size_t>(Element::Fire)] = fire;
+        // As many blocks cleared as units earned: a record the server finds plausible.
+        progress.destroyed = progress.earned;
         puzzle::HighScoreManager::LogPoints(score, 1, "DROP");
-        puzzle::GameOverManager::DoGameOver(score, 1, 0);
+        puzzle::GameOverManager::DoGameOver(puzzle::GameManager::Session().Finished());
     }
     bool runUntilLaidOut() {
         return game->RunUntil([] { return CurrencyManager::IsWaitingToGenerateCurrency(); });
@@ -143,7 +145,7 @@ TEST_F(EconomySession, ABoughtBoostIsChargedByTheServerAndMultipliesTheNextGames
     EXPECT_EQ(Store::GetInt("coins"), 81);
     EXPECT_EQ(Store::GetInt("stored_air"), 0);
     game->PressKey("Space");
-    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::kAfterResultsMenu);
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
 }
 
 TEST_F(EconomySession, AGameStoppedDuringItsConversionKeepsItsWinningsForTheNextGame) {

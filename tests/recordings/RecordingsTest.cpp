@@ -161,7 +161,7 @@ namespace {
 TEST(Recordings, ALongTrackIsPlayableTheMomentItLoads) {
     engine::Audio::Init(true);
     auto clip = AudioClip::Load("AudioTracks/Hollowmere");
-    // Its full length is known at once; the samples arrive in the background.
+    // Its full length is known at once; the samples stream from the file as it plays.
     EXPECT_NEAR(clip->Length(), 260.426, 0.001);
     auto* source = engine::Audio::CreateSource();
     source->SetClip(clip);
@@ -170,7 +170,9 @@ TEST(Recordings, ALongTrackIsPlayableTheMomentItLoads) {
     engine::Audio::Advance(1.0);
     EXPECT_EQ(source->TimeSamples(), 251 * rate);
     EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->LengthSamples()) * 2);
-    EXPECT_EQ(clip->ReadySamples(), clip->LengthSamples());
+    // Only the blocks around where it played are decoded: far less than the 50 MB of the whole.
+    EXPECT_GT(clip->DecodedBytes(), 0u);
+    EXPECT_LT(clip->DecodedBytes(), 1024u * 1024u);
     engine::Audio::Shutdown();
 }
 
@@ -195,6 +197,54 @@ TEST(Recordings, ATruncatedFilePlaysWhatItHoldsAndNeverCrashes) {
     // Either the decodable part plays or the file is refused as unreadable; both are silent past it.
     EXPECT_LT(clip->Length(), 16.0);
     EXPECT_EQ(clip->Samples().size(), static_cast<size_t>(clip->LengthSamples()) * 2);
+}
+
+} // namespace
+
+namespace {
+
+// A long track streams from its file a block at a time: whatever order it is read in (playing
+// on, a jump back to a segment, a seek far ahead, the last frame), it gives the frames of the
+// whole decode, and a loop region through the mixer joins to the sample.
+TEST(Recordings, AStreamedTrackReadsTheSameFramesInAnyOrder) {
+    auto clip = load("AudioTracks/Hollowmere");
+    std::vector<int16_t> whole = clip->Samples();
+    ASSERT_EQ(whole.size(), static_cast<size_t>(clip->LengthSamples()) * 2);
+    const int64_t last = clip->LengthSamples() - 1;
+    const int64_t positions[] = {0, 8191, 8192, 100000, 200 * rate, 10 * rate, 10 * rate + 5000, 3, last};
+    for (int64_t position : positions) {
+        int64_t count = 0;
+        const int16_t* frames = clip->FramesAt(position, count);
+        ASSERT_NE(frames, nullptr) << position;
+        ASSERT_GE(count, 1) << position;
+        ASSERT_LE(position + count, clip->LengthSamples()) << position;
+        for (int64_t i = 0; i < count; ++i)
+            ASSERT_EQ(frames[2 * i], whole[2 * (position + i)]) << position << "+" << i;
+    }
+    int64_t count = 5;
+    EXPECT_EQ(clip->FramesAt(last + 1, count), nullptr);
+    EXPECT_EQ(count, 0);
+
+    engine::Audio::Init(true);
+    auto* source = engine::Audio::CreateSource();
+    source->SetClip(clip);
+    const int64_t start = 30 * rate + 123, end = 31 * rate + 4567;
+    source->SetTimeSamples(end - 1000);
+    source->SetLoopRegion(static_cast<double>(start) / rate, static_cast<double>(end) / rate);
+    source->Play();
+    std::vector<float> mixed(2 * 4000);
+    engine::Audio::Mix(mixed.data(), 4000);
+    EXPECT_EQ(source->LoopCount(), 1);
+    EXPECT_EQ(source->TimeSamples(), start + 3000);
+    // Past the gain's fade-in, and where the sum is below the soft limit, the output is the track.
+    for (int64_t i = 200; i < 4000; ++i) {
+        int64_t at = i < 1000 ? end - 1000 + i : start + (i - 1000);
+        float want = static_cast<float>(whole[2 * at]) / 32768.0f;
+        if (std::abs(want) < 0.75f) {
+            ASSERT_NEAR(mixed[2 * i], want, 1e-6f) << i;
+        }
+    }
+    engine::Audio::Shutdown();
 }
 
 } // namespace

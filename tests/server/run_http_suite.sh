@@ -49,7 +49,7 @@ free_port() {
 start_server() { # database, index
     local db=$1 n=$2
     "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port$n" --db "$db" --outbox "$work/outbox" \
-        --clock-file "$work/clock" >"$work/server$n.log" 2>&1 &
+        --clock-file "$work/clock" --hashes-per-minute 100000 >"$work/server$n.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 100); do
         [[ -s "$work/port$n" ]] && return
@@ -153,7 +153,9 @@ tls_check() {
 
 echo "suite: $mode on port(s) $ports"
 status=0
-ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
+pg_url=${pg_url:-}
+ELEMORA_SERVER_BINARY=$server ELEMORA_PG_URL=$pg_url \
+    ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
 if ((status == 0)) && [[ "$mode" == sqlite ]]; then
     tls_check || status=1
 fi

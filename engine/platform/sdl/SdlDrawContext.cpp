@@ -1,28 +1,24 @@
-#include "engine/render/SdlDrawContext.h"
+#include "engine/platform/sdl/SdlDrawContext.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::render {
+namespace engine::platform {
 namespace {
 uint8_t channel(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 } // namespace
 
-void TextureCache::Attach(SDL_Renderer* renderer, bool software) {
+void TextureCache::Attach(SDL_Renderer* renderer) {
     Clear();
     renderer_ = renderer;
-    software_ = software;
 }
 
 void TextureCache::Clear() {
     for (auto& [id, entry] : plain_)
         SDL_DestroyTexture(entry.texture);
-    for (auto& [id, entry] : tinted_)
-        SDL_DestroyTexture(entry.texture);
     plain_.clear();
-    tinted_.clear();
 }
 
 void TextureCache::ForgetDestroyed() {
@@ -31,18 +27,10 @@ void TextureCache::ForgetDestroyed() {
             SDL_DestroyTexture(it->second.texture);
             plain_.erase(it);
         }
-        for (auto it = tinted_.begin(); it != tinted_.end();) {
-            if (static_cast<TextureId>(it->first >> 32) == id) {
-                SDL_DestroyTexture(it->second.texture);
-                it = tinted_.erase(it);
-            } else {
-                ++it;
-            }
-        }
     }
 }
 
-SDL_Texture* TextureCache::upload(TextureId texture, uint32_t packedTint) {
+SDL_Texture* TextureCache::upload(TextureId texture) {
     const Image* image = TextureImage(texture);
     if (!image || image->width == 0 || image->height == 0) return nullptr;
     SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
@@ -50,20 +38,7 @@ SDL_Texture* TextureCache::upload(TextureId texture, uint32_t packedTint) {
     if (!sdl) return nullptr;
     SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sdl, TextureSmooth(texture) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (packedTint == 0xFFFFFFFFu) {
-        SDL_UpdateTexture(sdl, nullptr, image->rgba.data(), image->width * 4);
-        return sdl;
-    }
-    uint32_t tr = packedTint >> 24, tg = (packedTint >> 16) & 255, tb = (packedTint >> 8) & 255,
-             ta = packedTint & 255;
-    std::vector<uint8_t> pixels(image->rgba.size());
-    for (size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = static_cast<uint8_t>(image->rgba[i] * tr / 255);
-        pixels[i + 1] = static_cast<uint8_t>(image->rgba[i + 1] * tg / 255);
-        pixels[i + 2] = static_cast<uint8_t>(image->rgba[i + 2] * tb / 255);
-        pixels[i + 3] = static_cast<uint8_t>(image->rgba[i + 3] * ta / 255);
-    }
-    SDL_UpdateTexture(sdl, nullptr, pixels.data(), image->width * 4);
+    SDL_UpdateTexture(sdl, nullptr, image->rgba.data(), image->width * 4);
     return sdl;
 }
 
@@ -73,7 +48,7 @@ SDL_Texture* TextureCache::Get(TextureId texture) {
     Entry& entry = plain_[texture];
     if (entry.version != version) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
-        entry.texture = upload(texture, 0xFFFFFFFFu);
+        entry.texture = upload(texture);
         entry.version = version;
     }
     return entry.texture;
@@ -81,29 +56,12 @@ SDL_Texture* TextureCache::Get(TextureId texture) {
 
 SDL_Texture* TextureCache::GetTinted(TextureId texture, Color tint) {
     uint32_t packed = tint.Packed();
-    if (!software_ || packed == 0xFFFFFFFFu) {
-        SDL_Texture* sdl = Get(texture);
-        if (sdl) {
-            SDL_SetTextureColorMod(sdl, packed >> 24, (packed >> 16) & 255, (packed >> 8) & 255);
-            SDL_SetTextureAlphaMod(sdl, packed & 255);
-        }
-        return sdl;
+    SDL_Texture* sdl = Get(texture);
+    if (sdl) {
+        SDL_SetTextureColorMod(sdl, packed >> 24, (packed >> 16) & 255, (packed >> 8) & 255);
+        SDL_SetTextureAlphaMod(sdl, packed & 255);
     }
-    uint32_t version = TextureVersion(texture);
-    if (version == 0) return nullptr;
-    // Fades make many tints; a bounded cache keeps memory flat.
-    if (tinted_.size() > 4096) {
-        for (auto& [key, entry] : tinted_)
-            SDL_DestroyTexture(entry.texture);
-        tinted_.clear();
-    }
-    Entry& entry = tinted_[(static_cast<uint64_t>(texture) << 32) | packed];
-    if (entry.version != version) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-        entry.texture = upload(texture, packed);
-        entry.version = version;
-    }
-    return entry.texture;
+    return sdl;
 }
 
 void SdlDrawContext::ClearFrame(Color color) {
@@ -140,26 +98,21 @@ void SdlDrawContext::DrawQuad(TextureId texture, const PixelRect& source, const 
                      std::fabs((tr - tl - across).Length()) < 0.5f;
     // In screen space (y down) an unmirrored quad's up vector is the across vector turned left.
     bool mirrored = across.x * upward.y - across.y * upward.x > 0;
-    if (rectangle && !mirrored && width > 0 && height > 0 && !textures_.software()) {
+    if (rectangle && !mirrored && width > 0 && height > 0) {
         Vec2 centre = (bl + tr) * 0.5f;
         SDL_FRect dst{centre.x - width / 2, centre.y - height / 2, width, height};
         double angle = std::atan2(across.y, across.x) * 180.0 / Pi;
         SDL_RenderCopyExF(renderer_, sdl, &src, &dst, angle, nullptr, SDL_FLIP_NONE);
         return;
     }
-    // Other quads (rotated in the software renderer, where SDL's rotation makes a surface per
-    // draw; perspective; mirrored rotations) are two triangles of the tinted texture.
+    // Other quads (perspective, mirrored rotations) are two triangles of the texture.
     int tw = TextureWidth(texture), th = TextureHeight(texture);
     float u0 = source.x / tw, u1 = (source.x + source.w) / tw, v0 = source.y / th,
           v1 = (source.y + source.h) / th;
-    // Pre-tinted in the software renderer; modulated by the vertex colour otherwise.
-    SDL_Color colour = textures_.software()
-                           ? SDL_Color{255, 255, 255, 255}
-                           : SDL_Color{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
-    if (!textures_.software()) {
-        SDL_SetTextureColorMod(sdl, 255, 255, 255);
-        SDL_SetTextureAlphaMod(sdl, 255);
-    }
+    // Tinted by the vertex colour.
+    SDL_Color colour{channel(tint.r), channel(tint.g), channel(tint.b), channel(tint.a)};
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdl, 255);
     SDL_Vertex quad[4] = {{{bl.x, bl.y}, colour, {u0, v1}},
                           {{br.x, br.y}, colour, {u1, v1}},
                           {{tr.x, tr.y}, colour, {u1, v0}},
@@ -210,4 +163,4 @@ void SdlDrawContext::ApplyClip(const IntRect* clip) {
     }
 }
 
-} // namespace engine::render
+} // namespace engine::platform

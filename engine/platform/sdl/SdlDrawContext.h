@@ -7,19 +7,20 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine::render {
+namespace engine::platform {
 
-// Uploads engine textures to an SDL renderer. The software renderer gets pre-tinted copies
-// instead of colour modulation, which costs it several times more per draw.
+using render::FrameContext;
+using render::IntRect;
+
+// Uploads engine textures to an SDL renderer; tints are the renderer's colour modulation.
 class TextureCache {
 public:
-    void Attach(SDL_Renderer* renderer, bool software);
+    void Attach(SDL_Renderer* renderer);
     void Clear();
-    bool software() const { return software_; }
     // Frees the copies of textures the engine has destroyed.
     void ForgetDestroyed();
     SDL_Texture* Get(TextureId texture);
-    // The texture ready to draw with this tint (modulated or pre-tinted).
+    // The texture ready to draw with this tint.
     SDL_Texture* GetTinted(TextureId texture, Color tint);
 
 private:
@@ -27,11 +28,9 @@ private:
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
     };
-    SDL_Texture* upload(TextureId texture, uint32_t packedTint);
+    SDL_Texture* upload(TextureId texture);
     SDL_Renderer* renderer_ = nullptr;
-    bool software_ = false;
     std::unordered_map<TextureId, Entry> plain_;
-    std::unordered_map<uint64_t, Entry> tinted_;
 };
 
 // Draws with an SDL renderer: the windowed game's accelerated one.
@@ -54,4 +53,4 @@ private:
     std::vector<SDL_Vertex> scratch_;
 };
 
-} // namespace engine::render
+} // namespace engine::platform

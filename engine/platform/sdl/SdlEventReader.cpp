@@ -1,4 +1,4 @@
-#include "engine/platform/SdlEvents.h"
+#include "engine/platform/EventReader.h"
 
 #include "engine/Device.h"
 
@@ -61,17 +61,17 @@ Vec2 toScreen(int x, int y) {
 }
 } // namespace
 
-SdlEventReader::SdlEventReader() {
+EventReader::EventReader() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_StartTextInput();
 }
 
-SdlEventReader::~SdlEventReader() {
+EventReader::~EventReader() {
     SDL_StopTextInput();
 }
 
-int SdlEventReader::fingerIndex(long long sdlFinger, bool create) {
+int EventReader::fingerIndex(long long sdlFinger, bool create) {
     auto it = fingers_.find(sdlFinger);
     if (it != fingers_.end()) return it->second;
     if (!create) return -1;
@@ -87,13 +87,20 @@ int SdlEventReader::fingerIndex(long long sdlFinger, bool create) {
     return id;
 }
 
-SdlEventReader::Result SdlEventReader::Poll(std::vector<InputEvent>& out) {
+EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
     pauseChanged_ = false;
+    focusChanged_ = false;
+    exposed_ = false;
     SDL_Event e;
     auto setPaused = [&](bool paused) {
         if (paused_ == paused) return;
         paused_ = paused;
         pauseChanged_ = true;
+    };
+    auto setFocused = [&](bool focused) {
+        if (focused_ == focused) return;
+        focused_ = focused;
+        focusChanged_ = true;
     };
     while (SDL_PollEvent(&e)) {
         InputEvent event;
@@ -145,6 +152,10 @@ SdlEventReader::Result SdlEventReader::Poll(std::vector<InputEvent>& out) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                exposed_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             setPaused(true);

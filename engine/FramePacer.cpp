@@ -1,0 +1,52 @@
+#include "engine/FramePacer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace engine {
+
+FramePacer::FramePacer(double step, double maxFramesPerSecond, double now)
+    : step_(step), minFrameInterval_(maxFramesPerSecond > 0 ? 1.0 / maxFramesPerSecond : 0), nextStep_(now) {}
+
+int FramePacer::StepsDue(double now) {
+    int steps = 0;
+    while (now >= nextStep_ && steps < MaxCatchUpSteps) {
+        nextStep_ += step_;
+        ++steps;
+    }
+    if (now >= nextStep_) nextStep_ = now + step_;
+    if (steps > 0) steppedSinceDraw_ = true;
+    return steps;
+}
+
+bool FramePacer::ShouldDraw(double now) {
+    // A little early counts: the cap is met on average, not missed by a wake's jitter.
+    return steppedSinceDraw_ && now - lastDraw_ >= minFrameInterval_ - 0.0005;
+}
+
+void FramePacer::Drew(double now) {
+    lastDraw_ = now;
+    steppedSinceDraw_ = false;
+}
+
+double FramePacer::NextWake() const {
+    if (steppedSinceDraw_) return std::min(nextStep_, lastDraw_ + minFrameInterval_);
+    return nextStep_;
+}
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void SleepUntilSteadySeconds(double seconds) {
+    // The system's sleep wakes up to a few tenths of a millisecond late; the rest is yielded away.
+    constexpr double precise = 0.0002;
+    double now = SteadySeconds();
+    if (seconds - now > precise)
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds - now - precise));
+    while (SteadySeconds() < seconds)
+        std::this_thread::yield();
+}
+
+} // namespace engine

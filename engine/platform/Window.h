@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/Texture.h"
+#include "engine/render/FrameContext.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine::platform {
+
+// The game's one window and how its frames reach the screen. A window whose renderer draws on
+// the GPU takes draws through MakeDrawContext; one whose renderer would draw on the CPU is shown
+// frames our own rasteriser drew, through ShowPixels.
+struct WindowFacts {
+    bool software = false; // no GPU renderer (none there, or forced): frames come as pixels
+    bool vsync = false;    // presenting waits for the display's refresh
+};
+
+// False when there is no display to open a window on (also for the platform's invisible drivers).
+bool OpenWindow(const std::string& title, int width, int height, WindowFacts& facts);
+void CloseWindow();
+// The drawable size in pixels (larger than the window's size on high-density screens).
+void WindowPixelSize(int& width, int& height);
+
+// A context that draws with the window's own renderer (GPU windows).
+std::unique_ptr<render::FrameContext> MakeDrawContext();
+// Shows the frame drawn through the window's context.
+void PresentWindow();
+// Reads back the frame drawn through the window's context, before it is presented.
+bool ReadWindowPixels(Image& image, std::string& error);
+
+// Shows a whole frame of RGBA pixels, rows from the top, `width` pixels a row.
+void ShowPixels(const uint32_t* pixels, int width, int height);
+
+} // namespace engine::platform

@@ -1,0 +1,115 @@
+#include "engine/platform/Window.h"
+
+#include "engine/Log.h"
+#include "engine/platform/sdl/SdlDrawContext.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace engine::platform {
+namespace {
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr; // the streaming texture a CPU-drawn frame is shown through
+    int frameWidth = 0, frameHeight = 0;
+    TextureCache textures;
+};
+
+WindowState& state() {
+    static WindowState s;
+    return s;
+}
+} // namespace
+
+bool OpenWindow(const std::string& title, int width, int height, WindowFacts& facts) {
+#if defined(__linux__)
+    // Without a display server SDL would fall back to drivers that show nothing on screen.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return false;
+#endif
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "dummy" || driver == "offscreen") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    WindowState& s = state();
+    s.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!s.window) {
+        Log(std::string("graphics: cannot open a window (") + SDL_GetError() + ")");
+        return false;
+    }
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+        Log(std::string("graphics: no renderer: ") + SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+    SDL_RendererInfo info;
+    facts = WindowFacts{};
+    if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
+        facts.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        facts.vsync = !facts.software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.textures.Attach(s.renderer);
+    return true;
+}
+
+void CloseWindow() {
+    WindowState& s = state();
+    s.textures.Clear();
+    if (s.frame) SDL_DestroyTexture(s.frame);
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s = WindowState{};
+}
+
+void WindowPixelSize(int& width, int& height) {
+    WindowState& s = state();
+    if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &width, &height);
+}
+
+std::unique_ptr<render::FrameContext> MakeDrawContext() {
+    return std::make_unique<SdlDrawContext>(state().renderer, state().textures);
+}
+
+void PresentWindow() {
+    if (state().renderer) SDL_RenderPresent(state().renderer);
+}
+
+bool ReadWindowPixels(Image& image, std::string& error) {
+    if (SDL_RenderReadPixels(state().renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(),
+                             image.width * 4) == 0)
+        return true;
+    error = SDL_GetError();
+    return false;
+}
+
+void ShowPixels(const uint32_t* pixels, int width, int height) {
+    WindowState& s = state();
+    if (!s.renderer) return;
+    if (!s.frame || s.frameWidth != width || s.frameHeight != height) {
+        if (s.frame) SDL_DestroyTexture(s.frame);
+        s.frame =
+            SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        s.frameWidth = width;
+        s.frameHeight = height;
+        if (!s.frame) {
+            Log(std::string("graphics: cannot make the frame texture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(s.frame, SDL_BLENDMODE_NONE);
+    }
+    if (!s.frame) return;
+    SDL_UpdateTexture(s.frame, nullptr, pixels, width * 4);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
+    SDL_RenderPresent(s.renderer);
+}
+
+} // namespace engine::platform
