@@ -1,8 +1,8 @@
 #include "economy/BoostMenu.h"
 
-#include "economy/ProfileRecord.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/ServerManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -252,7 +252,7 @@ void BoostMenu::purchaseBoostCallback(const std::string& text, const std::string
         ui::ButtonManager::SetInteractable("boostConfirmButton", true);
         return;
     }
-    ApplyProfileRecord(record);
+    garden::GardenManager::SetFlowerVarsFromString(text);
     if (!instance || !instance->showing_) return;
     BoostMenu& self = *instance;
     // What was bought is now the saved level: the next change is priced from here.

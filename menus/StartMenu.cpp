@@ -3,6 +3,7 @@
 #include "economy/CurrencyManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/LoginManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
@@ -52,6 +53,8 @@ void StartMenu::Show() {
     if (Store::GetInt("air_level") > 0) themes::AudioManager::PlayMenuAudio();
     self.buildWidgets();
     self.buildDrawers();
+    garden::GardenManager::ShowGarden();
+    garden::GardenManager::ZoomOut(0.15f);
     self.showing_ = true;
 }
 
@@ -169,7 +172,9 @@ void StartMenu::poolWidgets() {
         *drawer = ui::DrawerManager::DestroyAndPool(*drawer);
 }
 
-void StartMenu::RefreshGarden() {}
+void StartMenu::RefreshGarden() {
+    garden::GardenManager::ZoomOut(0.15f);
+}
 
 void StartMenu::clickPlay() {
     puzzle::GameManager::StartNewGameFromMenu();

@@ -6,6 +6,7 @@
 #include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "garden/GardenManager.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -143,6 +144,7 @@ void GameManager::StartNewGame() {
     economy::CurrencyManager::HideAllCurrency();
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
     economy::EffectsManager::StartGame();
+    garden::GardenManager::HideGarden();
     UpdateScoreText();
     // The first game on a device is the tutorial (a game without its manager is a normal one).
     if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {

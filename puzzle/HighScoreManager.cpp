@@ -2,9 +2,9 @@
 
 #include "common/GameRecord.h"
 #include "economy/CurrencyManager.h"
-#include "economy/ProfileRecord.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/ServerManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
@@ -214,12 +214,13 @@ void HighScoreManager::readSubmissionAnswer(const Json& answer) {
     Store::SetInt("high_speed_index", answer["player_speed_index"].AsInt());
     Store::SetInt("high_score", answer["player_high_score"]["score"].AsInt());
     Store::SetInt("high_speed", answer["player_high_score"]["speed"].AsInt());
+    garden::GardenManager::SetFlowerVars(Json::Parse(answer["block_game_profile"]["flower"].AsString()));
+    garden::GardenManager::ZoomOut(0);
     playerHighScores_ = answer["player_high_scores"]["score"];
     playerHighSpeeds_ = answer["player_high_scores"]["speed"];
     updateHighScoreText();
     const Json profile = answer["block_game_profile"];
     if (profile.IsObject()) {
-        economy::ApplyProfileRecord(Json::Parse(profile["flower"].AsString()));
         economy::CurrencyManager::ProcessServerCurrencyAmount(
             profile["coins"].AsInt(), profile["gems"].AsInt(), profile["earth"].AsInt(),
             profile["water"].AsInt(), profile["fire"].AsInt(), profile["air"].AsInt(),

@@ -5,6 +5,7 @@
 #include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
+#include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
@@ -59,6 +60,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
+    root.AddComponent<garden::GardenManager>();
     root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
 }
