@@ -68,13 +68,6 @@ engine::Color elementColor(std::size_t row) {
     }
 }
 
-// A care screen that is not part of the game yet keeps its button from being pressed.
-bool screenBuilt(std::string_view key) {
-    for (const shell::MenuRoute& route : shell::MenuManager::Routes())
-        if (route.key == key) return route.show != nullptr;
-    return false;
-}
-
 void openToCareScreen(std::string_view screen) {
     if (shell::MenuManager::GetCurrentMenu() == "GAME") return;
     shell::MenuManager::ShowMenu(screen);
@@ -116,7 +109,9 @@ void CurrencyManager::showElementButtons() {
         if (k == kVoid && Store::GetInt("void") <= 0) continue;
         const std::string_view side = row.right ? "MR" : "ML";
         const float x = row.right ? -kButtonInset : kButtonInset;
-        const bool usable = shell::UnlockManager::IsUnlocked(row.unlockKey) && screenBuilt(row.screen);
+        // A care screen that is not part of the game yet keeps its button from being pressed.
+        const bool usable =
+            shell::UnlockManager::IsUnlocked(row.unlockKey) && shell::MenuManager::HasScreen(row.screen);
         *buttons[k] = ButtonManager::CreateButton(row.buttonKey, "", x, row.y, kButtonWidth, kButtonHeight,
                                                   "ROUNDED", kButtonFontSize, side, usable, actions[k]);
         ButtonManager::AddImageToButton(row.buttonKey, row.icon, row.right ? -kIconInset : kIconInset, 0,
