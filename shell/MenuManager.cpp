@@ -1,5 +1,6 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
@@ -46,6 +47,7 @@ void MenuManager::Initialize() {
     root.AddComponent<themes::StoreMenu>();
     root.AddComponent<themes::AudioMenu>();
     root.AddComponent<themes::PauseMenu>();
+    root.AddComponent<economy::BoostMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
 }

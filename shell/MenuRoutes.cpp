@@ -1,5 +1,6 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
@@ -34,7 +35,7 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"PROFILE"},
         {"ACHIEVEMENTS"},
         {"LEADERBOARD"},
-        {"BOOSTS"},
+        {"BOOSTS", economy::BoostMenu::Show, economy::BoostMenu::Hide},
         {"FRIENDS"},
         {"DIFFICULTY"},
         {"DIFFICULTY_TUTORIAL"},
