@@ -54,13 +54,13 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
     // guest's FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
-         {"PlayStartButton"},
-         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "FriendsStartButton", "BoostStartButton", "RegisterStartButton", "LoginStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "FriendsStartButton", "BoostStartButton",
+          "RegisterStartButton", "LoginStartButton"}},
         {1,
-         {"PlayStartButton", "FriendsStartButton", "LoginStartButton", "BoostStartButton"},
-         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "RegisterStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
+          "LoginStartButton", "BoostStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "RegisterStartButton"}},
     };
     for (const Case& c : cases) {
         Store::SetInt("high_score", 1);
