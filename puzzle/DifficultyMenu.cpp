@@ -26,7 +26,7 @@ engine::UiButton* radioButton(std::string_view key, float y, ButtonManager::Acti
 
 engine::UiText* radioLabel(std::string_view key, float y, std::string_view text) {
     engine::UiText* label =
-        ui::TextManager::CreateText(key, {-140, y}, {150, 50}, TextAlignment::MiddleRight, "MR", 36, true);
+        ui::TextManager::CreateText(key, {-140, y}, {200, 50}, TextAlignment::MiddleRight, "MR", 36, true);
     label->SetText(text);
     return label;
 }
