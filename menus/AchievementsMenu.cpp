@@ -1,6 +1,7 @@
 #include "menus/AchievementsMenu.h"
 
 #include "engine/Store.h"
+#include "engine/UiOutline.h"
 #include "menus/AchievementTargets.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -23,11 +24,21 @@ using shell::MainManager;
 
 namespace {
 constexpr float kRowHeight = 125;
+constexpr float kListTop = 115;
 constexpr float kMeterSpeed = 1.5f;
 
 engine::Json parsedObject(std::string_view key) {
     engine::Json parsed = engine::Json::Parse(Store::GetString(key));
     return parsed.IsObject() ? parsed : engine::Json::Object();
+}
+
+void outline(engine::UiText* text, bool enabled) {
+    auto* rim = text->gameObject().GetComponent<engine::UiOutline>();
+    if (!rim && !enabled) return;
+    if (!rim) rim = text->gameObject().AddComponent<engine::UiOutline>();
+    rim->effectColor = Color(0, 0, 0, 1);
+    rim->effectDistance = {1.5f, 1.5f};
+    rim->SetEnabled(enabled);
 }
 
 std::string levelText(int level) {
@@ -52,15 +63,17 @@ void AchievementsMenu::OnDestroy() {
 
 std::vector<AchievementsMenu::Row> AchievementsMenu::Rows() {
     const Color white = Color::White();
-    const Color black(0, 0, 0, 1);
+    // The ladders without an element colour fill in light grey: black would not show on the
+    // meter's dark track.
+    const Color plain(0.8f, 0.8f, 0.8f, 1);
     const engine::Json levels = parsedObject("achievements");
     auto accountLevel = [&](std::string_view key) { return levels.Has(key) ? levels[key].AsInt() : 0; };
     std::vector<Row> rows;
     // Best score and speed: their badge is the account's level on the ladder.
     rows.push_back({"SC", "Top Score", "trophy_icon", Store::GetInt("high_score"),
-                    AchievementTargets::TargetAt("SC", 1), levelText(accountLevel("SC")), white, black});
+                    AchievementTargets::TargetAt("SC", 1), levelText(accountLevel("SC")), white, plain});
     rows.push_back({"SP", "Top Speed", "trophy_icon", Store::GetInt("high_speed"),
-                    AchievementTargets::TargetAt("SP", 1), levelText(accountLevel("SP")), white, black});
+                    AchievementTargets::TargetAt("SP", 1), levelText(accountLevel("SP")), white, plain});
     // The element rows climb with the garden's level of their element, which their badge shows.
     struct Owned {
         const char *key, *title, *icon, *amount, *level;
@@ -74,7 +87,7 @@ std::vector<AchievementsMenu::Row> AchievementsMenu::Rows() {
          MainManager::WaterColor},
         {"EO", "Earth Owned", "earth_icon", "earth", "earth_level", MainManager::EarthColor,
          MainManager::EarthColor},
-        {"VO", "Void Owned", "void_icon", "void", "void_level", white, black},
+        {"VO", "Void Owned", "void_icon", "void", "void_level", white, plain},
     };
     for (const Owned& row : owned) {
         const int level = Store::GetInt(row.level);
@@ -91,12 +104,14 @@ std::vector<AchievementsMenu::Row> AchievementsMenu::Rows() {
     for (std::size_t c = 0; c < std::size(combos); ++c) {
         if (!blockLog.Has(combos[c].first)) continue;
         rows.push_back({comboKeys[c], combos[c].second, "trophy_icon", blockLog[combos[c].first].AsInt(), 0,
-                        "", white, black});
+                        "", white, plain});
     }
     return rows;
 }
 
 std::string AchievementsMenu::MeterText(const Row& row) {
+    // A count with no ladder reads as itself ("14", not "14 / 0").
+    if (row.targetValue == 0) return std::to_string(row.currentValue);
     return std::to_string(row.currentValue) + " / " + std::to_string(row.targetValue);
 }
 
@@ -115,8 +130,8 @@ void AchievementsMenu::Show() {
     self.showing_ = true;
     ui::CameraManager::FadeInScreen();
     achievementsCount = 0;
-    achievementsPanel = ui::ScrollPanelManager::CreateScrollPanel("achievementsScrollPanel", 0, 0, 1300, 600,
-                                                                  Color(0, 0, 0, 0), "UC");
+    achievementsPanel = ui::ScrollPanelManager::CreateScrollPanel(
+        "achievementsScrollPanel", 0, -kListTop, 1300, 600 - kListTop, Color(0, 0, 0, 0), "UC");
     for (const Row& row : Rows())
         createAchievement(row);
     backButton = ui::ButtonManager::CreateButton("achievementsMenuClose", "PROFILE", 25, -25, 200, 80,
@@ -129,7 +144,8 @@ void AchievementsMenu::Show() {
 
 void AchievementsMenu::createAchievement(const Row& row) {
     const float n = static_cast<float>(achievementsCount);
-    const float y = -kRowHeight * n - 100;
+    // Below the back button, so a scrolled row never passes under it.
+    const float y = -kRowHeight * n - 15;
     const std::string& key = row.key;
     engine::UiImage* background =
         ui::ImageManager::CreateImage(key + "AchieveBackground", "round_block_tile", -250, y, 100, 100, "UC");
@@ -146,10 +162,13 @@ void AchievementsMenu::createAchievement(const Row& row) {
     ui::Meter* meter = ui::MeterManager::CreateMeter(key + "AchieveMeter", 0, y - 50, 300, 40, "DEFAULT",
                                                      "UC", row.meterColor);
     if (engine::UiText* meterText =
-            ui::MeterManager::AddTextToMeter(key + "AchieveMeter", 24, Color::White()))
+            ui::MeterManager::AddTextToMeter(key + "AchieveMeter", 24, Color::White())) {
         meterText->SetText(MeterText(row));
+        // The fill behind it may be as light as air's green.
+        outline(meterText, true);
+    }
     meter->SlidePercentage(std::min(MeterFill(row), 1.0f), kMeterSpeed);
-    const float contentHeight = 250 + kRowHeight * n;
+    const float contentHeight = 250 + kRowHeight * n - kListTop;
     if (achievementsPanel)
         for (engine::Component* widget :
              std::initializer_list<engine::Component*>{background, icon, level, title, meter})
@@ -174,8 +193,11 @@ void AchievementsMenu::Hide() {
         ui::ImageManager::DestroyAndPool(image);
     for (auto& [key, text] : achievementTexts)
         ui::TextManager::DestroyAndPool(text);
-    for (auto& [key, meter] : achievementMeters)
+    for (auto& [key, meter] : achievementMeters) {
+        // Pooled texts serve other keys later, without the outline.
+        if (engine::UiText* meterText = ui::TextManager::GetText(key + "Text")) outline(meterText, false);
         ui::MeterManager::DestroyAndPool(meter);
+    }
     achievementImages.clear();
     achievementTexts.clear();
     achievementMeters.clear();

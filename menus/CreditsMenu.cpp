@@ -1,5 +1,6 @@
 #include "menus/CreditsMenu.h"
 
+#include "engine/Canvas.h"
 #include "menus/CreditsText.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
@@ -8,6 +9,8 @@
 #include "ui/ScrollPanelManager.h"
 #include "ui/TextManager.h"
 
+#include <algorithm>
+
 namespace menus {
 
 using engine::TextAlignment;
@@ -15,11 +18,13 @@ using ui::ButtonManager;
 
 namespace {
 constexpr float kTextWidth = 800;
+constexpr float kPanelLeft = 250;
+constexpr float kPanelRightMargin = 30;
 constexpr float kGap = 30;
 
-engine::UiText* creditsBlock(std::string_view key, float top, const std::string& content) {
-    engine::UiText* text = ui::TextManager::CreateText(key, {0, -top}, {kTextWidth, 100},
-                                                       TextAlignment::UpperLeft, "UL", 24, true);
+engine::UiText* creditsBlock(std::string_view key, float top, float width, const std::string& content) {
+    engine::UiText* text =
+        ui::TextManager::CreateText(key, {0, -top}, {width, 100}, TextAlignment::UpperLeft, "UL", 24, true);
     text->SetText(content);
     text->rect()->sizeDelta.y = text->preferredHeight();
     return text;
@@ -50,11 +55,17 @@ void CreditsMenu::Show() {
     backButton = ButtonManager::CreateButton("flowerEarthMenuClose", "BACK", 25, -25, 200, 80, "BACK_BUTTON",
                                              24, "UL", true, clickBack);
     ui::CameraManager::FadeInScreen();
-    creditsPanel = ui::ScrollPanelManager::CreateScrollPanel("creditsScrollPanel", 200, -50, 1000, 530,
-                                                             engine::Color(0, 0, 0, 0), "UL");
-    creditsText = creditsBlock("creditsText", 0, GameCreditsText());
+    // Right of the back button, to the right edge of the centred 16:9 frame; the panel's side code
+    // takes no gutter inset, so it is added here.
+    const float gutter = ui::TextManager::gutterOffset();
+    const engine::Canvas* canvas = ui::TextManager::canvas();
+    const float frameWidth = (canvas ? canvas->size().x : 1066.7f) - 2 * gutter;
+    const float panelWidth = std::min(kTextWidth, frameWidth - kPanelLeft - kPanelRightMargin);
+    creditsPanel = ui::ScrollPanelManager::CreateScrollPanel(
+        "creditsScrollPanel", gutter + kPanelLeft, -50, panelWidth, 530, engine::Color(0, 0, 0, 0), "UL");
+    creditsText = creditsBlock("creditsText", 0, panelWidth, GameCreditsText());
     const float licencesTop = creditsText->rect()->sizeDelta.y + kGap;
-    licencesText = creditsBlock("creditsLicencesText", licencesTop, LicenceCreditsText());
+    licencesText = creditsBlock("creditsLicencesText", licencesTop, panelWidth, LicenceCreditsText());
     if (creditsPanel) {
         creditsPanel->AddToPanel(creditsText, creditsText->rect()->sizeDelta.y);
         creditsPanel->AddToPanel(licencesText, licencesTop + licencesText->rect()->sizeDelta.y + kGap);

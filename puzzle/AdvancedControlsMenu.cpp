@@ -74,6 +74,8 @@ void AdvancedControlsMenu::Show(std::string_view menuRoute) {
         modernLockButton = ButtonManager::CreateButton(
             "advancedControlsMenuModernLock", Store::GetInt("modern_lock") == 1 ? "X" : "", 50, -140, 50, 50,
             "DEFAULT", 24, "CENTER", true, toggleModernLock);
+        // A box the X stands in, as the audio screen's mute box.
+        ButtonManager::UpdateButtonImage("advancedControlsMenuModernLock", "checkbox_unchecked");
     }
     ui::CameraManager::FadeInScreen();
 }

@@ -81,7 +81,7 @@ void ControlsMenu::Show(std::string_view menuRoute) {
             "controlsMenuAdvanced", "ADVANCED", -25, -25, 175, 80, "DEFAULT", 24, "UR", true, clickAdvanced);
     } else {
         continueTutorialButton =
-            ButtonManager::CreateButton("controlsContinueTutorialButton", "CONTINUE", -25, -25, 220, 80,
+            ButtonManager::CreateButton("controlsContinueTutorialButton", "CONTINUE", -25, -25, 250, 80,
                                         "DEFAULT", 24, "UR", true, continueTutorial);
         ButtonManager::AddImageToButton("controlsContinueTutorialButton", "move_right_icon", 0, 0, 80, 80,
                                         "MR");

@@ -70,7 +70,7 @@ void DifficultyMenu::Show(bool setIsTutorial) {
     updateDescriptionText();
     if (isTutorial) {
         continueTutorialButton =
-            ButtonManager::CreateButton("difficultyContinueTutorialButton", "CONTINUE", -25, -25, 220, 80,
+            ButtonManager::CreateButton("difficultyContinueTutorialButton", "CONTINUE", -25, -25, 250, 80,
                                         "DEFAULT", 24, "UR", true, continueTutorial);
         ButtonManager::AddImageToButton("difficultyContinueTutorialButton", "move_right_icon", 0, 0, 80, 80,
                                         "MR");

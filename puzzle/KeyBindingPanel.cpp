@@ -31,11 +31,11 @@ void KeyBindingPanel::Open() {
     title_->SetText("KEYBOARD");
     for (std::size_t action = 0; action < labels_.size(); ++action) {
         const float y = kFirstRowY - kRowStep * static_cast<float>(action);
-        labels_[action] = TextManager::CreateText(rowKey("keyBindingLabel", action), {-180, y}, {320, 50},
+        labels_[action] = TextManager::CreateText(rowKey("keyBindingLabel", action), {-215, y}, {320, 50},
                                                   TextAlignment::MiddleRight, "CENTER", 24, true);
         labels_[action]->SetText(kKeyActionNames[action]);
         keys_[action] =
-            ButtonManager::CreateButton(rowKey("keyBindingKey", action), "", 110, y, 220, 46, "ROUNDED", 22,
+            ButtonManager::CreateButton(rowKey("keyBindingKey", action), "", 75, y, 220, 46, "ROUNDED", 22,
                                         "CENTER", true, [this, action] { clickRow(action); });
     }
     status_ = TextManager::CreateText("keyBindingStatus", {0, -200}, {760, 50}, TextAlignment::MiddleCenter,
