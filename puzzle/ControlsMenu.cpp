@@ -86,9 +86,10 @@ void ControlsMenu::Show(std::string_view menuRoute) {
         ButtonManager::AddImageToButton("controlsContinueTutorialButton", "move_right_icon", 0, 0, 80, 80,
                                         "MR");
     }
+    // Under the well, where no scheme puts a control.
     if (readsKeyboard())
-        keyboardButton = ButtonManager::CreateButton("controlsMenuKeyboard", "KEYBOARD", -25, -115, 175, 80,
-                                                     "DEFAULT", 24, "UR", true, clickKeyboard);
+        keyboardButton = ButtonManager::CreateButton("controlsMenuKeyboard", "KEYBOARD", 0, 25, 220, 70,
+                                                     "DEFAULT", 24, "LC", true, clickKeyboard);
     previousMenu.assign(menuRoute);
     BlockControlManager::InitializeControlButtons();
     controlsMenuText = ui::TextManager::CreateText("optionsMenuControlsName", {0, 100}, {300, 50},

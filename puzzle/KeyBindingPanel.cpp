@@ -16,8 +16,8 @@ using ui::ButtonManager;
 using ui::TextManager;
 
 namespace {
-constexpr float kFirstRowY = 150;
-constexpr float kRowStep = 55;
+constexpr float kFirstRowY = 170;
+constexpr float kRowStep = 52;
 
 std::string rowKey(std::string_view base, std::size_t action) {
     return std::string(base) + std::to_string(action);
@@ -26,7 +26,7 @@ std::string rowKey(std::string_view base, std::size_t action) {
 
 void KeyBindingPanel::Open() {
     if (IsOpen()) return;
-    title_ = TextManager::CreateText("keyBindingTitle", {0, 235}, {500, 60}, TextAlignment::MiddleCenter,
+    title_ = TextManager::CreateText("keyBindingTitle", {0, 245}, {500, 60}, TextAlignment::MiddleCenter,
                                      "CENTER", 40, true);
     title_->SetText("KEYBOARD");
     for (std::size_t action = 0; action < labels_.size(); ++action) {
@@ -38,7 +38,7 @@ void KeyBindingPanel::Open() {
             ButtonManager::CreateButton(rowKey("keyBindingKey", action), "", 75, y, 220, 46, "ROUNDED", 22,
                                         "CENTER", true, [this, action] { clickRow(action); });
     }
-    status_ = TextManager::CreateText("keyBindingStatus", {0, -200}, {760, 50}, TextAlignment::MiddleCenter,
+    status_ = TextManager::CreateText("keyBindingStatus", {0, -150}, {800, 60}, TextAlignment::MiddleCenter,
                                       "CENTER", 24, true);
     waiting_.reset();
     showKeys();
