@@ -2,6 +2,9 @@
 
 #include "engine/RunnerHooks.h"
 #include "menus/StartMenu.h"
+#include "online/ForgotPasswordMenu.h"
+#include "online/FriendsMenu.h"
+#include "online/LeaderboardMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
@@ -46,8 +49,11 @@ void MenuManager::Initialize() {
     root.AddComponent<themes::StoreMenu>();
     root.AddComponent<themes::AudioMenu>();
     root.AddComponent<themes::PauseMenu>();
+    root.AddComponent<online::LeaderboardMenu>();
+    root.AddComponent<online::ForgotPasswordMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
+    root.AddComponent<online::FriendsMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

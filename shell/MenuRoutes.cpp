@@ -1,6 +1,10 @@
 #include "shell/MenuManager.h"
 
 #include "menus/StartMenu.h"
+#include "online/AccountMenu.h"
+#include "online/ForgotPasswordMenu.h"
+#include "online/FriendsMenu.h"
+#include "online/LeaderboardMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
 #include "puzzle/GameMenu.h"
@@ -33,14 +37,14 @@ std::span<const MenuRoute> MenuManager::Routes() {
          puzzle::HighScoreManager::Hide},
         {"PROFILE"},
         {"ACHIEVEMENTS"},
-        {"LEADERBOARD"},
+        {"LEADERBOARD", online::LeaderboardMenu::Show, online::LeaderboardMenu::Hide},
         {"BOOSTS"},
-        {"FRIENDS"},
+        {"FRIENDS", online::FriendsMenu::Show, online::FriendsMenu::Hide},
         {"DIFFICULTY"},
         {"DIFFICULTY_TUTORIAL"},
         {"CREDITS"},
-        {"CREATE_ACCOUNT"},
-        {"FORGOT_PASSWORD"},
+        {"CREATE_ACCOUNT", online::AccountMenu::Show, online::AccountMenu::Hide},
+        {"FORGOT_PASSWORD", online::ForgotPasswordMenu::Show, online::ForgotPasswordMenu::Hide},
         {"LOGOUT", online::LogOutMenu::Show, online::LogOutMenu::Hide},
         {"LOGIN", online::LoginMenu::Show, online::LoginMenu::Hide},
         {"OPTIONS"},

@@ -50,17 +50,17 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
         int isGuest;
         std::vector<const char*> offered, hidden;
     };
-    // PROFILE, SETTINGS, ELEMENTS, the flower, REGISTER, FRIENDS and BOOSTS have no screen yet; a
-    // guest's FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
+    // PROFILE, SETTINGS, ELEMENTS, the flower and BOOSTS have no screen yet; a guest's FRIENDS
+    // leads to the sign-in screen and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
-         {"PlayStartButton"},
+         {"PlayStartButton", "FriendsStartButton"},
          {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "FriendsStartButton", "BoostStartButton", "RegisterStartButton", "LoginStartButton"}},
+          "BoostStartButton", "RegisterStartButton", "LoginStartButton"}},
         {1,
-         {"PlayStartButton", "FriendsStartButton", "LoginStartButton", "BoostStartButton"},
-         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "RegisterStartButton"}},
+         {"PlayStartButton", "FriendsStartButton", "LoginStartButton", "BoostStartButton",
+          "RegisterStartButton"},
+         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton"}},
     };
     for (const Case& c : cases) {
         Store::SetInt("high_score", 1);
