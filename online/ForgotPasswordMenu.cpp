@@ -25,7 +25,8 @@ void ForgotPasswordMenu::Show() {
     self.emailInputField = TextManager::CreateInputField("forgotPasswordEmailField", "Email",
                                                          engine::InputContentType::EmailAddress, "DEFAULT", 0,
                                                          50, 400, 60, "CENTER", true);
-    self.headingText = TextManager::CreateText("forgotPasswordHeadingText", {0, 140}, {600, 80},
+    // Wide enough that the second line does not leave its last word alone on a third.
+    self.headingText = TextManager::CreateText("forgotPasswordHeadingText", {0, 140}, {700, 80},
                                                engine::TextAlignment::LowerCenter, "CENTER", 30, true);
     self.headingText->SetText(heading);
     self.sendPasswordResetButton =

@@ -31,6 +31,7 @@ constexpr float kTopSectionHeight = 120;
 constexpr float kTopDrawersHeight = 250;
 constexpr float kDrawerWidth = 410, kDrawerHeight = 210;
 constexpr float kRowSpacing = 100;
+constexpr int kSmallestNameFont = 14;
 
 // Where a widget already moved into the panel's content sits, by an anchor code of the content.
 void PlaceInContent(engine::Component* widget, std::string_view code, ui::Vec2 position, ui::Vec2 size) {
@@ -211,6 +212,9 @@ engine::UiButton* FriendsMenu::rowButton(std::string_view prefix, std::string_vi
         if (engine::UiText* label = ButtonManager::GetButtonText(key)) {
             label->alignment = engine::TextAlignment::MiddleLeft;
             label->fontSize = NameFontSize(name);
+            // A name has no spaces to break at: a long one gets smaller rather than split.
+            while (label->fontSize > kSmallestNameFont && label->preferredWidth() > width)
+                --label->fontSize;
         }
     }
     friendsPanel->AddToPanel(button, contentHeight);
