@@ -23,11 +23,11 @@ using ui::TextManager;
 namespace {
 
 // The columns scroll inside a panel below the back button: fifty entries are far taller than the
-// screen.
+// screen. Scores need more room than speeds, and both fit side by side on a 4:3 screen.
 constexpr float kPanelTop = -105;
-constexpr float kPanelWidth = 800;
+constexpr float kPanelWidth = 780;
 constexpr float kPanelHeight = 475;
-constexpr float kColumnWidth = 380;
+constexpr float kScoreColumnWidth = 440, kSpeedColumnWidth = 320;
 
 void PlaceInContent(engine::Component* widget, std::string_view code, ui::Vec2 position, ui::Vec2 size) {
     if (auto* box = widget->gameObject().GetComponent<engine::UiRect>())
@@ -80,8 +80,8 @@ void LeaderboardMenu::Show() {
         "leaderboardSpeedText", {200, 0}, {400, 500}, engine::TextAlignment::MiddleRight, "CENTER", 24, true);
     for (engine::UiText* column : {self.leaderboardScoreText, self.leaderboardSpeedText})
         self.columnsPanel->AddToPanel(column, kPanelHeight);
-    self.statusText = TextManager::CreateText("leaderboardStatusText", {0, 30}, {700, 80},
-                                              engine::TextAlignment::LowerCenter, "LC", 24, true);
+    self.statusText = TextManager::CreateText("leaderboardStatusText", {0, -40}, {700, 80},
+                                              engine::TextAlignment::MiddleCenter, "CENTER", 24, true);
     self.fillColumns(engine::Json());
     self.setStatus(loadingMessage);
     self.leftDrawer = ui::DrawerManager::CreateDrawer("leaderboardMenuLeftDrawer", {0, 0}, 150, 620,
@@ -115,8 +115,8 @@ void LeaderboardMenu::leaderboardCallback(const std::string& text, const std::st
     engine::Log(answer.Dump());
     engine::Log(answer["score_offset"].AsString());
     engine::Log(answer["speed_offset"].AsString());
-    setStatus("");
     fillColumns(answer);
+    setStatus(answer["high_scores"].Size() + answer["high_speeds"].Size() == 0 ? noGamesMessage : "");
 }
 
 void LeaderboardMenu::fillColumns(const engine::Json& answer) {
@@ -125,15 +125,19 @@ void LeaderboardMenu::fillColumns(const engine::Json& answer) {
         ColumnText("SCORES", answer["high_scores"], "score", answer["score_offset"].AsLong(), ownName));
     leaderboardSpeedText->SetText(
         ColumnText("SPEEDS", answer["high_speeds"], "speed", answer["speed_offset"].AsLong(), ownName));
-    // Both columns as tall as the longer one needs, and never shorter than the panel: a short
-    // table sits in the middle, a long one scrolls from its top.
+    // Both columns as tall as the longer one needs and never shorter than the panel, read from
+    // the top so their headings stay level; a long table scrolls.
+    const float scoreX = -kPanelWidth / 2 + kScoreColumnWidth / 2;
+    const float speedX = kPanelWidth / 2 - kSpeedColumnWidth / 2;
+    PlaceInContent(leaderboardScoreText, "UC", {scoreX, 0}, {kScoreColumnWidth, kPanelHeight});
+    PlaceInContent(leaderboardSpeedText, "UC", {speedX, 0}, {kSpeedColumnWidth, kPanelHeight});
     float height = kPanelHeight;
     for (engine::UiText* column : {leaderboardScoreText, leaderboardSpeedText}) {
-        PlaceInContent(column, "UC", {0, 0}, {kColumnWidth, kPanelHeight});
+        column->alignment = engine::TextAlignment::UpperRight;
         height = std::max(height, column->preferredHeight());
     }
-    PlaceInContent(leaderboardScoreText, "UC", {-kColumnWidth / 2 - 10, 0}, {kColumnWidth, height});
-    PlaceInContent(leaderboardSpeedText, "UC", {kColumnWidth / 2 + 10, 0}, {kColumnWidth, height});
+    PlaceInContent(leaderboardScoreText, "UC", {scoreX, 0}, {kScoreColumnWidth, height});
+    PlaceInContent(leaderboardSpeedText, "UC", {speedX, 0}, {kSpeedColumnWidth, height});
     if (engine::UiRect* content = columnsPanel->content()) {
         content->sizeDelta.y = height;
         content->anchoredPosition = {};

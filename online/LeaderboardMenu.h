@@ -19,6 +19,7 @@ public:
     static constexpr std::string_view offlineMessage =
         "You are offline.\nThe leaderboard needs a connection to the server.";
     static constexpr std::string_view loadingMessage = "Loading...";
+    static constexpr std::string_view noGamesMessage = "No games on the leaderboard yet.";
 
     void Awake() override;
     void OnDestroy() override;
