@@ -7,6 +7,9 @@
 #include "menus/OptionsMenu.h"
 #include "menus/ProfileMenu.h"
 #include "menus/StartMenu.h"
+#include "online/ForgotPasswordMenu.h"
+#include "online/FriendsMenu.h"
+#include "online/LeaderboardMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
 #include "puzzle/AdvancedControlsMenu.h"
@@ -62,8 +65,11 @@ void MenuManager::Initialize() {
     root.AddComponent<puzzle::DifficultyMenu>();
     root.AddComponent<menus::CreditsMenu>();
     root.AddComponent<menus::AchievementsMenu>();
+    root.AddComponent<online::LeaderboardMenu>();
+    root.AddComponent<online::ForgotPasswordMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
+    root.AddComponent<online::FriendsMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

@@ -6,6 +6,10 @@
 #include "menus/OptionsMenu.h"
 #include "menus/ProfileMenu.h"
 #include "menus/StartMenu.h"
+#include "online/AccountMenu.h"
+#include "online/ForgotPasswordMenu.h"
+#include "online/FriendsMenu.h"
+#include "online/LeaderboardMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
 #include "puzzle/AdvancedControlsMenu.h"
@@ -41,14 +45,14 @@ std::span<const MenuRoute> MenuManager::Routes() {
          puzzle::HighScoreManager::Hide},
         {"PROFILE", menus::ProfileMenu::Show, menus::ProfileMenu::Hide},
         {"ACHIEVEMENTS", menus::AchievementsMenu::Show, menus::AchievementsMenu::Hide},
-        {"LEADERBOARD"},
+        {"LEADERBOARD", online::LeaderboardMenu::Show, online::LeaderboardMenu::Hide},
         {"BOOSTS", economy::BoostMenu::Show, economy::BoostMenu::Hide},
-        {"FRIENDS"},
+        {"FRIENDS", online::FriendsMenu::Show, online::FriendsMenu::Hide},
         {"DIFFICULTY", [] { puzzle::DifficultyMenu::Show(); }, puzzle::DifficultyMenu::Hide},
         {"DIFFICULTY_TUTORIAL", puzzle::DifficultyMenu::ShowTutorial, puzzle::DifficultyMenu::Hide},
         {"CREDITS", menus::CreditsMenu::Show, menus::CreditsMenu::Hide},
-        {"CREATE_ACCOUNT"},
-        {"FORGOT_PASSWORD"},
+        {"CREATE_ACCOUNT", online::AccountMenu::Show, online::AccountMenu::Hide},
+        {"FORGOT_PASSWORD", online::ForgotPasswordMenu::Show, online::ForgotPasswordMenu::Hide},
         {"LOGOUT", online::LogOutMenu::Show, online::LogOutMenu::Hide},
         {"LOGIN", online::LoginMenu::Show, online::LoginMenu::Hide},
         {"OPTIONS", menus::OptionsMenu::Show, menus::OptionsMenu::Hide},

@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
+#include "online/AccountMenu.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
@@ -57,6 +58,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<economy::CurrencyManager>();
     root.AddComponent<themes::StoreManager>();
     root.AddComponent<themes::AssetManager>();
+    root.AddComponent<online::AccountMenu>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();

@@ -50,17 +50,17 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
         int isGuest;
         std::vector<const char*> offered, hidden;
     };
-    // ELEMENTS, the flower, REGISTER and FRIENDS have no screen yet; a guest's
-    // FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
+    // ELEMENTS and the flower have no screen yet; a guest's FRIENDS leads to the sign-in screen
+    // and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
-         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton"},
-         {"ElementsStartButton", "FlowerStartButton", "FriendsStartButton", "RegisterStartButton",
-          "LoginStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton",
+          "FriendsStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "RegisterStartButton", "LoginStartButton"}},
         {1,
          {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
-          "LoginStartButton", "BoostStartButton"},
-         {"ElementsStartButton", "FlowerStartButton", "RegisterStartButton"}},
+          "LoginStartButton", "BoostStartButton", "RegisterStartButton"},
+         {"ElementsStartButton", "FlowerStartButton"}},
     };
     for (const Case& c : cases) {
         Store::SetInt("high_score", 1);
