@@ -152,7 +152,7 @@ void BM_StoreOpen(benchmark::State& state) {
 BENCHMARK(BM_StoreOpen)->Unit(benchmark::kMicrosecond);
 
 // A burst of 18,000 writes back to back (a queued record and a few counters): the largest the
-// log grew to while the worker folded it, and its size once the burst is over.
+// log grew to while the worker folded it, its size as the burst ends, and a moment later.
 void BM_StoreLogAfterBurst(benchmark::State& state) {
     for (auto _ : state) {
         StoreOnDisk store;
@@ -166,7 +166,12 @@ void BM_StoreLogAfterBurst(benchmark::State& state) {
             if (i % 100 == 0) largest = std::max(largest, store.LogBytes());
         }
         state.counters["log_peak_MB"] = largest / (1 << 20);
-        state.counters["log_after_MB"] = store.LogBytes() / (1 << 20);
+        state.counters["log_at_end_MB"] = store.LogBytes() / (1 << 20);
+        // A few quiet frames later: the worker has caught up with the burst.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Store::SetInt("coins", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        state.counters["log_settled_MB"] = store.LogBytes() / (1 << 20);
     }
 }
 BENCHMARK(BM_StoreLogAfterBurst)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -205,7 +210,7 @@ void BM_StoreLogAfterTenHours(benchmark::State& state) {
         state.counters["writes"] = writes;
         state.counters["queue_KB"] = static_cast<double>(queue.size()) / 1024;
         state.counters["log_peak_MB"] = largest / (1 << 20);
-        state.counters["log_after_MB"] = store.LogBytes() / (1 << 20);
+        state.counters["log_at_end_MB"] = store.LogBytes() / (1 << 20);
     }
 }
 BENCHMARK(BM_StoreLogAfterTenHours)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "engine/ScriptRunner.h"
 
+#include "engine/DeviceClock.h"
 #include "engine/Graphics.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
@@ -270,7 +271,7 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         double n = 0;
         if (!needs(1) || !number(1, n)) return false;
         if (n < 0 || n > kMaxFrames) {
-            fail(line, "frames needs a count from 0 to " + std::to_string(kMaxFrames));
+            fail(line, "frames needs a count from 0 to " + std::to_string(static_cast<long>(kMaxFrames)));
             return false;
         }
         if (n < 1) return false;
@@ -281,7 +282,7 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         double seconds = 0;
         if (!needs(1) || !number(1, seconds)) return false;
         if (seconds < 0 || seconds > kMaxSeconds) {
-            fail(line, "wait needs seconds from 0 to " + std::to_string(kMaxSeconds));
+            fail(line, "wait needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
             return false;
         }
         waitUntil_ = Time::unscaledTime() + seconds;
@@ -378,6 +379,17 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         notify("text " + w[1]);
         return false;
     }
+    if (command == "background") {
+        // The application goes to the background, the device's clock moves on while it is away,
+        // and it comes back: the game sees the pause and resume notices, then one frame runs.
+        double seconds = 0;
+        if (!needs(1) || !number(1, seconds)) return false;
+        World::NotifyPause(true);
+        DeviceClock::MoveOn(seconds);
+        World::NotifyPause(false);
+        framesLeft_ = 0;
+        return true;
+    }
     if (command == "menu") {
         auto& hooks = RunnerHooks::Get();
         print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
@@ -437,7 +449,8 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             seconds = 10;
         }
         if (seconds < 0 || seconds > kMaxSeconds) {
-            fail(line, "the time limit must be from 0 to " + std::to_string(kMaxSeconds) + " seconds");
+            fail(line, "the time limit must be from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                           " seconds");
             return false;
         }
         if (std::string error; !expectRegex_.Compile(rest, error)) {

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/LocalKeys.h"
 #include "online/ServerManager.h"
@@ -325,6 +326,7 @@ void LoginManager::LoginAsOfflineGuest() {
         themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
         themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
     }
+    garden::GardenManager::Initialize(Json());
     goToStartMenuFromLogin();
 }
 
@@ -398,6 +400,7 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
 
     themes::StoreManager::AddBuiltInItems();
     Store::SetInt("logged_in", 1);
+    garden::GardenManager::Initialize(answer["flower"]);
     // Games kept from an ended session (or queued offline) go now that the player has a valid one.
     if (puzzle::HighScoreManager::instance) puzzle::HighScoreManager::SubmitQueuedRecords();
     goToStartMenuFromLogin();

@@ -1,8 +1,10 @@
 #include "puzzle/HighScoreManager.h"
 
 #include "common/GameRecord.h"
+#include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/ServerManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
@@ -212,9 +214,18 @@ void HighScoreManager::readSubmissionAnswer(const Json& answer) {
     Store::SetInt("high_speed_index", answer["player_speed_index"].AsInt());
     Store::SetInt("high_score", answer["player_high_score"]["score"].AsInt());
     Store::SetInt("high_speed", answer["player_high_score"]["speed"].AsInt());
+    garden::GardenManager::SetFlowerVars(Json::Parse(answer["block_game_profile"]["flower"].AsString()));
+    garden::GardenManager::ZoomOut(0);
     playerHighScores_ = answer["player_high_scores"]["score"];
     playerHighSpeeds_ = answer["player_high_scores"]["speed"];
     updateHighScoreText();
+    const Json profile = answer["block_game_profile"];
+    if (profile.IsObject()) {
+        economy::CurrencyManager::ProcessServerCurrencyAmount(
+            profile["coins"].AsInt(), profile["gems"].AsInt(), profile["earth"].AsInt(),
+            profile["water"].AsInt(), profile["fire"].AsInt(), profile["air"].AsInt(),
+            profile["void"].AsInt());
+    }
 }
 
 void HighScoreManager::SetHighScores(const Json& userHighScore, const Json& /*allHighScores*/,
@@ -275,6 +286,7 @@ void HighScoreManager::Show(bool isEndOfGame) {
         self.StopRoutine(self.hiding_);
         self.poolDrawer();
     }
+    economy::CurrencyManager::HideAllCurrency();
     ui::CameraManager::SetScreen("BLANK");
     ui::CameraManager::ShowScreen();
     self.closeButton_ =

@@ -1,5 +1,6 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
 #include "menus/AchievementsMenu.h"
 #include "menus/CreditsMenu.h"
@@ -56,6 +57,7 @@ void MenuManager::Initialize() {
     root.AddComponent<themes::AudioMenu>();
     root.AddComponent<puzzle::AdvancedControlsMenu>();
     root.AddComponent<themes::PauseMenu>();
+    root.AddComponent<economy::BoostMenu>();
     root.AddComponent<menus::OptionsMenu>();
     root.AddComponent<puzzle::DifficultyMenu>();
     root.AddComponent<menus::CreditsMenu>();

@@ -1,5 +1,6 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "menus/AchievementsMenu.h"
 #include "menus/CreditsMenu.h"
 #include "menus/OptionsMenu.h"
@@ -41,7 +42,7 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"PROFILE", menus::ProfileMenu::Show, menus::ProfileMenu::Hide},
         {"ACHIEVEMENTS", menus::AchievementsMenu::Show, menus::AchievementsMenu::Hide},
         {"LEADERBOARD"},
-        {"BOOSTS"},
+        {"BOOSTS", economy::BoostMenu::Show, economy::BoostMenu::Hide},
         {"FRIENDS"},
         {"DIFFICULTY", [] { puzzle::DifficultyMenu::Show(); }, puzzle::DifficultyMenu::Hide},
         {"DIFFICULTY_TUTORIAL", puzzle::DifficultyMenu::ShowTutorial, puzzle::DifficultyMenu::Hide},

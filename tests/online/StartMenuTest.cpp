@@ -50,13 +50,13 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
         int isGuest;
         std::vector<const char*> offered, hidden;
     };
-    // PROFILE, SETTINGS, ELEMENTS, the flower, REGISTER, FRIENDS and BOOSTS have no screen yet; a
-    // guest's FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
+    // ELEMENTS, the flower, REGISTER and FRIENDS have no screen yet; a guest's
+    // FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
-         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton"},
-         {"ElementsStartButton", "FlowerStartButton", "FriendsStartButton", "BoostStartButton",
-          "RegisterStartButton", "LoginStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "FriendsStartButton", "RegisterStartButton",
+          "LoginStartButton"}},
         {1,
          {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
           "LoginStartButton", "BoostStartButton"},
