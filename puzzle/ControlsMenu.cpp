@@ -74,9 +74,10 @@ void ControlsMenu::Show(std::string_view menuRoute) {
         self.poolDrawer();
     }
     const bool tutorial = menuRoute == "TUTORIAL";
+    // In the tutorial's second step the back button leads back to its first.
+    backButton = ButtonManager::CreateButton("controlsClose", "MAIN MENU", 25, -25, 200, 80, "BACK_BUTTON",
+                                             24, "UL", true, clickBack);
     if (!tutorial) {
-        backButton = ButtonManager::CreateButton("controlsClose", "MAIN MENU", 25, -25, 200, 80,
-                                                 "BACK_BUTTON", 24, "UL", true, clickBack);
         advancedControlsButton = ButtonManager::CreateButton(
             "controlsMenuAdvanced", "ADVANCED", -25, -25, 175, 80, "DEFAULT", 24, "UR", true, clickAdvanced);
     } else {
@@ -124,7 +125,8 @@ void ControlsMenu::setText() {
 }
 
 void ControlsMenu::updateBackButton() {
-    if (!backButton || !backButton->gameObject().activeSelf()) return;
+    // The tutorial's step keeps its plain back arrow: leaving it keeps any scheme and starts nothing.
+    if (!backButton || !backButton->gameObject().activeSelf() || previousMenu == "TUTORIAL") return;
     ButtonManager::UpdateButtonImage("controlsClose",
                                      controlItemIndex == initialControlIndex ? "back_arrow" : "switch_icon");
     ButtonManager::SetInteractable("controlsClose", !(storedScheme() == "MODERN" && !modernUnlocked()));
@@ -227,7 +229,10 @@ void ControlsMenu::closeKeyboard() {
 }
 
 void ControlsMenu::clickBack() {
-    shell::MenuManager::ShowMenu(previousMenu == "PAUSE" ? "PAUSE" : "OPTIONS");
+    if (previousMenu == "TUTORIAL")
+        shell::MenuManager::ShowMenu("DIFFICULTY_TUTORIAL");
+    else
+        shell::MenuManager::ShowMenu(previousMenu == "PAUSE" ? "PAUSE" : "OPTIONS");
 }
 
 void ControlsMenu::clickAdvanced() {

@@ -50,6 +50,8 @@ public:
     static void processSwipe(int direction);
     static std::string_view SchemeText(std::string_view scheme, bool modernUnlocked);
     static bool ShowsKeyboard() { return instance && instance->keys_.IsOpen(); }
+    // A key row waits for its new key: that key is the binding's, not a command to the screens.
+    static bool WaitsForKey() { return instance && instance->keys_.HoldsKeyboard(); }
 
 private:
     static void setText();

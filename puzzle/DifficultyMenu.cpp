@@ -74,10 +74,10 @@ void DifficultyMenu::Show(bool setIsTutorial) {
                                         "DEFAULT", 24, "UR", true, continueTutorial);
         ButtonManager::AddImageToButton("difficultyContinueTutorialButton", "move_right_icon", 0, 0, 80, 80,
                                         "MR");
-    } else {
-        backButton = ButtonManager::CreateButton("difficultyMenuClose", "MAIN MENU", 25, -25, 200, 80,
-                                                 "BACK_BUTTON", 24, "UL", true, clickBack);
     }
+    // The way into the tutorial can be left too, back to the options.
+    backButton = ButtonManager::CreateButton("difficultyMenuClose", "MAIN MENU", 25, -25, 200, 80,
+                                             "BACK_BUTTON", 24, "UL", true, clickBack);
     const engine::Color clear(0, 0, 0, 0);
     leftDrawer =
         ui::DrawerManager::CreateDrawer("flowerMenuLeftDrawer", {0, 0}, 150, 620, clear, "LL", "HORIZONTAL");

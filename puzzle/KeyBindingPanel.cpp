@@ -1,6 +1,7 @@
 #include "puzzle/KeyBindingPanel.h"
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "online/PreferenceManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/KeyBindingRules.h"
@@ -76,11 +77,16 @@ void KeyBindingPanel::clickRow(std::size_t action) {
     setStatus("Press the key for " + std::string(kKeyActionNames[action]) + " (Escape keeps it)");
 }
 
+bool KeyBindingPanel::HoldsKeyboard() const {
+    return waiting_.has_value() || keyTakenFrame_ == engine::Time::frameCount();
+}
+
 void KeyBindingPanel::Update() {
     if (!IsOpen() || !waiting_) return;
     using engine::Input;
     using engine::Key;
     if (Input::GetKeyDown(Key::Escape)) {
+        keyTakenFrame_ = engine::Time::frameCount();
         waiting_.reset();
         showKeys();
         setStatus("Binding kept");
@@ -90,6 +96,7 @@ void KeyBindingPanel::Update() {
         const Key key = static_cast<Key>(k);
         if (!Input::GetKeyDown(key) || !CanBindKey(key)) continue;
         const std::size_t action = *waiting_;
+        keyTakenFrame_ = engine::Time::frameCount();
         waiting_.reset();
         if (const auto other = ActionBoundTo(ControlsManager::Bindings(), action, key)) {
             const std::string message = DuplicateKeyMessage(key, *other);

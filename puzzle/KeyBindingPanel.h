@@ -21,6 +21,8 @@ public:
 
     void clickRow(std::size_t action);
     std::optional<std::size_t> waitingRow() const { return waiting_; }
+    // A row waits for its key, or took one in this frame: that key belongs to the binding.
+    bool HoldsKeyboard() const;
 
 private:
     void showKeys();
@@ -31,6 +33,7 @@ private:
     std::array<engine::UiText*, 6> labels_{};
     std::array<engine::UiButton*, 6> keys_{};
     std::optional<std::size_t> waiting_;
+    long keyTakenFrame_ = -1;
 };
 
 } // namespace puzzle

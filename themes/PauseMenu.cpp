@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/ControlsManager.h"
+#include "puzzle/ControlsMenu.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
@@ -121,6 +122,7 @@ bool PauseMenu::pauseKeyDown() {
 void PauseMenu::Update() {
     if (!puzzle::BlockControlManager::instance || !puzzle::BlockControlManager::instance->useKeyboardInputs)
         return;
+    if (puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept
     if (!pauseKeyDown()) return;
     const std::string& menu = MenuManager::GetCurrentMenu();
     if (menu == "GAME") {

@@ -84,3 +84,21 @@ TEST_F(PhonePauseMenuTest, PhonesHaveNoPauseKeysButPauseWhenSentAway) {
     themes::PauseMenu::instance->OnApplicationPause(false);
     EXPECT_TRUE(GameManager::IsPaused());
 }
+
+TEST_F(PauseMenuTest, AKeyBeingBoundOnTheControlsScreenIsNoPauseKey) {
+    StartGame();
+    GameManager::DoPause();
+    themes::PauseMenu::clickControls();
+    Seconds(0.3);
+    ui::ButtonManager::GetButton("controlsMenuKeyboard")->Click();
+    ui::ButtonManager::GetButton("keyBindingKey3")->Click();
+    PressKey(engine::Key::Escape); // keeps the binding, and the screen
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS_PAUSE");
+    ui::ButtonManager::GetButton("keyBindingKey3")->Click();
+    PressKey(engine::Key::P); // becomes the hard drop
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS_PAUSE");
+    EXPECT_EQ(engine::Store::GetString("hard_drop_key"), "P");
+    // Not waiting, Escape leads back to the pause screen as before.
+    PressKey(engine::Key::Escape);
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
+}
