@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
     int workersGiven = -1;
     int graceSeconds = 10;
     int databaseTimeout = 10;
+    int hashQueueGiven = -1;
     server::ApiOptions options;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
             else if (option == "--hash-slots")
                 options.hashSlots = ParseCount(option, value, 1, 64);
             else if (option == "--hash-queue")
-                options.hashQueue = ParseCount(option, value, 0, 1024);
+                hashQueueGiven = ParseCount(option, value, 0, 1024);
             else if (option == "--hashes-per-minute")
                 options.hashesPerMinute = ParseCount(option, value, 0, 1000000);
             else
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
         // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
         // PostgreSQL workers wait on round trips and fsyncs, so there are more.
         http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 8;
+        // hashing requests waiting for a slot hold a worker each: leave at least two workers to the rest
+        options.hashQueue =
+            hashQueueGiven >= 0 ? hashQueueGiven : std::max(0, http.workerThreads - options.hashSlots - 2);
         auto db =
             server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads), databaseTimeout);
         server::MigrateSchema(*db);

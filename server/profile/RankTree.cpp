@@ -47,14 +47,16 @@ std::int64_t RankTree::above(Transaction& tx, Board board, std::int64_t value) {
     const int levels = Levels(board);
     std::vector<SqlValue> params(static_cast<std::size_t>(levels) + 1, SqlValue{std::int64_t{0}});
     params[0] = std::int64_t{board};
-    std::string sql = "SELECT COALESCE(SUM(players), 0) FROM rank_tree WHERE board = $1 AND (";
+    // a UNION of key lookups: with an OR of them SQLite would scan the whole board
+    std::string sql = "SELECT COALESCE(SUM(players), 0) FROM (";
     for (int level = 0; level < levels; ++level) {
-        if (level > 0) sql += " OR ";
-        sql += "(level = " + std::to_string(level) + " AND node = $" + std::to_string(level + 2) + ")";
+        if (level > 0) sql += " UNION ALL ";
+        sql += "SELECT players FROM rank_tree WHERE board = $1 AND level = " + std::to_string(level) +
+               " AND node = $" + std::to_string(level + 2);
         params[static_cast<std::size_t>(level) + 1] =
             ((value >> level) & 1) ? std::int64_t{-1} : (value >> level) + 1;
     }
-    auto row = tx.queryOne(sql + ")", params);
+    auto row = tx.queryOne(sql + ") AS found", params);
     return row ? row->int64(0) : 0;
 }
 
