@@ -15,7 +15,12 @@ int main(int argc, char** argv) {
     // A script's own option lines (a recording's seed and size) come first; the command line wins.
     for (size_t i = 0; i + 1 < args.size(); ++i)
         if (args[i] == "--script") {
-            auto scripted = engine::ScriptRunner::ReadOptions(args[i + 1]);
+            std::string error;
+            auto scripted = engine::ScriptRunner::ReadOptions(args[i + 1], error);
+            if (!error.empty()) {
+                std::fprintf(stderr, "elemora: %s\n", error.c_str());
+                return 2;
+            }
             args.insert(args.begin(), scripted.begin(), scripted.end());
             break;
         }

@@ -1,6 +1,7 @@
 #include "economy/FloatingTextManager.h"
 
 #include "economy/FloatingText.h"
+#include "engine/Canvas.h"
 #include "engine/Scene.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
@@ -18,6 +19,7 @@ constexpr engine::Vec2 kGeneralBox{300, 50};
 constexpr engine::Vec2 kElementBox{200, 40};
 constexpr engine::Vec2 kMenuMessagePosition{0, 150};
 constexpr int kFontSize = 30;
+constexpr float kMessageMargin = 20;
 
 engine::Color elementColor(FloatingElement element) {
     switch (element) {
@@ -119,6 +121,13 @@ void FloatingTextManager::spawnFloatingText(std::string_view str, int size, engi
     text->color = isMenu ? ui::TextManager::menuFontColor() : ui::TextManager::fontColor();
     text->alignment = TextAlignment::MiddleCenter;
     text->fontSize = size;
+    // A long message (a server's error text) breaks into lines within the screen instead of
+    // running off both sides; game texts are short and keep their box.
+    const engine::Canvas* canvas = ui::TextManager::canvas();
+    const float screenWidth = canvas ? canvas->size().x - 2 * kMessageMargin : kGeneralBox.x;
+    if (engine::UiRect* box = text->rect()) box->sizeDelta.x = isMenu ? screenWidth : kGeneralBox.x;
+    text->horizontalOverflow =
+        isMenu ? engine::HorizontalOverflow::Wrap : engine::HorizontalOverflow::Overflow;
     floatOf(*text)->motion.speedCoefficient = 1;
     placeAtWorldPoint(*text, {worldPosition.x, worldPosition.y + 1});
 }

@@ -5,7 +5,8 @@
 namespace engine {
 
 // A component with steps on the main loop: Start once before its first Update, Update every
-// frame, LateUpdate after the frame's routines, and notice of application pause and resume.
+// frame, LateUpdate after the frame's routines, and notice of application pause and resume and of
+// the window's focus.
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -13,6 +14,8 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The window gained or lost the keyboard focus (desktop builds).
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
     // Routines owned by this behaviour stop when it is destroyed or its object deactivated.
     RoutineId StartRoutine(Routine routine) { return engine::StartRoutine(std::move(routine), this); }

@@ -44,6 +44,9 @@ int runHeadless(const Options& options) {
         std::fprintf(stderr, "elemora: %s\n", error.c_str());
         return 2;
     }
+    runner.SetStateCommandListener([](const std::string& line) {
+        if (recorder) recorder->Command(line);
+    });
     std::vector<InputEvent> events;
     using Clock = std::chrono::steady_clock;
     const auto frame =
@@ -93,6 +96,7 @@ int runWindowed(const Options& options) {
                 Audio::ResumeAll();
             }
         }
+        if (reader.focusChanged()) World::NotifyFocus(reader.focused());
         if (reader.exposed()) Graphics::Invalidate();
         for (int steps = pacer.StepsDue(SteadySeconds()); steps > 0 && !quitRequested; --steps) {
             frameEvents.swap(pending);
@@ -150,6 +154,7 @@ void Engine::StartServices(const Options& options) {
     if (!options.deviceModel.empty()) Device::SetModel(options.deviceModel);
     Device::SetInternetReachable(!options.offline);
     Http::SetOffline(options.offline);
+    Http::SetReplayingAnswers(options.replayAnswers);
     if (options.store.empty())
         Store::OpenDefault();
     else
@@ -170,6 +175,7 @@ void Engine::StepFrame(const std::vector<InputEvent>& events, double seconds) {
     Time::BeginFrame(seconds);
     Input::BeginFrame(events);
     Http::Poll();
+    Store::Service();
     World::Step();
     // Headless, or windowed without a usable sound device, the mixer follows game time; with a
     // device this does nothing (the device pulls the stream).
@@ -194,6 +200,9 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
             return 2;
         }
         recorder = &replay;
+        Http::SetAnswerListener([](const HttpRequest& request) {
+            if (recorder) recorder->Answer(request);
+        });
     }
     if (!options.script.empty() && ScriptRunner::HasPresets(options.script)) {
         // A recording brings its own store: a fresh one in memory unless --store names a file.
@@ -211,6 +220,7 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
     startScene();
     int code = options.headless ? runHeadless(options) : runWindowed(options);
     recorder = nullptr;
+    Http::SetAnswerListener(nullptr);
     replay.Close();
     StopServices();
     return code;

@@ -144,9 +144,19 @@ struct HttpTransfer {
 
 namespace {
 
+struct RecordedAnswer {
+    long status = 0;
+    std::string error, body;
+};
+
 struct HttpClient {
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<HttpTransfer>> transfers;
+    std::uint64_t sent = 0;
+    bool replaying = false;
+    std::map<std::uint64_t, std::shared_ptr<HttpRequest>> awaitingAnswer;
+    std::map<std::uint64_t, RecordedAnswer> answers;
+    std::function<void(const HttpRequest&)> answerListener;
     bool offline = false;
     long connectMs = kDefaultConnectMs;
     long totalMs = kDefaultTotalMs;
@@ -187,6 +197,12 @@ std::shared_ptr<HttpRequest> HttpTransfer::Start(const std::string& url, const H
     if (http.offline) return FailedAtOnce(kOfflineError);
     for (auto& header : headers)
         if (!isHeaderSafe(header)) return FailedAtOnce("invalid request header \"" + header.first + "\"");
+    if (http.replaying) {
+        auto request = std::shared_ptr<HttpRequest>(new HttpRequest);
+        request->number_ = ++http.sent;
+        http.awaitingAnswer.emplace(request->number_, request);
+        return request;
+    }
     CURLM* multi = http.ensureMulti();
     auto transfer = std::make_unique<HttpTransfer>();
     transfer->easy = curl_easy_init();
@@ -236,6 +252,7 @@ std::shared_ptr<HttpRequest> HttpTransfer::Start(const std::string& url, const H
 
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) return FailedAtOnce("cannot start an HTTP request");
     auto request = transfer->request;
+    request->number_ = ++http.sent;
     http.transfers.emplace(easy, std::move(transfer));
     return request;
 }
@@ -289,6 +306,19 @@ std::shared_ptr<HttpRequest> Http::Get(const std::string& url, const HttpFields&
 
 void Http::Poll() {
     auto& http = client();
+    for (auto at = http.awaitingAnswer.begin(); at != http.awaitingAnswer.end();) {
+        auto answer = http.answers.find(at->first);
+        if (answer == http.answers.end()) {
+            ++at;
+            continue;
+        }
+        HttpRequest& request = *at->second;
+        request.body_ = std::move(answer->second.body);
+        request.finish(answer->second.status, std::move(answer->second.error));
+        if (http.answerListener) http.answerListener(request);
+        http.answers.erase(answer);
+        at = http.awaitingAnswer.erase(at);
+    }
     if (http.transfers.empty()) return;
     int running = 0;
     curl_multi_perform(http.multi, &running);
@@ -310,7 +340,20 @@ void Http::Poll() {
         else if (status < 200 || status >= 300)
             error = transfer->statusError(status);
         transfer->request->finish(status, std::move(error));
+        if (http.answerListener) http.answerListener(*transfer->request);
     }
+}
+
+void Http::SetReplayingAnswers(bool replaying) {
+    client().replaying = replaying;
+}
+
+void Http::ProvideAnswer(std::uint64_t number, long status, std::string error, std::string body) {
+    client().answers[number] = {status, std::move(error), std::move(body)};
+}
+
+void Http::SetAnswerListener(std::function<void(const HttpRequest&)> listener) {
+    client().answerListener = std::move(listener);
 }
 
 std::size_t Http::InFlight() {
@@ -337,6 +380,13 @@ void Http::Shutdown() {
         transfer->request->finish(0, "request cancelled: the HTTP client shut down");
     }
     http.transfers.clear();
+    for (auto& [number, request] : http.awaitingAnswer)
+        request->finish(0, "request cancelled: the HTTP client shut down");
+    http.awaitingAnswer.clear();
+    http.answers.clear();
+    http.sent = 0;
+    http.replaying = false;
+    http.answerListener = nullptr;
     if (http.multi) {
         curl_multi_cleanup(http.multi);
         curl_global_cleanup();

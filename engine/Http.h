@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +25,9 @@ public:
     const std::string& Error() const { return error_; }
     // Seconds from sending to completion (to now while in flight).
     double Seconds() const;
+    // The number of this request among those sent in this run (1, 2, ...); 0 for one that failed
+    // before anything was sent.
+    std::uint64_t Number() const { return number_; }
 
 private:
     friend class Http;
@@ -31,6 +36,7 @@ private:
     void finish(long status, std::string error);
 
     bool done_ = false;
+    std::uint64_t number_ = 0;
     long status_ = 0;
     std::string body_;
     std::string error_;
@@ -59,6 +65,13 @@ public:
 
     // Apply to requests started afterwards. Defaults: 10 s to connect, 30 s in all.
     static void SetTimeouts(double connectSeconds, double totalSeconds);
+
+    // Replaying a recorded session: nothing is sent; each request completes in the first Poll after
+    // its recorded answer was provided (by number, see HttpRequest::Number).
+    static void SetReplayingAnswers(bool replaying);
+    static void ProvideAnswer(std::uint64_t number, long status, std::string error, std::string body);
+    // Told of every request as it completes in Poll, in the order they complete (the recorder).
+    static void SetAnswerListener(std::function<void(const HttpRequest&)> listener);
 
     // Ends every request in flight (they complete with an error) and releases the client.
     static void Shutdown();

@@ -25,6 +25,13 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> keyNames
     "RightShift", "LeftControl", "RightControl",
     "LeftAlt",    "RightAlt"};
 
+// A release that came in the frame of its own press: it is seen in the next frame, so that the
+// press frame's readers see an ordinary press (held button, touch in its began phase).
+struct PendingRelease {
+    int finger = 0;
+    Vec2 position;
+};
+
 struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
     Vec2 mouse;
@@ -32,6 +39,9 @@ struct InputState {
     std::vector<Touch> touches;
     std::string text;
     bool mouseActsAsTouch = true;
+    bool mouseReleasePending = false;
+    Vec2 mouseReleasePosition;
+    std::vector<PendingRelease> pendingTouchEnds;
 };
 
 InputState& state() {
@@ -49,7 +59,13 @@ Touch* findTouch(std::vector<Touch>& touches, int finger) {
     return nullptr;
 }
 
+// A finger down again in the frame it was lifted: the lift is forgotten, it reads as one press.
+void cancelPendingEnd(InputState& s, int finger) {
+    std::erase_if(s.pendingTouchEnds, [finger](const PendingRelease& p) { return p.finger == finger; });
+}
+
 void touchDown(InputState& s, int finger, Vec2 position) {
+    cancelPendingEnd(s, finger);
     if (Touch* existing = findTouch(s.touches, finger)) {
         existing->phase = TouchPhase::Began;
         existing->deltaPosition = {};
@@ -69,6 +85,11 @@ void touchMove(InputState& s, int finger, Vec2 position) {
 
 void touchUp(InputState& s, int finger, Vec2 position) {
     if (Touch* touch = findTouch(s.touches, finger)) {
+        if (touch->phase == TouchPhase::Began) {
+            cancelPendingEnd(s, finger);
+            s.pendingTouchEnds.push_back({finger, position});
+            return;
+        }
         touch->deltaPosition += position - touch->position;
         touch->position = position;
         touch->phase = TouchPhase::Ended;
@@ -147,6 +168,17 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = {};
     }
+    // Releases held back from the last frame end now, before this frame's events.
+    std::vector<PendingRelease> ends;
+    ends.swap(s.pendingTouchEnds);
+    for (const PendingRelease& end : ends)
+        touchUp(s, end.finger, end.position);
+    if (s.mouseReleasePending) {
+        s.mouseReleasePending = false;
+        s.mouse = s.mouseReleasePosition;
+        s.mouseHeld = false;
+        s.mouseUp = true;
+    }
     for (const InputEvent& e : events) {
         switch (e.type) {
         case InputEvent::Type::KeyDown:
@@ -160,14 +192,21 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         case InputEvent::Type::MouseDown:
             s.mouseSeen = true;
             s.mouse = e.position;
+            s.mouseReleasePending = false;
             if (!s.mouseHeld) s.mouseDown = true;
             s.mouseHeld = true;
             if (s.mouseActsAsTouch) touchDown(s, 0, e.position);
             break;
         case InputEvent::Type::MouseUp:
-            s.mouse = e.position;
-            if (s.mouseHeld) s.mouseUp = true;
-            s.mouseHeld = false;
+            if (s.mouseDown && s.mouseHeld) {
+                // Pressed in this very frame: held for this frame, released in the next.
+                s.mouseReleasePending = true;
+                s.mouseReleasePosition = e.position;
+            } else {
+                s.mouse = e.position;
+                if (s.mouseHeld) s.mouseUp = true;
+                s.mouseHeld = false;
+            }
             if (s.mouseActsAsTouch) touchUp(s, 0, e.position);
             break;
         case InputEvent::Type::MouseMove:

@@ -41,6 +41,10 @@ public:
     TextureId texture = 0;        // sampled with the mesh's uvs
     bool lit = false;
     bool twoSided = false;
+    // For convex shapes (spheres, boxes, discs): a rim one pixel and a bit wide around the drawn
+    // outline that fades from the outline's colour to nothing, so the silhouette reads smooth
+    // instead of stepping from pixel to pixel.
+    bool featherSilhouette = false;
 
     void SetMesh(Mesh value) { mesh = std::make_shared<Mesh>(std::move(value)); }
     void Draw(DrawContext& context) override;
@@ -67,6 +71,7 @@ private:
     void setClipPlanes(const class Camera* camera, const DrawContext& context);
     void emitTriangle(const Corner& a, const Corner& b, const Corner& c);
     void clipAndEmit(DrawContext& context, const Corner& a, const Corner& b, const Corner& c);
+    void emitSilhouetteFeather();
 
     std::vector<Corner> corners_;
     ClipPlane planes_[5];
@@ -74,6 +79,8 @@ private:
     std::vector<std::pair<float, int>> order_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<int> hull_;
+    std::vector<Vec2> rimNormals_;
     int drawnTriangles_ = 0;
     bool flipWinding_ = false;
 };
@@ -86,6 +93,8 @@ public:
     static GameObject* CreateCube(std::string name = "Cube", Transform* parent = nullptr);
     // The shared meshes behind them.
     static std::shared_ptr<Mesh> SphereMesh();
+    // A sphere of another fineness (a large round thing close to the camera needs more segments).
+    static Mesh BuildSphereMesh(int segments, int rings);
     static std::shared_ptr<Mesh> CubeMesh();
     static constexpr int SphereSegments = 20, SphereRings = 10;
 };

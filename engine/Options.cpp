@@ -15,7 +15,7 @@ std::string OptionsUsage() {
            "WxH]\n"
            "               [--platform NAME] [--device-model TEXT] [--offline] [--server URL]\n"
            "               [--frame-time SECONDS] [--max-fps N] [--frame-stats]\n               [--assets "
-           "DIR]";
+           "DIR] [--replay-answers]";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -35,6 +35,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.headless = true;
         } else if (arg == "--offline") {
             options.offline = true;
+        } else if (arg == "--replay-answers") {
+            options.replayAnswers = true;
         } else if (arg == "--engine-demo") {
             options.engineDemo = true;
         } else if (arg == "--script") {

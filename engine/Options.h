@@ -23,6 +23,8 @@ struct Options {
     bool frameStats = false;       // --frame-stats: a windowed run prints what it measured at its end
     std::string assets;            // --assets DIR
     bool engineDemo = false;
+    // --replay-answers: server requests are not sent; each takes the script's recorded answer.
+    bool replayAnswers = false;
 };
 
 // Parses argv; on a bad option returns nothing and fills `error` with one readable line.

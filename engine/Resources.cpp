@@ -127,7 +127,7 @@ Material Resources::LoadMaterial(std::string_view path) {
     }
     Material material = Material::Unlit();
     material.name = std::string(name);
-    if (name != "UnlitMaterial" && name != "SpriteMaterial")
+    if (name != "UnlitMaterial" && name != "SpriteMaterial" && name != "GroundMaterial")
         Log("resource not found: " + std::string(path) + " (using the unlit material)");
     return material;
 }

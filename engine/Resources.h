@@ -20,7 +20,8 @@ public:
     static const Sprite* LoadSprite(std::string_view path);
     // The frames of a sprite sheet in order (a sheet without frames is one frame).
     static const std::vector<const Sprite*>& LoadSpriteSheet(std::string_view path);
-    // "Materials/UnlitMaterial", "Materials/BlendMaterial" (the two-colour gradient).
+    // "Materials/UnlitMaterial", "Materials/GroundMaterial" (unlit, coloured), "Materials/BlendMaterial"
+    // (the two-colour gradient).
     static Material LoadMaterial(std::string_view path);
     // A font file path for "DefaultAssets/SanFrancisco" and the like.
     static std::string FontPath(std::string_view path);

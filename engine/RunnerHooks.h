@@ -18,6 +18,8 @@ struct RunnerHooks {
     std::function<std::optional<std::string>(const std::string& key)> text;
     // The current menu key ("" before the first).
     std::function<std::string()> menu;
+    // Shows the screen of menu key KEY, as a button leading there would.
+    std::function<void(const std::string& key)> showMenu;
 
     static RunnerHooks& Get();
 };

@@ -1,45 +1,74 @@
 #include "engine/ScriptRunner.h"
 
+#include "engine/DeviceClock.h"
 #include "engine/Graphics.h"
+#include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/RunnerHooks.h"
 #include "engine/ScriptStore.h"
+#include "engine/ScriptText.h"
+#include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace engine {
 namespace {
 std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string word;
-    while (in >> word)
-        out.push_back(word);
+    return ScriptWords(text);
+}
+
+std::string restAfter(const std::string& text, int count) {
+    return ScriptRestAfter(text, count);
+}
+
+// A number as a short text: at most three decimals, no trailing zeros.
+std::string shortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    std::string out = text;
+    while (out.back() == '0')
+        out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
+// "OBJECT name: at (x, y, z) scale (x, y) sprite path [tiled w x h] color (r, g, b, a)".
+std::string describeObject(const GameObject& object) {
+    const Vec3 p = object.transform().position();
+    const Vec3 scale = object.transform().lossyScale();
+    std::string out = "OBJECT " + object.name() + ": at (" + shortNumber(p.x) + ", " + shortNumber(p.y) +
+                      ", " + shortNumber(p.z) + ") scale (" + shortNumber(scale.x) + ", " +
+                      shortNumber(scale.y) + ")";
+    if (const auto* renderer = object.GetComponent<SpriteRenderer>()) {
+        out += " sprite " + (renderer->sprite ? renderer->sprite->name : std::string("none"));
+        if (renderer->drawMode == SpriteDrawMode::Tiled)
+            out += " tiled " + shortNumber(renderer->size.x) + " x " + shortNumber(renderer->size.y);
+        const Color c = renderer->color;
+        out += " color (" + shortNumber(c.r) + ", " + shortNumber(c.g) + ", " + shortNumber(c.b) + ", " +
+               shortNumber(c.a) + ")";
+    }
     return out;
 }
 
-// Everything after the first `count` words, as written.
-std::string restAfter(const std::string& text, int count) {
-    size_t pos = 0;
-    for (int i = 0; i < count; ++i) {
-        pos = text.find_first_not_of(" \t", pos);
-        pos = text.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return "";
-    }
-    pos = text.find_first_not_of(" \t", pos);
-    return pos == std::string::npos ? "" : text.substr(pos);
-}
-
+// Finite numbers only: "nan" and "inf" read as no number at all.
 bool toNumber(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+// The commands whose last argument is text: a '#' in it after a blank is part of the text.
+bool isTextCommand(const std::string& command) {
+    return command == "type" || command == "set-string" || command == "expect-log" ||
+           command == "input-text" || command == "type-json" || command == "set-string-json" ||
+           command == "input-text-json";
 }
 
 void print(const std::string& line) {
@@ -60,15 +89,22 @@ std::string escapeLineBreaks(const std::string& text) {
 }
 } // namespace
 
-std::vector<std::string> ScriptRunner::ReadOptions(const std::string& path) {
+std::vector<std::string> ScriptRunner::ReadOptions(const std::string& path, std::string& error) {
     std::vector<std::string> args;
     std::ifstream in(path);
     std::string line;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
         if (w[0] != "option") break; // options come first
-        args.insert(args.end(), w.begin() + 1, w.end());
+        auto quoted = OptionWords(line);
+        if (!quoted) {
+            error = path + " line " + std::to_string(number) + ": a quoted option value does not end";
+            return {};
+        }
+        args.insert(args.end(), quoted->begin() + 1, quoted->end());
     }
     return args;
 }
@@ -143,16 +179,16 @@ void ScriptRunner::LoadText(const std::string& text) {
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t hash = line.find('#');
-        // A '#' inside a command's text argument (type, set-string, expect-log) is kept only
-        // when it is not preceded by whitespace-only content; comments start a line or follow a space.
-        if (hash != std::string::npos && (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t')) {
-            std::string before = line.substr(0, hash);
-            auto w = words(before);
-            bool textCommand = !w.empty() && (w[0] == "type" || w[0] == "set-string" || w[0] == "expect-log");
-            if (!textCommand || hash == 0) line = before;
-        }
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        // A comment starts a line or follows a blank; in the text of a text command a '#' is text.
+        const auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+        if (!isTextCommand(w[0]))
+            for (size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash + 1))
+                if (kScriptBlanks.find(line[hash - 1]) != std::string_view::npos) {
+                    line.resize(hash);
+                    break;
+                }
+        if (IsBlankLine(line)) continue;
         lines_.push_back({number, line});
     }
     watchLog();
@@ -161,6 +197,10 @@ void ScriptRunner::LoadText(const std::string& text) {
 void ScriptRunner::watchLog() {
     if (listener_) return;
     listener_ = AddLogListener([this](const std::string& line) { newLines_.push_back(line); });
+}
+
+void ScriptRunner::notify(const std::string& line) {
+    if (onStateCommand_ && !line.empty()) onStateCommand_(line);
 }
 
 void ScriptRunner::fail(const Line& line, const std::string& message) {
@@ -178,7 +218,7 @@ bool ScriptRunner::NextFrame(std::vector<InputEvent>& events) {
     if (releaseFrame) return true;
     if (expecting_) {
         for (const auto& line : newLines_)
-            if (std::regex_search(line, expectRegex_)) {
+            if (expectRegex_.Search(line)) {
                 expecting_ = false;
                 break;
             }
@@ -230,6 +270,10 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
     if (command == "frames") {
         double n = 0;
         if (!needs(1) || !number(1, n)) return false;
+        if (n < 0 || n > kMaxFrames) {
+            fail(line, "frames needs a count from 0 to " + std::to_string(static_cast<long>(kMaxFrames)));
+            return false;
+        }
         if (n < 1) return false;
         framesLeft_ = static_cast<long>(n) - 1;
         return true;
@@ -237,6 +281,10 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
     if (command == "wait") {
         double seconds = 0;
         if (!needs(1) || !number(1, seconds)) return false;
+        if (seconds < 0 || seconds > kMaxSeconds) {
+            fail(line, "wait needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
+            return false;
+        }
         waitUntil_ = Time::unscaledTime() + seconds;
         return true;
     }
@@ -268,6 +316,11 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         double finger = 0, x = 0, y = 0;
         size_t at = touch ? 3 : 2;
         if ((touch && !number(2, finger)) || !number(at, x) || !number(at + 1, y)) return false;
+        if (finger < 0 || finger > kMaxFinger || std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
+            fail(line, "finger from 0 to " + std::to_string(kMaxFinger) + " and pixels within " +
+                           std::to_string(static_cast<long>(kMaxPixel)) + " of the corner");
+            return false;
+        }
         InputEvent event;
         event.finger = static_cast<int>(finger);
         event.position = {static_cast<float>(x), static_cast<float>(y)};
@@ -299,11 +352,19 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         nextFrameEvents_.push_back(InputEvent::OfPointer(InputEvent::Type::MouseUp, *centre));
         return true;
     }
-    if (command == "type") {
+    if (command == "type" || command == "type-json") {
         if (!needs(1)) return false;
+        std::optional<std::string> text = restAfter(line.text, 2);
+        if (command == "type-json" && !(text = UnquoteText(*text))) {
+            fail(line, "type-json needs KEY and a JSON string");
+            return false;
+        }
         auto& hooks = RunnerHooks::Get();
-        if (!hooks.typeText || !hooks.typeText(w[1], restAfter(line.text, 2)))
+        if (!hooks.typeText || !hooks.typeText(w[1], *text)) {
             fail(line, "no input field \"" + w[1] + "\"");
+            return false;
+        }
+        notify(TextCommandLine("type", w[1], *text));
         return false;
     }
     if (command == "text") {
@@ -315,11 +376,60 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             return false;
         }
         print("TEXT " + w[1] + ": " + escapeLineBreaks(*content));
+        notify("text " + w[1]);
         return false;
+    }
+    if (command == "background") {
+        // The application goes to the background, the device's clock moves on while it is away,
+        // and it comes back: the game sees the pause and resume notices, then one frame runs.
+        double seconds = 0;
+        if (!needs(1) || !number(1, seconds)) return false;
+        World::NotifyPause(true);
+        DeviceClock::MoveOn(seconds);
+        World::NotifyPause(false);
+        framesLeft_ = 0;
+        return true;
     }
     if (command == "menu") {
         auto& hooks = RunnerHooks::Get();
         print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
+        notify("menu");
+        return false;
+    }
+    if (command == "show-menu") {
+        if (!needs(1)) return false;
+        auto& hooks = RunnerHooks::Get();
+        if (!hooks.showMenu)
+            fail(line, "no screen router");
+        else
+            hooks.showMenu(w[1]);
+        return false;
+    }
+    if (command == "objects") {
+        if (!needs(1)) return false;
+        int count = 0;
+        for (const GameObject* object : World::Objects())
+            if (object && !object->IsDestroying() && object->activeInHierarchy() && object->name() == w[1]) {
+                print(describeObject(*object));
+                ++count;
+            }
+        print("OBJECTS " + w[1] + ": " + std::to_string(count));
+        return false;
+    }
+    if (command == "app-pause" || command == "window-focus") {
+        if (!needs(1)) return false;
+        const bool on = command == "app-pause" ? w[1] == "on" : w[1] == "gained";
+        const bool known =
+            command == "app-pause" ? (w[1] == "on" || w[1] == "off") : (w[1] == "gained" || w[1] == "lost");
+        if (!known) {
+            fail(line,
+                 "\"" + w[1] + "\" is not " + (command == "app-pause" ? "on or off" : "gained or lost"));
+            return false;
+        }
+        if (command == "app-pause")
+            World::NotifyPause(on);
+        else
+            World::NotifyFocus(on);
         return false;
     }
     if (command == "screenshot") {
@@ -338,18 +448,20 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         } else {
             seconds = 10;
         }
-        try {
-            std::regex check(rest);
-        } catch (const std::regex_error&) {
-            fail(line, "bad regular expression \"" + rest + "\"");
+        if (seconds < 0 || seconds > kMaxSeconds) {
+            fail(line, "the time limit must be from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                           " seconds");
+            return false;
+        }
+        if (std::string error; !expectRegex_.Compile(rest, error)) {
+            fail(line, "bad regular expression \"" + rest + "\": " + error);
             return false;
         }
         expectPattern_ = rest;
         expectDeadline_ = Time::unscaledTime() + seconds;
         expectLine_ = line;
-        expectRegex_ = std::regex(rest);
         for (const auto& logged : newLines_)
-            if (std::regex_search(logged, expectRegex_)) {
+            if (expectRegex_.Search(logged)) {
                 newLines_.clear();
                 return false;
             }
@@ -359,16 +471,36 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
     }
     // Read before the run starts (see ReadOptions and ApplyPresets).
     if (command == "option" || command == "preset") return false;
-    if (command == "input-text") {
-        events.push_back(InputEvent::OfText(restAfter(line.text, 1)));
+    if (command == "input-text" || command == "input-text-json") {
+        std::optional<std::string> text = restAfter(line.text, 1);
+        if (command == "input-text-json" && !(text = UnquoteText(*text))) {
+            fail(line, "input-text-json needs a JSON string");
+            return false;
+        }
+        events.push_back(InputEvent::OfText(*text));
+        return false;
+    }
+    if (command == "answer") {
+        double id = 0;
+        if (!needs(2) || !number(1, id)) return false;
+        const Json answer = Json::Parse(restAfter(line.text, 2));
+        if (!answer.IsObject() || id < 1 || id > kMaxFrames || id != std::floor(id)) {
+            fail(line, "answer needs a request number and a JSON object");
+            return false;
+        }
+        Http::ProvideAnswer(static_cast<std::uint64_t>(id), answer["status"].AsLong(),
+                            answer["error"].AsString(), answer["body"].AsString());
         return false;
     }
     if (command == "quit") {
         done_ = true;
         return false;
     }
-    if (std::string error; RunStoreCommand(line.text, w, error)) {
-        if (!error.empty()) fail(line, error);
+    if (std::string error, done; RunStoreCommand(line.text, w, error, done)) {
+        if (!error.empty())
+            fail(line, error);
+        else
+            notify(command == "store" ? "store" : done);
         return false;
     }
     fail(line, "unknown command \"" + command + "\"");

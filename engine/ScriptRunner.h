@@ -1,7 +1,8 @@
 #pragma once
 #include "engine/Input.h"
+#include "engine/LogPattern.h"
 
-#include <regex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,26 @@ public:
     void LoadText(const std::string& text);
     // The `option` lines at the top of a script (a recording's seed, size, platform, ...), as
     // command-line words that the options on the real command line override.
-    static std::vector<std::string> ReadOptions(const std::string& path);
+    // `error` is set when an option line cannot be read.
+    static std::vector<std::string> ReadOptions(const std::string& path, std::string& error);
     // The `preset KEY VALUE` lines that follow them (a recording's store, VALUE as JSON): put
     // into the store before the game starts. False when a preset line is malformed.
     static bool ApplyPresets(const std::string& path, std::string& error);
     static bool HasPresets(const std::string& path);
     ~ScriptRunner();
+
+    // Beyond these a script is broken: it would never end.
+    static constexpr double kMaxFrames = 100'000'000;
+    static constexpr double kMaxSeconds = 1'000'000;
+    static constexpr int kMaxFinger = 20;
+    static constexpr double kMaxPixel = 1'000'000;
+
+    // Called with the line of each command that changed the game's state directly (store writes,
+    // typed text) or printed it (store, menu, text), as a recording writes it, so that a recorded
+    // scripted run replays to the same output.
+    void SetStateCommandListener(std::function<void(const std::string& line)> listener) {
+        onStateCommand_ = std::move(listener);
+    }
 
     // Fills the events of the next frame. False when the run is over (see failed()).
     bool NextFrame(std::vector<InputEvent>& events);
@@ -36,6 +51,7 @@ private:
     bool runCommand(const Line& line, std::vector<InputEvent>& events);
     void fail(const Line& line, const std::string& message);
     void watchLog();
+    void notify(const std::string& line);
 
     std::vector<Line> lines_;
     size_t next_ = 0;
@@ -45,13 +61,14 @@ private:
     // expect-log
     bool expecting_ = false;
     std::string expectPattern_;
-    std::regex expectRegex_;
+    LogPattern expectRegex_;
     double expectDeadline_ = 0;
     Line expectLine_{0, ""};
     std::vector<std::string> newLines_;
     int listener_ = 0;
     bool failed_ = false, done_ = false;
     std::string failure_;
+    std::function<void(const std::string&)> onStateCommand_;
 };
 
 } // namespace engine

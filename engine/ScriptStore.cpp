@@ -1,25 +1,14 @@
 #include "engine/ScriptStore.h"
 
+#include "engine/ScriptText.h"
 #include "engine/Store.h"
 
 #include <charconv>
 #include <cstdio>
 
 namespace engine {
-namespace {
-std::string textAfterTwoWords(const std::string& line) {
-    size_t pos = 0;
-    for (int i = 0; i < 2; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
-        pos = line.find_first_of(" \t", pos);
-        if (pos == std::string::npos) return "";
-    }
-    pos = line.find_first_not_of(" \t", pos);
-    return pos == std::string::npos ? "" : line.substr(pos);
-}
-} // namespace
-
-bool RunStoreCommand(const std::string& line, const std::vector<std::string>& w, std::string& error) {
+bool RunStoreCommand(const std::string& line, const std::vector<std::string>& w, std::string& error,
+                     std::string& done) {
     const std::string& command = w[0];
     if (command == "store") {
         std::string out = "STORE " + Store::DumpJson() + "\n";
@@ -39,14 +28,21 @@ bool RunStoreCommand(const std::string& line, const std::vector<std::string>& w,
             return true;
         }
         Store::SetInt(w[1], value);
+        done = "set-int " + w[1] + " " + std::to_string(value);
         return true;
     }
-    if (command == "set-string") {
+    if (command == "set-string" || command == "set-string-json") {
         if (w.size() < 2) {
-            error = "set-string needs KEY TEXT";
+            error = command + " needs KEY TEXT";
             return true;
         }
-        Store::SetString(w[1], textAfterTwoWords(line));
+        std::optional<std::string> text = ScriptRestAfter(line, 2);
+        if (command == "set-string-json" && !(text = UnquoteText(*text))) {
+            error = "set-string-json needs KEY and a JSON string";
+            return true;
+        }
+        Store::SetString(w[1], *text);
+        done = TextCommandLine("set-string", w[1], *text);
         return true;
     }
     if (command == "delete") {
@@ -55,6 +51,7 @@ bool RunStoreCommand(const std::string& line, const std::vector<std::string>& w,
             return true;
         }
         Store::DeleteKey(w[1]);
+        done = "delete " + w[1];
         return true;
     }
     return false;

@@ -8,6 +8,25 @@ struct LocalQuad {
     PixelRect source;     // texture pixels
 };
 
+// Spreads both cross edges of a quad narrower than `minWidth` pixels to that width about their
+// middles, and lowers the alpha by the same share: the quad covers as much colour as before.
+void widenThinQuad(Vec3& bl, Vec3& br, Vec3& tr, Vec3& tl, float minWidth, Color& tint) {
+    const Vec2 bottom = br.xy() - bl.xy(), top = tr.xy() - tl.xy();
+    const float width = 0.5f * (bottom.Length() + top.Length());
+    if (!(width < minWidth)) return;
+    // edge-on or degenerate quads keep no direction to widen along
+    const Vec2 across = bottom.Length() >= top.Length() ? bottom : top;
+    const float length = across.Length();
+    if (length <= 1e-6f) return;
+    const Vec2 half = across * (0.5f * minWidth / length);
+    const Vec2 bottomMid = (bl.xy() + br.xy()) * 0.5f, topMid = (tl.xy() + tr.xy()) * 0.5f;
+    bl = {bottomMid.x - half.x, bottomMid.y - half.y, bl.z};
+    br = {bottomMid.x + half.x, bottomMid.y + half.y, br.z};
+    tl = {topMid.x - half.x, topMid.y - half.y, tl.z};
+    tr = {topMid.x + half.x, topMid.y + half.y, tr.z};
+    tint.a *= width / minWidth;
+}
+
 void drawLocalQuad(DrawContext& context, const Transform& transform, const Sprite& sprite, const LocalQuad& q,
                    const SpriteRenderer& renderer, Color tint) {
     const Mat4& world = transform.LocalToWorld();
@@ -17,6 +36,7 @@ void drawLocalQuad(DrawContext& context, const Transform& transform, const Sprit
     Vec3 br = context.WorldToPixel(world.MultiplyPointAffine({x1, y0, 0}));
     Vec3 tr = context.WorldToPixel(world.MultiplyPointAffine({x1, y1, 0}));
     Vec3 tl = context.WorldToPixel(world.MultiplyPointAffine({x0, y1, 0}));
+    if (renderer.minPixelWidth > 0) widenThinQuad(bl, br, tr, tl, renderer.minPixelWidth, tint);
     if (renderer.material.kind == Material::Kind::Gradient) {
         int tw = TextureWidth(sprite.texture), th = TextureHeight(sprite.texture);
         float u0 = tw ? q.source.x / tw : 0, u1 = tw ? (q.source.x + q.source.w) / tw : 1;

@@ -33,6 +33,10 @@ public:
     Vec2 size{1, 1};
     bool flipX = false, flipY = false;
     Material material = Material::Unlit();
+    // A sprite drawn narrower than this many pixels (its width across its x axis) is drawn this
+    // wide and as much fainter, so that thin shapes far away read as a soft line instead of
+    // breaking up into the pixels their centres happen to cover. 0: drawn as it is.
+    float minPixelWidth = 0;
 
     void Draw(DrawContext& context) override;
 };

@@ -4,7 +4,6 @@
 #include "engine/StoreFile.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -18,12 +17,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Two seconds of frames between tries at a file that could not be opened or written.
+constexpr int kFramesBetweenRetries = 120;
+// At Close the changes the file has not taken may wait this long for another process.
+constexpr int kCloseLockWaitMs = 2000;
+
 struct StoreState {
     // Null while the store lives in memory only.
     std::unique_ptr<StoreFile> file;
     // Every value, read once at Open and kept in step with the file by every write.
     StoreValues values;
+    // The file in use; empty in memory.
     std::string path;
+    // The file of this session, also while it cannot be opened; empty for a store in memory only.
+    std::string wanted;
+    // What the file has not taken yet: written before any later write goes to the file.
+    StoreChanges unwritten;
+    int framesUntilRetry = kFramesBetweenRetries;
+    // Said once a session: writes are being kept, and then that they reached the file.
+    bool saidKept = false;
+    bool sayWritten = false;
 };
 
 StoreState& state() {
@@ -63,16 +76,92 @@ bool moveAside(const fs::path& path, fs::path& aside) {
     return true;
 }
 
-void writeThrough(std::string_view key, const StoreValue& value) {
+// Opens the file into `values`; a damaged one is moved aside first. Failing, says why.
+std::unique_ptr<StoreFile> openFile(const std::string& path, StoreValues& values,
+                                    StoreFile::Failure& failure) {
+    auto file = StoreFile::Open(path, values, failure);
+    std::error_code ec;
+    // Only a bad file is moved aside: one that is busy, or on a full disk, is left alone.
+    if (!file && failure.fault == StoreFault::Damaged && fs::is_regular_file(path, ec)) {
+        fs::path aside;
+        if (moveAside(path, aside)) {
+            Log("store file unreadable (" + firstLine(failure.reason) + "), moved to " + aside.string() +
+                "; starting with an empty store");
+            file = StoreFile::Open(path, values, failure);
+        }
+    }
+    return file;
+}
+
+// Writes what the file has not taken yet; says once that it reached the file.
+bool writeUnwritten() {
     auto& store = state();
-    auto found = store.values.find(key);
-    if (found != store.values.end())
-        found->second = value;
+    if (!store.file || store.unwritten.empty()) return true;
+    const std::size_t count = store.unwritten.size();
+    if (!store.file->Apply(store.unwritten)) return false;
+    store.unwritten.Clear();
+    if (store.sayWritten) {
+        Log("store file " + store.path + " takes writes again; " + std::to_string(count) +
+            " kept changes written");
+        store.sayWritten = false;
+    }
+    return true;
+}
+
+// A write the file refused is kept; the first refusal of a session says so.
+void keep(StoreFault fault, const std::string& reason) {
+    auto& store = state();
+    store.framesUntilRetry = kFramesBetweenRetries;
+    if (store.saidKept) return;
+    store.saidKept = store.sayWritten = true;
+    if (fault == StoreFault::Busy)
+        Log("store file " + store.path + " is held by another process (" + firstLine(reason) +
+            "); keeping changes in memory and writing them once it is free");
     else
-        store.values.emplace(std::string(key), value);
-    // The running game keeps the value even when the file refuses it; the log says it is not saved.
-    if (store.file && !store.file->Put(key, value))
-        Log("store write failed for key \"" + std::string(key) + "\": " + store.file->LastError());
+        Log("store file " + store.path + " refused a write (" + firstLine(reason) +
+            "); keeping changes in memory and writing them once it can");
+}
+
+// Tries to open the file of this session again; on success the session's changes go over what
+// the file holds, in memory and in the file.
+bool reopen() {
+    auto& store = state();
+    StoreValues fileValues;
+    StoreFile::Failure failure;
+    store.file = openFile(store.wanted, fileValues, failure);
+    if (!store.file) return false;
+    store.path = store.wanted;
+    store.unwritten.ApplyTo(fileValues);
+    store.values = std::move(fileValues);
+    const std::size_t count = store.unwritten.size();
+    if (!store.file->Apply(store.unwritten)) {
+        keep(store.file->LastFault(), store.file->LastError());
+        return true;
+    }
+    store.unwritten.Clear();
+    Log("store file " + store.path + " opened; " + std::to_string(count) +
+        " changes of this session written to it");
+    store.sayWritten = false;
+    return true;
+}
+
+template <typename Write, typename Remember> void change(Write write, Remember remember) {
+    auto& store = state();
+    if (store.wanted.empty()) return;
+    // Later changes wait behind earlier ones, so the file never holds a newer value under an older one.
+    if (store.file && store.unwritten.empty()) {
+        if (write(*store.file)) return;
+        remember(store.unwritten);
+        keep(store.file->LastFault(), store.file->LastError());
+        return;
+    }
+    remember(store.unwritten);
+}
+
+void writeThrough(std::string_view key, const StoreValue& value) {
+    state().values.insert_or_assign(std::string(key), value);
+    change([&](StoreFile& file) { return file.Put(key, value); },
+           [&](StoreChanges& unwritten) { unwritten.Set(key, value); });
 }
 
 const StoreValue* find(std::string_view key) {
@@ -100,23 +189,23 @@ bool Store::Open(const std::string& path) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
     StoreFile::Failure failure;
-    store.file = StoreFile::Open(path, store.values, failure);
-    // Only a bad file is moved aside: one that is merely busy (another game holds it) is left alone.
-    if (!store.file && failure.damaged && fs::is_regular_file(file, ec)) {
-        fs::path aside;
-        if (moveAside(file, aside)) {
-            Log("store file unreadable (" + firstLine(failure.reason) + "), moved to " + aside.string() +
-                "; starting with an empty store");
-            store.file = StoreFile::Open(path, store.values, failure);
-        }
+    store.wanted = path;
+    store.file = openFile(path, store.values, failure);
+    if (store.file) {
+        store.path = path;
+        return true;
     }
-    if (!store.file) {
-        Log("store file " + path + " cannot be opened (" + firstLine(failure.reason) +
-            "); keeping the store in memory for this run");
-        return false;
-    }
-    store.path = path;
-    return true;
+    // Not damage: the file is kept as it is, and read if it can be, so that this session starts
+    // from its values and writes only its own changes back.
+    StoreFile::Failure readFailure;
+    std::string start = "starting empty";
+    if (StoreFile::ReadValues(path, store.values, readFailure))
+        start = "starting from its " + std::to_string(store.values.size()) + " values";
+    Log("store file " + path + " cannot be opened (" + firstLine(failure.reason) +
+        "); keeping the store in memory, " + start +
+        ", and writing this session's changes to it once it opens");
+    store.framesUntilRetry = kFramesBetweenRetries;
+    return false;
 }
 
 std::string Store::DefaultPath() {
@@ -153,14 +242,42 @@ void Store::OpenMemory() {
 
 void Store::Close() {
     auto& store = state();
-    if (store.file) store.file->Checkpoint();
-    store.file.reset();
-    store.values.clear();
-    store.path.clear();
+    if (!store.wanted.empty() && (!store.file || !store.unwritten.empty())) {
+        if (!store.file) reopen();
+        if (store.file) {
+            store.file->SetLockWait(kCloseLockWaitMs);
+            writeUnwritten();
+        }
+        if (!store.unwritten.empty()) {
+            const std::string reason = store.file ? store.file->LastError() : "it cannot be opened";
+            Log("store file " + store.wanted + " took no writes to the end (" + firstLine(reason) + "); " +
+                std::to_string(store.unwritten.size()) + " changes of this session are lost");
+        }
+    }
+    if (store.file) store.file->Checkpoint(false);
+    store = {};
 }
 
 void Store::Checkpoint() {
-    if (auto& file = state().file) file->Checkpoint();
+    if (auto& file = state().file) file->Checkpoint(true);
+}
+
+void Store::Service() {
+    auto& store = state();
+    if (store.wanted.empty() || (store.file && store.unwritten.empty())) return;
+    if (--store.framesUntilRetry <= 0) Retry();
+}
+
+void Store::Retry() {
+    auto& store = state();
+    store.framesUntilRetry = kFramesBetweenRetries;
+    if (store.wanted.empty()) return;
+    if (!store.file && !reopen()) return;
+    writeUnwritten();
+}
+
+std::size_t Store::UnwrittenChanges() {
+    return state().unwritten.size();
 }
 
 const std::string& Store::Path() {
@@ -209,17 +326,20 @@ bool Store::HasKey(std::string_view key) {
 
 void Store::DeleteKey(std::string_view key) {
     auto& store = state();
+    // Without the file, a key may be in it though the session never read it: the delete is kept.
     auto found = store.values.find(key);
-    if (found == store.values.end()) return;
-    store.values.erase(found);
-    if (store.file && !store.file->Remove(key))
-        Log("store delete failed for key \"" + std::string(key) + "\": " + store.file->LastError());
+    const bool held = found != store.values.end();
+    if (held) store.values.erase(found);
+    if (!held && store.file) return;
+    change([&](StoreFile& file) { return file.Remove(key); },
+           [&](StoreChanges& unwritten) { unwritten.Delete(key); });
 }
 
 void Store::DeleteAll() {
     auto& store = state();
     store.values.clear();
-    if (store.file && !store.file->RemoveAll()) Log("store delete-all failed: " + store.file->LastError());
+    change([](StoreFile& file) { return file.RemoveAll(); },
+           [](StoreChanges& unwritten) { unwritten.DeleteAll(); });
 }
 
 std::string Store::DumpJson() {

@@ -1,5 +1,7 @@
 #include "engine/StoreFile.h"
 
+#include <cctype>
+#include <cstdint>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -8,15 +10,31 @@
 namespace engine {
 namespace {
 
-// Checkpoints run on the checkpointer's thread and in Checkpoint() (pause, quit). SQLite's own
-// checkpoint on commit, which would stall the frame, is kept only as a backstop should the worker
-// fail: it starts once the log holds this many pages (about 80 MB).
-constexpr int kAutoCheckpointPages = 20000;
-// Another process holding the file (a second game) must not freeze the frame for long.
-constexpr int kBusyTimeoutMs = 200;
+// Opening reads the file and may meet another process's brief write; later writes never wait.
+constexpr int kOpenLockWaitMs = 50;
+// The worker is meant to fold the log; should it have no connection, the main one folds it once
+// the log is this long, rather than letting it grow without end.
+constexpr int kBackstopFrames = 16384;
 
 bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+StoreFault faultOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+        return StoreFault::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return StoreFault::Busy;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return StoreFault::Damaged;
+    default:
+        return StoreFault::Refused;
+    }
 }
 
 // The first column of the first row of `sql`, or empty on failure.
@@ -37,7 +55,42 @@ void bindText(sqlite3_stmt* statement, int index, std::string_view text) {
                         SQLITE_UTF8);
 }
 
-bool readValues(sqlite3* db, StoreValues& values) {
+struct Check {
+    StoreFault fault = StoreFault::None;
+    std::string reason;
+    bool missing = false; // no "store" yet: a new file
+};
+
+// The "store" of a file is the two-column table we make; a table of another shape or a view by
+// that name (SQLite's names ignore case) is something else's, and reading it would fail each start.
+Check checkSchema(sqlite3* db) {
+    Check check;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type FROM sqlite_schema WHERE name = 'store' COLLATE NOCASE", -1,
+                           &statement, nullptr) != SQLITE_OK)
+        return {faultOf(sqlite3_errcode(db)), sqlite3_errmsg(db)};
+    int rc, tables = 0, others = 0;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        auto type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        (type && std::string_view(type) == "table" ? tables : others)++;
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) return {faultOf(sqlite3_errcode(db)), sqlite3_errmsg(db)};
+    if (others > 0) return {StoreFault::Damaged, "its \"store\" is not a table of values"};
+    if (tables == 0) {
+        check.missing = true;
+        return check;
+    }
+    const std::string columns = queryText(
+        db,
+        "SELECT group_concat(lower(name) || ':' || pk, ',') FROM (SELECT * FROM pragma_table_info('store') "
+        "ORDER BY cid)");
+    if (columns.empty()) return {faultOf(sqlite3_errcode(db)), sqlite3_errmsg(db)};
+    if (columns != "key:1,value:0") return {StoreFault::Damaged, "its \"store\" table is of another shape"};
+    return check;
+}
+
+bool readAll(sqlite3* db, StoreValues& values) {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, value FROM store", -1, &statement, nullptr) != SQLITE_OK)
         return false;
@@ -72,15 +125,59 @@ bool readValues(sqlite3* db, StoreValues& values) {
     return rc == SQLITE_DONE;
 }
 
+// "file:" URI of a path, for SQLite's read-only parameters.
+std::string fileUri(const std::string& path, const char* parameters) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// Reads the values through a read-only connection opened on `uri`.
+bool readThrough(const std::string& uri, StoreValues& values, StoreFile::Failure& failure) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, kOpenLockWaitMs);
+        Check check = checkSchema(db);
+        if (check.fault != StoreFault::None)
+            failure = {check.reason, check.fault};
+        else if (!check.missing && !readAll(db, values))
+            failure = {sqlite3_errmsg(db), faultOf(sqlite3_errcode(db))};
+        else
+            ok = true;
+    } else {
+        failure = {db ? sqlite3_errmsg(db) : "out of memory",
+                   db ? faultOf(sqlite3_errcode(db)) : StoreFault::Refused};
+    }
+    sqlite3_close(db);
+    if (!ok) values.clear();
+    return ok;
+}
+
 } // namespace
 
 std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, StoreValues& values, Failure& failure) {
     std::unique_ptr<StoreFile> file(new StoreFile);
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    auto fail = [&](std::string reason, bool damaged) {
-        failure = {std::move(reason), damaged};
+    auto fail = [&](std::string reason, StoreFault fault) {
+        failure = {std::move(reason), fault};
         values.clear();
         return nullptr;
+    };
+    auto failFromDb = [&] {
+        sqlite3* db = file->db_;
+        return fail(db ? sqlite3_errmsg(db) : "out of memory",
+                    db ? faultOf(sqlite3_errcode(db)) : StoreFault::Refused);
     };
     // The store holds the session token: only its owner may read it. SQLite gives the log files
     // the main file's mode.
@@ -88,29 +185,31 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, StoreValues&
         ::fchmod(fd, 0600);
         ::close(fd);
     }
-    if (sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr) != SQLITE_OK)
-        return fail(file->LastError(), file->LastErrorIsDamage());
+    if (sqlite3_open_v2(path.c_str(), &file->db_, flags, nullptr) != SQLITE_OK) return failFromDb();
     sqlite3* db = file->db_;
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenLockWaitMs);
+    std::string quick = queryText(db, "PRAGMA quick_check");
+    if (quick.empty()) return failFromDb();
+    if (quick != "ok") {
+        // "*** in database main ***\nPage 3: ..." -> "damaged: Page 3: ..."
+        constexpr std::string_view heading = "*** in database main ***\n";
+        if (std::string_view(quick).starts_with(heading)) quick.erase(0, heading.size());
+        return fail("damaged: " + quick, StoreFault::Damaged);
+    }
+    // Both checks come before the file is changed in any way, so that a file moved aside is as
+    // it was found.
+    Check check = checkSchema(db);
+    if (check.fault != StoreFault::None) return fail(check.reason, check.fault);
     // WAL with synchronous NORMAL: a commit is a write into the log without fsync, which the
     // operating system keeps when the process dies (not across a power loss).
     std::string mode = queryText(db, "PRAGMA journal_mode=WAL");
-    if (mode.empty()) return fail(file->LastError(), file->LastErrorIsDamage());
-    if (mode != "wal") return fail("cannot use a write-ahead log (journal mode " + mode + ")", false);
-    std::string check = queryText(db, "PRAGMA quick_check");
-    if (check.empty()) return fail(file->LastError(), file->LastErrorIsDamage());
-    if (check != "ok") {
-        // "*** in database main ***\nPage 3: ..." -> "damaged: Page 3: ..."
-        constexpr std::string_view heading = "*** in database main ***\n";
-        if (std::string_view(check).starts_with(heading)) check.erase(0, heading.size());
-        return fail("damaged: " + check, true);
-    }
-    std::string pragmas =
-        "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=" + std::to_string(kAutoCheckpointPages) +
-        "; PRAGMA journal_size_limit=8388608;";
-    if (!exec(db, pragmas.c_str()) ||
-        !exec(db, "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID") ||
-        !readValues(db, values) ||
+    if (mode.empty()) return failFromDb();
+    if (mode != "wal")
+        return fail("cannot use a write-ahead log (journal mode " + mode + ")", StoreFault::Refused);
+    if (!exec(db, "PRAGMA synchronous=NORMAL") ||
+        (check.missing &&
+         !exec(db, "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) ||
+        !readAll(db, values) ||
         sqlite3_prepare_v2(db,
                            "INSERT INTO store(key, value) VALUES(?1, ?2) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
@@ -118,9 +217,27 @@ std::unique_ptr<StoreFile> StoreFile::Open(const std::string& path, StoreValues&
         sqlite3_prepare_v2(db, "DELETE FROM store WHERE key = ?1", -1, &file->remove_, nullptr) !=
             SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM store", -1, &file->removeAll_, nullptr) != SQLITE_OK)
-        return fail(file->LastError(), file->LastErrorIsDamage());
-    file->checkpointer_ = std::make_unique<StoreCheckpointer>(path);
+        return failFromDb();
+    sqlite3_busy_timeout(db, 0);
+    file->checkpointer_ = std::make_unique<StoreCheckpointer>(path, file->writeLock_);
+    // Replaces SQLite's own checkpoint on commit, which would stall the frame.
+    sqlite3_wal_hook(db, &StoreFile::onCommit, file.get());
     return file;
+}
+
+bool StoreFile::ReadValues(const std::string& path, StoreValues& values, Failure& failure) {
+    values.clear();
+    if (readThrough(fileUri(path, "mode=ro"), values, failure)) return true;
+    if (failure.fault == StoreFault::Damaged) return false;
+    // A log with writes in it must be read with the file; without one (the file was closed
+    // cleanly) the file alone holds every value, and can be read without the shared-memory index
+    // that a full disk may not have room for.
+    struct stat log {};
+    if (::stat((path + "-wal").c_str(), &log) == 0 && log.st_size > 0) return false;
+    Failure second;
+    if (readThrough(fileUri(path, "immutable=1"), values, second)) return true;
+    if (second.fault == StoreFault::Damaged) failure = second;
+    return false;
 }
 
 StoreFile::~StoreFile() {
@@ -131,15 +248,33 @@ StoreFile::~StoreFile() {
     sqlite3_close(db_);
 }
 
+int StoreFile::onCommit(void* self, sqlite3* db, const char* /*name*/, int frames) {
+    auto& file = *static_cast<StoreFile*>(self);
+    file.checkpointer_->NoteLogFrames(frames);
+    if (frames >= kBackstopFrames && !file.checkpointer_->Connected())
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+bool StoreFile::failed() {
+    lastError_ = sqlite3_errmsg(db_);
+    lastFault_ = faultOf(sqlite3_errcode(db_));
+    if (lastFault_ == StoreFault::None) lastFault_ = StoreFault::Refused;
+    return false;
+}
+
 bool StoreFile::step(sqlite3_stmt* statement) {
     int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) {
+        failed();
+        sqlite3_reset(statement);
+        return false;
+    }
     sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) return false;
-    checkpointer_->NoteWrite();
     return true;
 }
 
-bool StoreFile::Put(std::string_view key, const StoreValue& value) {
+bool StoreFile::put(std::string_view key, const StoreValue& value) {
     bindText(put_, 1, key);
     if (auto number = std::get_if<int>(&value))
         sqlite3_bind_int(put_, 2, *number);
@@ -150,37 +285,49 @@ bool StoreFile::Put(std::string_view key, const StoreValue& value) {
     return step(put_);
 }
 
-bool StoreFile::Remove(std::string_view key) {
+bool StoreFile::remove(std::string_view key) {
     bindText(remove_, 1, key);
     return step(remove_);
 }
 
+bool StoreFile::Put(std::string_view key, const StoreValue& value) {
+    std::lock_guard lock(writeLock_);
+    return put(key, value);
+}
+
+bool StoreFile::Remove(std::string_view key) {
+    std::lock_guard lock(writeLock_);
+    return remove(key);
+}
+
 bool StoreFile::RemoveAll() {
+    std::lock_guard lock(writeLock_);
     return step(removeAll_);
 }
 
-// Also truncates the log file, so that a paused or closed game leaves no large log behind.
-void StoreFile::Checkpoint() {
-    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK)
+bool StoreFile::Apply(const StoreChanges& changes) {
+    std::lock_guard lock(writeLock_);
+    if (!exec(db_, "BEGIN IMMEDIATE")) return failed();
+    bool ok = !changes.clearFirst() || step(removeAll_);
+    for (auto it = changes.keys().begin(); ok && it != changes.keys().end(); ++it)
+        ok = it->second ? put(it->first, *it->second) : remove(it->first);
+    if (ok && exec(db_, "COMMIT")) return true;
+    if (ok) failed();
+    // Keeps the first error: the rollback's own outcome says nothing new.
+    exec(db_, "ROLLBACK");
+    return false;
+}
+
+void StoreFile::SetLockWait(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
+
+// Also empties the log file, so that a paused or closed game leaves no large log behind.
+void StoreFile::Checkpoint(bool startOver) {
+    std::lock_guard lock(writeLock_);
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK &&
+        startOver)
         StoreCheckpointer::StartLogOver(db_);
-}
-
-std::string StoreFile::LastError() const {
-    return db_ ? sqlite3_errmsg(db_) : "out of memory";
-}
-
-bool StoreFile::LastErrorIsDamage() const {
-    if (!db_) return false;
-    switch (sqlite3_errcode(db_)) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_FORMAT:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace engine

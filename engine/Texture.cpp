@@ -65,4 +65,8 @@ bool TextureSmooth(TextureId texture) {
     return find(texture) ? find(texture)->smooth : true;
 }
 
+std::size_t TextureCount() {
+    return textures().size();
+}
+
 } // namespace engine

@@ -29,6 +29,8 @@ uint32_t TextureVersion(TextureId texture);
 bool TextureSmooth(TextureId texture);
 // Bytes of pixels every texture holds (for measurements).
 size_t TextureBytes();
+// Textures that exist now (for counts in tests and benchmarks).
+std::size_t TextureCount();
 // Textures destroyed since the last call, so renderers can free their copies.
 std::vector<TextureId> TakeDestroyedTextures();
 

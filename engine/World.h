@@ -19,6 +19,7 @@ public:
     // Destroys every object at once: a fresh world for tests and restarts.
     static void Reset();
     static void NotifyPause(bool paused);
+    static void NotifyFocus(bool hasFocus);
 
     static size_t ObjectCount();
     static const std::vector<Renderer*>& Renderers();

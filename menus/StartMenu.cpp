@@ -1,6 +1,9 @@
 #include "menus/StartMenu.h"
 
+#include "economy/CurrencyManager.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/LoginManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
@@ -43,11 +46,30 @@ void StartMenu::Show() {
         self.poolWidgets();
     }
     if (ui::CameraManager::CurrentCamera() != "FLOWER") ui::CameraManager::SetScreen("FLOWER");
+    economy::CurrencyManager::SlideInCoinAmount();
+    // The results of a game lead here until the garden screen is built: their element buttons go.
+    economy::CurrencyManager::SlideOutElementButtons();
     self.shouldHideCurrency_ = true;
     if (Store::GetInt("air_level") > 0) themes::AudioManager::PlayMenuAudio();
     self.buildWidgets();
     self.buildDrawers();
+    garden::GardenManager::ShowGarden();
+    garden::GardenManager::ZoomOut(0.15f);
     self.showing_ = true;
+}
+
+bool StartMenu::Leads(std::string_view menuKey) {
+    return MenuManager::HasScreen(menuKey);
+}
+
+bool StartMenu::OffersFriends() {
+    // A guest's FRIENDS leads to the sign-in screen.
+    return ShowsGuestIcons() ? Leads("LOGIN") : Leads("FRIENDS");
+}
+
+bool StartMenu::OffersBoost() {
+    // Locked, the button tells the guest how to unlock it.
+    return Leads("BOOSTS") || !shell::UnlockManager::IsUnlocked("BOOST");
 }
 
 void StartMenu::buildWidgets() {
@@ -56,26 +78,35 @@ void StartMenu::buildWidgets() {
     nameText = ui::TextManager::CreateText("nameText", {40, -40}, {600, 100},
                                            engine::TextAlignment::UpperLeft, "UL", 48, true);
     nameText->SetText(NameText());
-    // An invisible area over the flower.
-    flowerButton = ButtonManager::CreateButton("FlowerStartButton", "", 0, 0, 400, 500, "BLANK", 36, "CENTER",
-                                               UnlockManager::IsUnlocked("FLOWER"), clickFlower);
-    profileButton = ButtonManager::CreateMenuIcon("ProfileStartButton", "PROFILE", "profile_icon", "LEFT", 3,
-                                                  UnlockManager::IsUnlocked("MENU"), clickProfile);
+    // Buttons whose screen is not in the game are not offered.
+    if (Leads("FLOWER")) // an invisible area over the flower
+        flowerButton =
+            ButtonManager::CreateButton("FlowerStartButton", "", 0, 0, 400, 500, "BLANK", 36, "CENTER",
+                                        UnlockManager::IsUnlocked("FLOWER"), clickFlower);
+    if (Leads("PROFILE"))
+        profileButton = ButtonManager::CreateMenuIcon("ProfileStartButton", "PROFILE", "profile_icon", "LEFT",
+                                                      3, UnlockManager::IsUnlocked("MENU"), clickProfile);
     playButton = ButtonManager::CreateButton("PlayStartButton", "PLAY", -25, 25, 180, 180, "CIRCLE_LARGE", 40,
                                              "LR", true, clickPlay);
     ButtonManager::AddImageToButton("PlayStartButton", "gamepad_icon", 0, -25, 100, 100, "UC");
-    settingsButton = ButtonManager::CreateMenuIcon("SettingsStartButton", "SETTINGS", "gear_icon", "LEFT", 2,
-                                                   UnlockManager::IsUnlocked("MENU"), clickSettings);
-    elementsButton = ButtonManager::CreateMenuIcon("ElementsStartButton", "ELEMENTS", "elements_icon", "LEFT",
-                                                   1, UnlockManager::IsUnlocked("FLOWER"), clickElements);
-    friendsButton = ButtonManager::CreateMenuIcon("FriendsStartButton", "FRIENDS", "friends_icon", "LEFT", 0,
-                                                  UnlockManager::IsUnlocked("FRIENDS"), clickFriends);
+    if (Leads("OPTIONS"))
+        settingsButton = ButtonManager::CreateMenuIcon("SettingsStartButton", "SETTINGS", "gear_icon", "LEFT",
+                                                       2, UnlockManager::IsUnlocked("MENU"), clickSettings);
+    if (Leads("FLOWER"))
+        elementsButton =
+            ButtonManager::CreateMenuIcon("ElementsStartButton", "ELEMENTS", "elements_icon", "LEFT", 1,
+                                          UnlockManager::IsUnlocked("FLOWER"), clickElements);
+    if (OffersFriends())
+        friendsButton = ButtonManager::CreateMenuIcon("FriendsStartButton", "FRIENDS", "friends_icon", "LEFT",
+                                                      0, UnlockManager::IsUnlocked("FRIENDS"), clickFriends);
     if (ShowsGuestIcons()) {
-        registerButton = ButtonManager::CreateMenuIcon("RegisterStartButton", "REGISTER", "star_icon",
-                                                       "RIGHT", 3, true, clickRegister);
+        if (Leads("CREATE_ACCOUNT"))
+            registerButton = ButtonManager::CreateMenuIcon("RegisterStartButton", "REGISTER", "star_icon",
+                                                           "RIGHT", 3, true, clickRegister);
         loginButton = ButtonManager::CreateMenuIcon("LoginStartButton", "SIGN IN", "login_icon", "RIGHT", 2,
                                                     true, clickLogin);
     }
+    if (!OffersBoost()) return;
     boostButton = ButtonManager::CreateButton("BoostStartButton", "BOOST", -205, 55, 120, 120, "ICON", 24,
                                               "LR", UnlockManager::IsUnlocked("BOOST_BUTTON"), clickBoost);
     ButtonManager::UpdateButtonImage("BoostStartButton", "boost_icon");
@@ -94,7 +125,7 @@ void StartMenu::buildDrawers() {
     leftDrawer =
         DrawerManager::CreateDrawer("startMenuLeftDrawer", {0, 0}, 150, 620, clear, "LL", "HORIZONTAL");
     for (engine::UiButton* icon : {friendsButton, profileButton, elementsButton, settingsButton})
-        leftDrawer->AddChild(icon);
+        if (icon) leftDrawer->AddChild(icon);
     leftDrawer->Open();
     rightDrawer =
         DrawerManager::CreateDrawer("startMenuRightDrawer", {0, 0}, 150, 620, clear, "LR", "HORIZONTAL");
@@ -103,7 +134,7 @@ void StartMenu::buildDrawers() {
     rightDrawer->Open();
     bottomDrawer =
         DrawerManager::CreateDrawer("startMenuBottomDrawer", {0, 0}, 350, 250, clear, "LR", "VERTICAL");
-    bottomDrawer->AddChild(boostButton);
+    if (boostButton) bottomDrawer->AddChild(boostButton);
     bottomDrawer->AddChild(playButton);
     bottomDrawer->Open();
     topDrawer = DrawerManager::CreateDrawer("startMenuTopDrawer", {0, 0}, 200, 150, clear, "UL", "VERTICAL");
@@ -119,6 +150,10 @@ void StartMenu::Hide() {
     for (ui::Drawer* drawer : {self.leftDrawer, self.rightDrawer, self.bottomDrawer, self.topDrawer})
         if (drawer) drawer->Close();
     self.flowerButton = ui::ButtonManager::DestroyAndPool(self.flowerButton);
+    if (self.shouldHideCurrency_) {
+        economy::CurrencyManager::SlideOutCoinAmount();
+        economy::CurrencyManager::HideElementButtons();
+    }
     self.hiding_ = self.StartRoutine(self.poolAfterSlide());
 }
 
@@ -137,7 +172,9 @@ void StartMenu::poolWidgets() {
         *drawer = ui::DrawerManager::DestroyAndPool(*drawer);
 }
 
-void StartMenu::RefreshGarden() {}
+void StartMenu::RefreshGarden() {
+    garden::GardenManager::ZoomOut(0.15f);
+}
 
 void StartMenu::clickPlay() {
     puzzle::GameManager::StartNewGameFromMenu();
@@ -179,7 +216,10 @@ void StartMenu::clickLogin() {
 }
 
 void StartMenu::clickBoost() {
-    if (!shell::UnlockManager::IsUnlocked("BOOST")) return;
+    if (!shell::UnlockManager::IsUnlocked("BOOST")) {
+        economy::FloatingTextManager::SpawnMenuMessage("Register Account to Unlock");
+        return;
+    }
     instance->shouldHideCurrency_ = false;
     MenuManager::ShowMenu("BOOSTS");
 }

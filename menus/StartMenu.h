@@ -5,6 +5,7 @@
 #include "ui/Drawer.h"
 
 #include <string>
+#include <string_view>
 
 namespace menus {
 
@@ -37,6 +38,10 @@ public:
     static std::string NameText();
     // REGISTER and SIGN IN are offered to guests only.
     static bool ShowsGuestIcons();
+    // Whether showing the key shows a screen: a button is offered only then.
+    static bool Leads(std::string_view menuKey);
+    static bool OffersFriends();
+    static bool OffersBoost();
 
     static bool isShowing() { return instance && instance->showing_; }
     static bool shouldHideCurrency() { return instance->shouldHideCurrency_; }

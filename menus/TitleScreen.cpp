@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
+#include "garden/GardenManager.h"
 #include "menus/VoidTrail.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -163,6 +164,7 @@ void TitleScreen::ActivateTitleScreenAnimation() {
 void TitleScreen::tryStart() {
     HideTitleScreen();
     ui::CameraManager::ShowScreen();
+    garden::GardenManager::ZoomOut(0);
     shell::MenuManager::ShowMenu("START");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/LocalKeys.h"
 #include "online/ServerManager.h"
@@ -13,7 +14,9 @@
 #include "puzzle/HighScoreManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
+#include "themes/StoreManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
 
@@ -132,12 +135,19 @@ void LoginManager::ShowLoginScreen() {
     if (Store::GetInt("logged_in") == 1)
         self.backButton = ButtonManager::CreateButton("loginBackButton", "BACK", 25, -25, 200, 80,
                                                       "BACK_BUTTON", 24, "UL", true, clickBack);
-    self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", -110, -160, 190, 60, "SQUARE", 24,
-                                                   "CENTER", true, loginAsOnlineGuest);
-    self.forgotPasswordButton = ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25,
-                                                            310, 60, "BLANK", 24, "LR", true, forgotPassword);
-    self.createAccountButton = ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60,
-                                                           "SQUARE", 24, "CENTER", true, openNewAccountLink);
+    // GUEST shares its row with REGISTER; alone, it stands in the middle.
+    const bool offersRegister = shell::MenuManager::HasScreen("CREATE_ACCOUNT");
+    self.guestButton = ButtonManager::CreateButton("guestButton", "GUEST", offersRegister ? -110 : 0, -160,
+                                                   190, 60, "SQUARE", 24, "CENTER", true, loginAsOnlineGuest);
+    // The account forms are offered once their screens are in the game.
+    if (shell::MenuManager::HasScreen("FORGOT_PASSWORD"))
+        self.forgotPasswordButton =
+            ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25, 310, 60, "BLANK",
+                                        24, "LR", true, forgotPassword);
+    if (offersRegister)
+        self.createAccountButton =
+            ButtonManager::CreateButton("accountButton", "REGISTER", 110, -160, 190, 60, "SQUARE", 24,
+                                        "CENTER", true, openNewAccountLink);
     // A welcome text that is already up keeps what it says.
     const bool newWelcome = TextManager::GetText("welcomeText") == nullptr;
     self.welcomeTextWidget = TextManager::CreateText("welcomeText", {0, 205}, {600, 80},
@@ -199,6 +209,8 @@ void LoginManager::openNewAccountLink() {
 }
 
 void LoginManager::clickBack() {
+    // The form stands on the title's backdrop; the start menu shows the garden.
+    menus::TitleScreen::HideTitleScreen();
     shell::MenuManager::ShowMenu("START");
 }
 
@@ -290,6 +302,11 @@ void LoginManager::createNewGuestAccountCallback(const std::string& text, const 
         HandleSuccessfulLogin(text);
     } else {
         ShowLoginScreen();
+        // The form says why, in place of "Creating new guest login".
+        const std::string reason = Json::Parse(text)["error"].AsString();
+        SetWelcomeText(reason.empty()
+                           ? std::string(guestRefused)
+                           : "<size=20><color=#911>Guest login failed: " + reason + "</color></size>");
     }
 }
 
@@ -309,6 +326,7 @@ void LoginManager::LoginAsOfflineGuest() {
         themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
         themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
     }
+    garden::GardenManager::Initialize(Json());
     goToStartMenuFromLogin();
 }
 
@@ -380,7 +398,11 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
         Store::SetInt("modern_vertical_sensitivity", DefaultInt("modern_vertical_sensitivity"));
     }
 
+    themes::StoreManager::AddBuiltInItems();
     Store::SetInt("logged_in", 1);
+    garden::GardenManager::Initialize(answer["flower"]);
+    // Games kept from an ended session (or queued offline) go now that the player has a valid one.
+    if (puzzle::HighScoreManager::instance) puzzle::HighScoreManager::SubmitQueuedRecords();
     goToStartMenuFromLogin();
 }
 
@@ -395,6 +417,7 @@ void LoginManager::goToStartMenuFromLogin() {
     clearLoginInputs();
     menus::TitleScreen::ShowLoadingText();
     menus::TitleScreen::ShowLogo();
+    themes::AssetManager::UpdateToSelectedTheme();
     ClearLoginScreen();
     menus::TitleScreen::ShowLogo();
     menus::TitleScreen::ActivateTitleScreenAnimation();

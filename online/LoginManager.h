@@ -16,6 +16,7 @@ class LoginManager : public engine::Behaviour {
 public:
     static inline LoginManager* instance = nullptr;
     static constexpr std::string_view welcome = "<size=36>Welcome!</size>";
+    static constexpr std::string_view guestRefused = "Guest login failed. Try again.";
     static constexpr std::string_view updateMessage = "Elemora has been updated!\n\nPlease download the "
                                                       "latest version from the app store.\n\nThanks for your "
                                                       "support!\n\n-TAMWICK";

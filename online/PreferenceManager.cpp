@@ -1,5 +1,6 @@
 #include "online/PreferenceManager.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -50,6 +51,7 @@ void PreferenceManager::savePreferences() {
                 return;
             }
             engine::Log("Preferences saved");
+            economy::FloatingTextManager::SpawnMenuMessage("Preferences saved");
         },
         "Saved"));
 }
@@ -57,10 +59,27 @@ void PreferenceManager::savePreferences() {
 void PreferenceManager::UpdatePrefs() {
     const auto* controls = puzzle::ControlsManager::instance;
     if (!controls) return;
+    const std::string before = puzzle::ControlsManager::GetControlsString();
     const engine::Key keys[] = {controls->leftKey,     controls->rightKey,    controls->softDropKey,
                                 controls->hardDropKey, controls->rotateCWKey, controls->rotateCCWKey};
     for (std::size_t i = 0; i < puzzle::ControlsManager::kLocalKeys.size(); ++i)
         Store::SetString(puzzle::ControlsManager::kLocalKeys[i], engine::KeyName(keys[i]));
+    if (puzzle::ControlsManager::GetControlsString() != before) SaveControls();
+}
+
+void PreferenceManager::SaveControls() {
+    if (instance && Store::GetInt("user_id") != 0) instance->saveControls();
+}
+
+void PreferenceManager::saveControls() {
+    StartRoutine(ServerManager::ServerPostRequest(
+        {{"block_game_profile[controls]", puzzle::ControlsManager::GetControlsString()}},
+        "block_game_profiles",
+        [](const std::string&, const std::string& error) {
+            // The store keeps the bindings; they are sent again when they next change.
+            if (!error.empty()) engine::Log("ERROR UPDATING CONTROLS: " + error);
+        },
+        "Saved"));
 }
 
 } // namespace online

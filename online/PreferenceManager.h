@@ -18,14 +18,18 @@ public:
     static void Initialize();
     // Sends the preferences; the offline player (user id 0) never sends.
     static void SavePreferences();
-    // Writes the six current key bindings to the store by key name.
+    // Writes the six current key bindings to the store by key name; bindings that changed are sent
+    // to the server, which hands them back at the next login.
     static void UpdatePrefs();
+    // Sends the stored bindings string; the offline player never sends.
+    static void SaveControls();
 
     // {current_skin:0,mute:0,...}: member names without quotes, as the login reads it back.
     static std::string generatePreferencesString();
 
 private:
     void savePreferences();
+    void saveControls();
 };
 
 } // namespace online

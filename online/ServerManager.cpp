@@ -1,5 +1,6 @@
 #include "online/ServerManager.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -16,6 +17,15 @@ std::string FloatText(float value) {
     char buffer[32];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return error == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+// Arrival messages and failures float up above the well in the menu text colour.
+constexpr int kMessageSize = 30;
+constexpr engine::Vec2 kMessagePoint{2.5f, 12};
+
+void ShowMessage(std::string_view message) {
+    if (!message.empty())
+        economy::FloatingTextManager::SpawnFloatingMenuText(message, kMessageSize, kMessagePoint);
 }
 
 } // namespace
@@ -55,6 +65,7 @@ engine::Routine ServerManager::ServerGetRequest(std::string paramString, std::st
 engine::Routine ServerManager::exchange(bool isPost, FormFields formFields, std::string address,
                                         RequestCallback callback, std::string loadingMessage) {
     if (shell::MainManager::IsOffline()) {
+        ShowMessage(OfflineError);
         if (callback) callback("", std::string(OfflineError));
         co_return;
     }
@@ -64,8 +75,12 @@ engine::Routine ServerManager::exchange(bool isPost, FormFields formFields, std:
         isPost ? engine::Http::Post(address, formFields, headers) : engine::Http::Get(address, headers);
     co_await engine::WaitFor(request);
     engine::Log("SERVER TIME: " + FloatText(static_cast<float>(engine::Time::time() - sentAt)));
-    if (!request->Error().empty()) engine::Log("SERVER ERROR: " + request->Error());
-    (void)loadingMessage;
+    if (!request->Error().empty()) {
+        engine::Log("SERVER ERROR: " + request->Error());
+        ShowMessage("Server Error: " + request->Error());
+    } else {
+        ShowMessage(loadingMessage);
+    }
     if (callback) callback(request->Body(), request->Error());
 }
 

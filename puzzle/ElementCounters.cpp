@@ -3,8 +3,10 @@
 #include "economy/ElementTrailManager.h"
 #include "engine/Store.h"
 #include "engine/UiImage.h"
+#include "engine/UiOutline.h"
 #include "engine/UiText.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameTextColors.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "ui/ImageManager.h"
@@ -42,6 +44,24 @@ void show(engine::UiText* text, const std::string& content) {
     if (text) text->SetText(content);
 }
 
+// The element colours are bright and dark alike (fire on the grey well reads at 1:1): each icon
+// and count gets a black or white outline that stands out from its colour on any theme.
+void outline(engine::Component* widget, engine::Color color) {
+    if (!widget) return;
+    engine::GameObject& object = widget->gameObject();
+    auto* rim = object.GetComponent<engine::UiOutline>();
+    if (!rim) rim = object.AddComponent<engine::UiOutline>();
+    rim->effectColor = ReadableOutlineFor(color);
+    rim->effectDistance = {ElementCounters::outlineWidth, ElementCounters::outlineWidth};
+    rim->SetEnabled(true);
+}
+
+// Pooled widgets serve other keys later, without an outline.
+void dropOutline(engine::Component* widget) {
+    if (!widget) return;
+    if (auto* rim = widget->gameObject().GetComponent<engine::UiOutline>()) rim->SetEnabled(false);
+}
+
 } // namespace
 
 engine::Vec2 ElementCounters::GetElementCounterPosition(std::string_view elementName, float screenRatio) {
@@ -70,12 +90,14 @@ void ElementCounters::create(Counter& counter, std::string_view element) {
         counter.icon = ui::ImageManager::CreateImage(name + "IconGame", name + "_icon", position.x,
                                                      position.y, size, size, "UL");
         if (counter.icon) counter.icon->color = color;
+        outline(counter.icon, color);
     }
     if (!counter.text) {
         const engine::Vec2 at = position + textOffset;
         counter.text = ui::TextManager::CreateText(name + "CountGame", at, {100, 40},
                                                    engine::TextAlignment::UpperCenter, "UL", 24, true);
         if (counter.text) counter.text->color = color;
+        outline(counter.text, color);
     }
 }
 
@@ -88,10 +110,13 @@ void ElementCounters::createGem() {
         gem_.text = ui::TextManager::CreateText("gemCountGame", position + textOffset, {100, 40},
                                                 engine::TextAlignment::UpperCenter, "UL", 24, true);
         if (gem_.text) gem_.text->color = engine::Color::White();
+        outline(gem_.text, engine::Color::White());
     }
 }
 
 void ElementCounters::pool(Counter& counter) {
+    dropOutline(counter.icon);
+    dropOutline(counter.text);
     counter.icon = ui::ImageManager::DestroyAndPool(counter.icon);
     counter.text = ui::TextManager::DestroyAndPool(counter.text);
 }

@@ -19,6 +19,8 @@ public:
     static constexpr int wideIconSize = 40;
     static constexpr int narrowIconSize = 20;
     static constexpr float narrowRatio = 1.4f;
+    // Canvas units the outline of an icon or count reaches around it.
+    static constexpr float outlineWidth = 1.25f;
 
     // Canvas units from the upper left corner; (0, 0) for a name that is none of the six.
     static engine::Vec2 GetElementCounterPosition(std::string_view elementName, float screenRatio);

@@ -1,6 +1,7 @@
 #pragma once
 #include "puzzle/AwardType.h"
 #include "puzzle/Element.h"
+#include "puzzle/FinishedGame.h"
 #include "puzzle/WellGeometry.h"
 #include <string_view>
 
@@ -40,7 +41,8 @@ public:
     virtual void HardDropped() {}
     // The start delay has passed and the first pair falls.
     virtual void GameStarted() {}
-    virtual void GameOver(int /*score*/, int /*speed*/, int /*clears*/) {}
+    // A column overflowed: the game as it ended.
+    virtual void GameOver(const FinishedGame& /*game*/) {}
 };
 
 } // namespace puzzle

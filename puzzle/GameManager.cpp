@@ -1,12 +1,12 @@
 #include "puzzle/GameManager.h"
 
-#include "economy/Coin.h"
+#include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
-#include "economy/Gem.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "garden/GardenManager.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -17,7 +17,9 @@
 #include "puzzle/TutorialManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
+#include "themes/Theme.h"
 #include "ui/TextManager.h"
 
 namespace puzzle {
@@ -38,9 +40,9 @@ public:
     }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
     void GameStarted() override { themes::AudioManager::PlayAudio(); }
-    void GameOver(int score, int speed, int clears) override {
+    void GameOver(const FinishedGame& game) override {
         if (GameOverManager::instance) {
-            GameOverManager::DoGameOver(score, speed, clears);
+            GameOverManager::DoGameOver(game);
         } else {
             themes::AudioManager::SetGameOver(true);
         }
@@ -58,8 +60,10 @@ public:
         if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
     }
     void ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count, bool withSound) override;
-    void CoinEarned(CoinReason reason) override { economy::Coin::SpawnBy(CoinReasonName(reason)); }
-    void GemEarned() override { economy::Gem::SpawnInGame(); }
+    void CoinEarned(CoinReason reason) override {
+        economy::CurrencyManager::SpawnCoinBy(CoinReasonName(reason));
+    }
+    void GemEarned() override { economy::CurrencyManager::SpawnGem(); }
     void BlocksDestroyed() override {
         if (TutorialManager::TutorialActive()) TutorialManager::RecordBlockDestroy();
     }
@@ -107,6 +111,7 @@ void GameManager::Initialize() {
 
 void GameManager::StartNewGameFromMenu() {
     ClearBlockWell();
+    themes::AssetManager::UpdateToSelectedTheme();
     themes::AudioManager::RestartAudio();
     ControlsManager::UpdateControls();
     shell::MenuManager::ShowMenu("GAME");
@@ -132,11 +137,14 @@ void GameManager::UnpauseAndStartNewGame() {
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
-    Progress().gameType = "STANDARD";
+    themes::Theme* theme = themes::AssetManager::CurrentTheme();
+    Progress().gameType = theme ? theme->GameType() : "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    economy::CurrencyManager::HideAllCurrency();
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
     economy::EffectsManager::StartGame();
+    garden::GardenManager::HideGarden();
     UpdateScoreText();
     // The first game on a device is the tutorial (a game without its manager is a normal one).
     if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {

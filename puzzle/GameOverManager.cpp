@@ -1,5 +1,6 @@
 #include "puzzle/GameOverManager.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
@@ -28,17 +29,20 @@ bool GameOverManager::IsGameOver() {
     return instance && instance->gameOverActive;
 }
 
-void GameOverManager::DoGameOver(int score, int speed, int clears) {
+void GameOverManager::DoGameOver(const FinishedGame& game) {
     GameOverManager& self = *instance;
+    const int score = game.score, speed = game.speed, clears = game.clears;
     self.gameOverActive = true;
     BlockPairManager::DoGameOver();
     BlockControlManager::HideControlButtons();
-    self.gameDuration = GameManager::Session().Pairs().gameTime;
+    self.gameDuration = game.seconds;
     self.gameOverScore = score;
     self.gameOverSpeed = speed;
     self.boosts = ReadBoostFractions();
+    economy::CurrencyManager::UpdateMultipliers(self.boosts.air, self.boosts.fire, self.boosts.water,
+                                                self.boosts.earth);
     self.gameOverClears = clears;
-    if (HighScoreManager::instance) HighScoreManager::SubmitScores(score, speed, clears, self.gameDuration);
+    if (HighScoreManager::instance) HighScoreManager::SubmitScores(game);
 
     // A game equal to the best shows as a best: the bests compared with already count this game.
     const int bestScore = std::max(engine::Store::GetInt("high_score"), score);
@@ -52,13 +56,25 @@ void GameOverManager::DoGameOver(int score, int speed, int clears) {
     economy::EffectsManager::StopEffects();
     ui::CameraManager::FadeInScreen(kCoverFadeTime);
     ui::TextManager::FlashTextAt("Complete!", 1, {2.5f, 6}, kCompleteTextSize);
+    self.StartRoutine(self.handOverToConversion(score, speed));
+}
+
+engine::Routine GameOverManager::handOverToConversion(int score, int speed) {
+    co_await engine::WaitSeconds{kConversionDelay};
+    economy::CurrencyManager::ShowElementConversion(score, speed);
 }
 
 void GameOverManager::endGameOver() {
     // Cleared once the results are left, so the ledger's single-amount setters work between games.
     if (instance) instance->gameOverActive = false;
     GameManager::ClearScoreText();
-    shell::MenuManager::ShowMenu("FLOWER");
+    economy::CurrencyManager::SlideOutCoinAmount();
+    shell::MenuManager::ShowMenu(AfterResultsMenu());
+}
+
+std::string_view GameOverManager::AfterResultsMenu() {
+    // The garden, or the start menu while the garden is not in the game.
+    return shell::MenuManager::HasScreen("FLOWER") ? "FLOWER" : "START";
 }
 
 } // namespace puzzle

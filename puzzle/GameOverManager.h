@@ -1,8 +1,10 @@
 #pragma once
 #include "engine/Behaviour.h"
+#include "puzzle/FinishedGame.h"
 #include "puzzle/GameResults.h"
 
 #include <string>
+#include <string_view>
 
 namespace puzzle {
 
@@ -14,12 +16,15 @@ public:
     static constexpr float kConversionDelay = 1;
     static constexpr float kCoverFadeTime = 1;
     static constexpr int kCompleteTextSize = 60;
+    // Where the results lead once the conversion is over.
+    static std::string_view AfterResultsMenu();
 
     void Awake() override;
     void OnDestroy() override;
 
     // Called once per game by the well when a column overflows.
-    static void DoGameOver(int score, int speed, int clears);
+    static void DoGameOver(const FinishedGame& game);
+    static void DoGameOver(int score, int speed, int clears) { DoGameOver(GameOf(score, speed, clears)); }
     // The player leaves the results for the garden.
     static void endGameOver();
     static bool IsGameOver();
@@ -30,9 +35,12 @@ public:
     bool gameOverActive = false;
     // Taken when the game ended, for the conversion that follows.
     BoostFractions boosts;
-    float gameDuration = 0;
+    double gameDuration = 0;
     // The results as last written to the score text.
     std::string resultsText;
+
+private:
+    engine::Routine handOverToConversion(int score, int speed);
 };
 
 } // namespace puzzle

@@ -91,12 +91,27 @@ void GameSession::CheckForGameOver() {
     }
 }
 
+FinishedGame GameSession::Finished() const {
+    FinishedGame game;
+    game.score = progress_.score;
+    game.speed = progress_.speed;
+    game.clears = progress_.clears;
+    game.difficulty = progress_.difficulty;
+    game.seconds = pairs_.playClock.Seconds();
+    const Element order[] = {Element::Water, Element::Earth, Element::Air, Element::Fire, Element::Void};
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        game.earned[i] = progress_.Earned(order[i]);
+        game.destroyed[i] = progress_.Destroyed(order[i]);
+    }
+    return game;
+}
+
 void GameSession::doGameOver() {
     if (gameOver_) return;
     // No further pair falls, whoever shows the results.
     pairs_.DoGameOver();
     gameOver_ = true;
-    events_.get().GameOver(progress_.score, progress_.speed, progress_.clears);
+    events_.get().GameOver(Finished());
 }
 
 } // namespace puzzle

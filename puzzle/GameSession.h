@@ -40,6 +40,8 @@ public:
     void SetPaused(bool paused) { isPaused_ = paused; }
 
     bool IsGameOver() const { return gameOver_; }
+    // The game as it stands: its numbers and its playing time.
+    FinishedGame Finished() const;
     bool IsPaused() const { return isPaused_; }
 
     BlockPool& Pool() { return pool_; }

@@ -1,8 +1,10 @@
 #include "puzzle/HighScoreManager.h"
 
 #include "common/GameRecord.h"
+#include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/GardenManager.h"
 #include "online/ServerManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
@@ -47,15 +49,6 @@ common::RecordTime LocalNow() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::string JoinRecords(const std::vector<std::string>& records) {
-    std::string joined;
-    for (const auto& record : records) {
-        if (!joined.empty()) joined += ',';
-        joined += record;
-    }
-    return joined;
-}
-
 std::string ListText(const Json& entries, const std::string& title, const std::string& dots, bool formatted,
                      int highlighted, const std::string& highlight, int rank) {
     std::string text = "<size=36>" + title + "</size>\n\n";
@@ -95,16 +88,16 @@ void HighScoreManager::LogCombo(int comboCount, bool isClear) {
     AddTo(instance->comboLog_, (isClear ? "c_" : "") + std::to_string(comboCount), 1);
 }
 
-void HighScoreManager::SubmitScores(int score, int speed, int clears, float time) {
+void HighScoreManager::SubmitScores(FinishedGame game) {
     HighScoreManager& self = *instance;
-    self.endScore_ = score;
-    self.endSpeed_ = speed;
-    self.endClears_ = clears;
-    self.endTime_ = static_cast<int>(std::floor(time));
-    Store::SetInt("high_score", std::max(Store::GetInt("high_score"), score));
-    Store::SetInt("high_speed", std::max(Store::GetInt("high_speed"), speed));
+    self.endScore_ = game.score;
+    self.endSpeed_ = game.speed;
+    self.endClears_ = game.clears;
+    self.endTime_ = static_cast<int>(std::floor(game.seconds));
+    Store::SetInt("high_score", std::max(Store::GetInt("high_score"), game.score));
+    Store::SetInt("high_speed", std::max(Store::GetInt("high_speed"), game.speed));
     // Without an account nothing is recorded and the logs carry on into the next game.
-    if (Store::GetInt("user_id") != 0) self.submitStoredHighScores();
+    if (Store::GetInt("user_id") != 0) self.submitStoredHighScores(std::move(game));
 }
 
 std::string HighScoreManager::PointsLogText(const std::array<int, levelSlots>& pointsPerLevel,
@@ -135,91 +128,104 @@ std::string HighScoreManager::ComboText(const std::array<int, 5>& destroyed, con
     return text + "}";
 }
 
-std::string HighScoreManager::writeRecord(const std::string& logString,
-                                          const std::string& comboString) const {
-    common::GameRecord record;
-    record.userId = Store::GetInt("user_id");
-    record.score = endScore_;
-    record.speed = endSpeed_;
-    record.clears = endClears_;
-    record.time = endTime_;
-    if (GameManager::instance) {
-        const GameProgress& progress = GameManager::Progress();
-        record.difficulty = progress.difficulty;
-        record.water = progress.Earned(Element::Water);
-        record.earth = progress.Earned(Element::Earth);
-        record.air = progress.Earned(Element::Air);
-        record.fire = progress.Earned(Element::Fire);
-        record.voidAmount = progress.Earned(Element::Void);
-    }
-    record.version = Store::GetString("score_version");
-    record.pointsLog = logString;
-    record.combos = comboString;
-    record.controls = Store::GetString("mobile_control");
-    record.platform = Store::GetString("platform");
-    record.itemId = Store::GetInt("current_skin");
-    record.playedAt = LocalNow();
-    return common::WriteRecord(record, common::ScoreHash(Store::GetString("token"), record));
-}
-
-void HighScoreManager::submitStoredHighScores() {
-    const std::string logString = PointsLogText(pointsPerLevel_, pointsLog_, endSpeed_);
+void HighScoreManager::submitStoredHighScores(FinishedGame game) {
+    game.pointsLog = PointsLogText(pointsPerLevel_, pointsLog_, endSpeed_);
     pointsPerLevel_ = {};
     pointsLog_.clear();
-    std::array<int, 5> destroyed{};
-    if (GameManager::instance) {
-        const GameProgress& progress = GameManager::Progress();
-        destroyed = {progress.Destroyed(Element::Water), progress.Destroyed(Element::Earth),
-                     progress.Destroyed(Element::Air), progress.Destroyed(Element::Fire),
-                     progress.Destroyed(Element::Void)};
-    }
-    const std::string comboString = ComboText(destroyed, comboLog_);
+    game.combos = ComboText(game.destroyed, comboLog_);
     comboLog_.clear();
+    game.settings = RecordSettings::FromStore();
 
     // The record is in the store before anything is sent: a killed game loses nothing.
     std::vector<std::string> queued = SplitRecords(Store::GetString(queueKey));
-    queued.push_back(writeRecord(logString, comboString));
-    Store::SetString(queueKey, JoinRecords(queued));
+    queued.push_back(WriteGameRecord(game, Store::GetString("token"), LocalNow()));
+    Store::SetString(queueKey, RecordQueue::Join(queued));
 
     if (shell::MainManager::IsOffline()) {
         updateHighScoreText();
         return;
     }
+    SubmitQueuedRecords();
+}
+
+void HighScoreManager::SubmitQueuedRecords() {
+    if (!instance || shell::MainManager::IsOffline() || Store::GetInt("user_id") == 0) return;
+    // A submission under way takes the new record in its next batch.
+    if (instance->draining_) return;
+    instance->tried_.clear();
+    instance->sendNextBatch();
+}
+
+void HighScoreManager::sendNextBatch() {
+    RecordQueue::Batch batch =
+        RecordQueue::NextBatch(SplitRecords(Store::GetString(queueKey)), Store::GetInt("user_id"),
+                               Store::GetString("token"), tried_);
+    if (batch.otherAccounts > 0)
+        engine::Log("Keeping " + std::to_string(batch.otherAccounts) +
+                    " game record(s) of another account until it signs in again");
+    if (batch.signedAgain > 0)
+        engine::Log("Sending " + std::to_string(batch.signedAgain) +
+                    " game record(s) played in an ended session, signed for this one");
+    if (batch.unreadable > 0)
+        engine::Log("Keeping " + std::to_string(batch.unreadable) + " unreadable game record(s) unsent");
+    draining_ = !batch.sent.empty();
+    if (!draining_) return;
+    tried_.insert(batch.queued.begin(), batch.queued.end());
     online::FormFields form = {{"method", "mass"},
-                               {"block_game_records", "[" + JoinRecords(queued) + "]"},
+                               {"block_game_records", "[" + RecordQueue::Join(batch.sent) + "]"},
                                {"version", Store::GetString("score_version")}};
     StartRoutine(online::ServerManager::ServerPostRequest(
         std::move(form), "block_game_records",
-        [this, queued](const std::string& text, const std::string& error) {
-            submitScoresCallback(queued, text, error);
+        [this, batch = std::move(batch)](const std::string& text, const std::string& error) {
+            submitScoresCallback(batch, text, error);
         },
         "Saved"));
 }
 
-void HighScoreManager::submitScoresCallback(const std::vector<std::string>& sent, const std::string& text,
+void HighScoreManager::submitScoresCallback(const RecordQueue::Batch& batch, const std::string& text,
                                             const std::string& error) {
-    // An answer that is not the expected object cannot tell whether the records arrived: they stay
+    draining_ = false;
+    // An answer that does not say which records the server has cannot let any go: they stay
     // queued (the server counts a record sent twice only once).
     const Json answer = error.empty() ? Json::Parse(text) : Json();
-    if (!error.empty() || !answer.IsObject()) {
+    const auto settled = answer.IsObject() ? RecordQueue::Settled(answer, batch.sent.size()) : std::nullopt;
+    if (!error.empty() || !settled) {
         engine::Log("ERROR SUBMITTING SCORE: " +
                     (error.empty() ? std::string("the server's answer is unreadable") : error));
+        ui::TextManager::FlashText("Error: Score submission failed", 1);
         return;
     }
-    // Only the records that were sent leave the queue; those written since stay.
-    std::vector<std::string> queued = SplitRecords(Store::GetString(queueKey));
-    for (const auto& record : sent)
-        if (auto found = std::find(queued.begin(), queued.end(), record); found != queued.end())
-            queued.erase(found);
-    Store::SetString(queueKey, JoinRecords(queued));
+    // Only the records the server has leave the queue; those refused and those written since stay.
+    std::vector<std::string> stored;
+    for (std::size_t i = 0; i < settled->size(); ++i)
+        if ((*settled)[i]) stored.push_back(batch.queued[i]);
+    const std::size_t refused = batch.queued.size() - stored.size();
+    if (refused > 0)
+        engine::Log("The server refused " + std::to_string(refused) + " game record(s); they stay queued");
+    Store::SetString(
+        queueKey, RecordQueue::Join(RecordQueue::Without(SplitRecords(Store::GetString(queueKey)), stored)));
+    readSubmissionAnswer(answer);
+    // On to the next batch, until every queued record was tried once.
+    sendNextBatch();
+}
 
+void HighScoreManager::readSubmissionAnswer(const Json& answer) {
     Store::SetInt("high_score_index", answer["player_score_index"].AsInt());
     Store::SetInt("high_speed_index", answer["player_speed_index"].AsInt());
     Store::SetInt("high_score", answer["player_high_score"]["score"].AsInt());
     Store::SetInt("high_speed", answer["player_high_score"]["speed"].AsInt());
+    garden::GardenManager::SetFlowerVars(Json::Parse(answer["block_game_profile"]["flower"].AsString()));
+    garden::GardenManager::ZoomOut(0);
     playerHighScores_ = answer["player_high_scores"]["score"];
     playerHighSpeeds_ = answer["player_high_scores"]["speed"];
     updateHighScoreText();
+    const Json profile = answer["block_game_profile"];
+    if (profile.IsObject()) {
+        economy::CurrencyManager::ProcessServerCurrencyAmount(
+            profile["coins"].AsInt(), profile["gems"].AsInt(), profile["earth"].AsInt(),
+            profile["water"].AsInt(), profile["fire"].AsInt(), profile["air"].AsInt(),
+            profile["void"].AsInt());
+    }
 }
 
 void HighScoreManager::SetHighScores(const Json& userHighScore, const Json& /*allHighScores*/,
@@ -280,6 +286,7 @@ void HighScoreManager::Show(bool isEndOfGame) {
         self.StopRoutine(self.hiding_);
         self.poolDrawer();
     }
+    economy::CurrencyManager::HideAllCurrency();
     ui::CameraManager::SetScreen("BLANK");
     ui::CameraManager::ShowScreen();
     self.closeButton_ =
@@ -325,29 +332,6 @@ void HighScoreManager::clickBack() {
 
 void HighScoreManager::clickBackToProfile() {
     shell::MenuManager::ShowMenu("PROFILE");
-}
-
-std::vector<std::string> HighScoreManager::SplitRecords(std::string_view queue) {
-    std::vector<std::string> records;
-    int depth = 0;
-    bool inString = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < queue.size(); ++i) {
-        const char c = queue[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = depth > 0;
-        } else if (c == '{') {
-            if (depth++ == 0) start = i;
-        } else if (c == '}' && depth > 0) {
-            if (--depth == 0) records.emplace_back(queue.substr(start, i - start + 1));
-        }
-    }
-    return records;
 }
 
 } // namespace puzzle

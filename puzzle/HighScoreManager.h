@@ -3,9 +3,12 @@
 #include "engine/Json.h"
 #include "engine/UiButton.h"
 #include "engine/UiText.h"
+#include "puzzle/FinishedGame.h"
+#include "puzzle/RecordQueue.h"
 #include "ui/Drawer.h"
 
 #include <array>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,7 +34,13 @@ public:
 
     static void LogPoints(int amount, int speed, std::string_view type);
     static void LogCombo(int comboCount, bool isClear);
-    static void SubmitScores(int score, int speed, int clears, float time);
+    // The game that ended: its bests are kept and, with an account, its record is queued and sent.
+    static void SubmitScores(FinishedGame game);
+    static void SubmitScores(int score, int speed, int clears, double seconds) {
+        SubmitScores(GameOf(score, speed, clears, seconds));
+    }
+    // Sends the queued records of the signed-in player, in batches until none is left to try.
+    static void SubmitQueuedRecords();
     static void SetHighScores(const engine::Json& userHighScore, const engine::Json& allHighScores,
                               const engine::Json& allHighSpeeds, const engine::Json& userHighScores,
                               const engine::Json& userHighSpeeds);
@@ -55,7 +64,7 @@ public:
                                       int rank);
     // The queued records (JSON objects joined by ","), one text each; anything between or around
     // whole objects is dropped.
-    static std::vector<std::string> SplitRecords(std::string_view queue);
+    static std::vector<std::string> SplitRecords(std::string_view queue) { return RecordQueue::Split(queue); }
 
     // What the screen and the tests read.
     static int endScore() { return instance->endScore_; }
@@ -69,13 +78,14 @@ public:
     static bool isShowing() { return instance && instance->highScoreText_; }
 
 private:
-    void submitStoredHighScores();
-    void submitScoresCallback(const std::vector<std::string>& sent, const std::string& text,
+    void submitStoredHighScores(FinishedGame game);
+    void sendNextBatch();
+    void submitScoresCallback(const RecordQueue::Batch& batch, const std::string& text,
                               const std::string& error);
+    void readSubmissionAnswer(const engine::Json& answer);
     void updateHighScoreText();
     engine::Routine poolAfterSlide();
     void poolDrawer();
-    std::string writeRecord(const std::string& logString, const std::string& comboString) const;
 
     int endScore_ = 0, endSpeed_ = 1, endClears_ = 0, endTime_ = 0;
     std::array<int, levelSlots> pointsPerLevel_{};
@@ -89,6 +99,9 @@ private:
     engine::UiButton* closeButton_ = nullptr;
     ui::Drawer* leftDrawer_ = nullptr;
     engine::RoutineId hiding_;
+    // The submission under way: the records already tried in it, each at most once.
+    bool draining_ = false;
+    std::set<std::string> tried_;
 };
 
 } // namespace puzzle

@@ -78,7 +78,7 @@ bool PairFlow::Update(float dt, bool paused) {
     if (isStarting) {
         if (startCountdown <= 0) {
             isStarting = false;
-            gameTime = 0;
+            playClock.Reset();
             isActive = true;
             gameOver = false;
             session_.Events().GameStarted();
@@ -95,7 +95,7 @@ bool PairFlow::Update(float dt, bool paused) {
         // When nothing clears, the next pair spawns within this call.
         session_.CheckForDestroyBlocks(1);
     }
-    gameTime += dt;
+    playClock.Tick(dt);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "puzzle/Element.h"
+#include "puzzle/PlayClock.h"
 #include "puzzle/WellBlock.h"
 
 namespace puzzle {
@@ -37,7 +38,8 @@ public:
     bool queueDiamond = false;
     bool isStarting = false;
     float startCountdown = 0;
-    float gameTime = 0;
+    // The playing time, from the first pair on.
+    PlayClock playClock;
     // The pair fall rate in world units per second, shared by every block; set at each spawn.
     float fallSpeed = 0.5f;
 

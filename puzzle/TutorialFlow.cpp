@@ -22,6 +22,8 @@ float number(const std::string& text) {
 void TutorialFlow::Start() {
     tutorialIndex = 0;
     tutorialActive = true;
+    pairHeld = false;
+    instructionLandings = stage_.PairsLanded();
     isTyping = isFading = isPaused = isWaitingForInput = isWaitingForEvent = isPulsing = false;
     startLine();
 }
@@ -47,6 +49,9 @@ void TutorialFlow::startTyping(const std::string& text, bool waitAfter) {
     shouldWait = waitAfter;
     currentTypeTime = 0;
     isTyping = true;
+    instructionPairX = stage_.FirstPairBlockX();
+    instructionOrientation = stage_.PairOrientation();
+    instructionLandings = stage_.PairsLanded();
 }
 
 void TutorialFlow::awaitEvent(const char* event, float value) {
@@ -91,10 +96,13 @@ void TutorialFlow::startLine() {
     } else if (type == "WAIT_FOR_BLOCK_HEIGHT" && two) {
         awaitEvent(kPairHeight, number(arg));
     } else if (type == "WAIT_FOR_BLOCK_MOVE" && one) {
-        awaitEvent(kPairMove, stage_.FirstPairBlockX());
+        awaitEvent(kPairMove, instructionPairX);
     } else if (type == "WAIT_FOR_BLOCK_ROTATE" && one) {
-        awaitEvent(kPairRotate, static_cast<float>(stage_.PairOrientation()));
+        awaitEvent(kPairRotate, static_cast<float>(instructionOrientation));
     } else if (type == "WAIT_FOR_BREAK_CLEAR_AT_HEIGHT" && two) {
+        // From here the game runs freely: no pair stays held in the air.
+        if (pairHeld) stage_.ReleasePair();
+        pairHeld = false;
         awaitEvent(kBreakClearHeight, number(arg));
     } else if (type == "SHOW_CONTROLS" && two) {
         stage_.ShowControls(arg);
@@ -161,8 +169,14 @@ void TutorialFlow::stepInputWait() {
 void TutorialFlow::stepEventWait() {
     if (!isWaitingForEvent) return;
     if (waitEvent == kPairHeight) {
-        if (!stage_.PairReachedHeight(waitEventValue)) return;
-        stage_.HoldPair();
+        // The instruction's pair landed (a drop while it typed): that counts, and the next pair,
+        // which the lesson never spoke of, falls freely.
+        const bool landed = stage_.PairsLanded() > instructionLandings;
+        if (!landed && !stage_.PairReachedHeight(waitEventValue)) return;
+        if (!landed) {
+            stage_.HoldPair();
+            pairHeld = true;
+        }
         isWaitingForEvent = false;
         nextLine();
     } else if (waitEvent == kPairMove) {

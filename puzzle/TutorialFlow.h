@@ -47,6 +47,12 @@ public:
     bool isPulsing = false;
     std::string spriteToPulse;
     double pulseStartTime = 0;
+    // The pair as it was when the current instruction began to type: what the player does while
+    // it types counts for the lesson that follows.
+    float instructionPairX = 0;
+    int instructionOrientation = 0;
+    int instructionLandings = 0;
+    bool pairHeld = false;
 
 private:
     void startLine();

@@ -1,7 +1,6 @@
 #include "puzzle/TutorialManager.h"
 
-#include "economy/Coin.h"
-#include "economy/Gem.h"
+#include "economy/CurrencyManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -14,6 +13,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
+#include "puzzle/Scoring.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/TextManager.h"
@@ -140,11 +140,11 @@ void TutorialManager::SetGamePaused(bool paused) {
 
 void TutorialManager::SpawnCoins() {
     for (const char* reason : {"SCORE", "SCORE", "SPEED", "SPEED"})
-        economy::Coin::SpawnBy(reason);
+        economy::CurrencyManager::SpawnCoinBy(reason);
 }
 
 void TutorialManager::SpawnGem() {
-    economy::Gem::SpawnInGame();
+    economy::CurrencyManager::SpawnGem();
 }
 
 bool TutorialManager::PairReachedHeight(float y) {
@@ -159,6 +159,14 @@ bool TutorialManager::PairReachedHeight(float y) {
 
 void TutorialManager::HoldPair() {
     GameManager::Session().Pairs().fallSpeed = 0;
+}
+
+void TutorialManager::ReleasePair() {
+    GameManager::Session().Pairs().fallSpeed = PairFallRate(GameManager::speed());
+}
+
+int TutorialManager::PairsLanded() {
+    return GameManager::Progress().numBlocksDropped;
 }
 
 float TutorialManager::FirstPairBlockX() {

@@ -54,6 +54,8 @@ private:
     void SpawnGem() override;
     bool PairReachedHeight(float y) override;
     void HoldPair() override;
+    void ReleasePair() override;
+    int PairsLanded() override;
     float FirstPairBlockX() override;
     int PairOrientation() override;
     int MaxBlockHeight() override;

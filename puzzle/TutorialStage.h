@@ -36,6 +36,10 @@ public:
     virtual bool PairReachedHeight(float y) = 0;
     // The pair stops falling by itself until the next pair spawns.
     virtual void HoldPair() = 0;
+    // A held pair falls by itself again.
+    virtual void ReleasePair() = 0;
+    // Pairs landed since the game began: a lesson's pair that lands is replaced by the next.
+    virtual int PairsLanded() = 0;
     virtual float FirstPairBlockX() = 0;
     virtual int PairOrientation() = 0;
     virtual int MaxBlockHeight() = 0;

@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <pthread.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -21,6 +24,11 @@ void PrintUsage() {
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
            "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
+           "                      [--grace-seconds N] [--max-connections N] [--max-connections-per-address "
+           "N]\n"
+           "                      [--body-memory-mb N] [--reset-mails-per-minute N] [--db-timeout-seconds "
+           "N]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -54,6 +62,9 @@ int main(int argc, char** argv) {
     std::string clockFile;
     bool benchBare = false;
     int workersGiven = -1;
+    int graceSeconds = 10;
+    int databaseTimeout = 10;
+    server::ApiOptions options;
     try {
         for (int i = 1; i < argc; ++i) {
             std::string option = argv[i];
@@ -89,6 +100,24 @@ int main(int argc, char** argv) {
                 publicUrl = value;
             else if (option == "--clock-file")
                 clockFile = value;
+            else if (option == "--db-timeout-seconds")
+                databaseTimeout = ParseCount(option, value, 1, 3600);
+            else if (option == "--grace-seconds")
+                graceSeconds = ParseCount(option, value, 0, 3600);
+            else if (option == "--max-connections")
+                http.maxConnections = ParseCount(option, value, 1, 1000000);
+            else if (option == "--body-memory-mb")
+                http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--max-connections-per-address")
+                http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
+            else if (option == "--reset-mails-per-minute")
+                options.resetMailsPerMinute = ParseCount(option, value, 0, 1000000);
+            else if (option == "--hash-slots")
+                options.hashSlots = ParseCount(option, value, 1, 64);
+            else if (option == "--hash-queue")
+                options.hashQueue = ParseCount(option, value, 0, 1024);
+            else if (option == "--hashes-per-minute")
+                options.hashesPerMinute = ParseCount(option, value, 0, 1000000);
             else
                 throw std::invalid_argument("unknown option " + option);
         }
@@ -106,30 +135,43 @@ int main(int argc, char** argv) {
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP); // taken and ignored: a closed terminal must not end the server
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
         server::InitialiseSecrets();
+        umask(077); // the database, its log and the outbox's mails are the operator's alone
         std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
+        std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a write fail (503), not the process end
         if (database.empty()) {
             std::filesystem::create_directories(DataFolder());
             database = "sqlite:" + DataFolder() + "/server.db";
         }
         if (outbox.empty()) outbox = DataFolder() + "/outbox";
         const bool postgres = database.rfind("sqlite:", 0) != 0;
+        // every connection is a descriptor: use what the system allows and keep room for the database
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+            if (files.rlim_cur < files.rlim_max) {
+                files.rlim_cur = files.rlim_max;
+                setrlimit(RLIMIT_NOFILE, &files);
+                getrlimit(RLIMIT_NOFILE, &files);
+            }
+            const auto room =
+                static_cast<long long>(files.rlim_cur) - 64 - 2 * std::max(http.workerThreads, 16);
+            http.maxConnections =
+                static_cast<int>(std::max<long long>(16, std::min<long long>(http.maxConnections, room)));
+        }
         // Requests run on workers, so password hashing never stalls a socket. On SQLite, requests
         // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
         // PostgreSQL workers wait on round trips and fsyncs, so there are more.
         http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 8;
-        auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
+        auto db =
+            server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads), databaseTimeout);
         server::MigrateSchema(*db);
 
-        server::ApiOptions options;
         options.outbox = outbox;
         const bool tls = !http.tlsCertificate.empty();
-        options.publicUrl = !publicUrl.empty() ? publicUrl
-                                               : std::string(tls ? "https://" : "http://") + http.bind + ":" +
-                                                     std::to_string(http.port);
         if (!clockFile.empty()) {
             // for tests of the garden: the current time (unix seconds) is read from a file
             options.clock = [clockFile] {
@@ -138,7 +180,7 @@ int main(int argc, char** argv) {
                 return now;
             };
         }
-        server::Api api(*db, options);
+        std::unique_ptr<server::Api> api; // made once the port is bound: the reset links name it
 
         if (benchBare)
             db->transact([](server::Transaction& tx) {
@@ -159,8 +201,13 @@ int main(int argc, char** argv) {
                 });
                 return server::HttpResponse{200, bareAnswer};
             }
-            return api.handle(request);
+            return api->handle(request);
         });
+        // the real port, also with --port 0
+        options.publicUrl = !publicUrl.empty() ? publicUrl
+                                               : std::string(tls ? "https://" : "http://") + http.bind + ":" +
+                                                     std::to_string(httpServer.port());
+        api = std::make_unique<server::Api>(*db, options);
         if (!portFile.empty()) {
             std::ofstream(portFile + ".tmp") << httpServer.port() << "\n";
             std::filesystem::rename(portFile + ".tmp", portFile);
@@ -170,8 +217,11 @@ int main(int argc, char** argv) {
                   << " I/O threads, " << http.workerThreads << " workers)" << std::endl;
         std::thread stopper([&] {
             int received = 0;
-            sigwait(&signals, &received);
-            httpServer.stop();
+            do
+                sigwait(&signals, &received);
+            while (received == SIGHUP);
+            // stop accepting, answer what is in flight (for at most the grace period), then stop
+            httpServer.shutdown(graceSeconds);
         });
         httpServer.run();
         pthread_kill(stopper.native_handle(), SIGTERM);

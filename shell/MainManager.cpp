@@ -7,12 +7,15 @@
 #include "engine/Store.h"
 #include "shell/PlatformVariables.h"
 #include "shell/StartupOrder.h"
+#include "shell/ToolkitHookSetup.h"
+#include "themes/StoreManager.h"
 
 namespace shell {
 
 void MainManager::Awake() {
     instance = this;
     SetPlatformVariables();
+    InstallGameToolkitHooks();
     AttachCoreManagers(gameObject());
     chooseHostname();
     engine::Store::SetInt("logged_in", 0);
@@ -29,10 +32,10 @@ void MainManager::OnDestroy() {
 }
 
 void MainManager::SetPlatformVariables() {
-    PanelSize = {33, 15, 1};
     const PlatformVariables vars =
         PlatformVariablesFor(BuildKindFromName(engine::Device::Platform()), engine::Device::Model(),
                              engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
+    PanelSize = {vars.panelWidth, 15, 1};
     ScreenRatio = vars.screenRatio;
     isIpad = vars.isIpad;
     // An unknown platform leaves the name as it was.
@@ -58,11 +61,15 @@ bool MainManager::IsOffline() {
 void MainManager::LogOut() {
     const std::string guestName = engine::Store::GetString("guest_name");
     const std::string guestToken = engine::Store::GetString("guest_token");
+    // Games not yet sent stay: each goes when its player signs in again.
+    const std::string unsentRecords = engine::Store::GetString("offline_high_score_data");
     engine::Store::DeleteAll();
     engine::Store::SetString("guest_name", guestName);
     engine::Store::SetString("guest_token", guestToken);
+    if (!unsentRecords.empty()) engine::Store::SetString("offline_high_score_data", unsentRecords);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);
+    themes::StoreManager::ResetStore();
 }
 
 void MainManager::initializeEventSystem() {

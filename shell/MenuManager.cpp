@@ -1,11 +1,22 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
+#include "menus/AchievementsMenu.h"
+#include "menus/CreditsMenu.h"
+#include "menus/OptionsMenu.h"
+#include "menus/ProfileMenu.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
+#include "puzzle/AdvancedControlsMenu.h"
+#include "puzzle/ControlsMenu.h"
+#include "puzzle/DifficultyMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/SwipeMarkerManager.h"
+#include "themes/AudioMenu.h"
+#include "themes/PauseMenu.h"
+#include "themes/StoreMenu.h"
 
 namespace shell {
 namespace {
@@ -19,12 +30,14 @@ void MenuManager::Awake() {
     instance = this;
     router() = MenuRouter{Routes()};
     engine::RunnerHooks::Get().menu = [] { return GetCurrentMenu(); };
+    engine::RunnerHooks::Get().showMenu = [](const std::string& key) { ShowMenu(key); };
 }
 
 void MenuManager::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     engine::RunnerHooks::Get().menu = nullptr;
+    engine::RunnerHooks::Get().showMenu = nullptr;
 }
 
 void MenuManager::Initialize() {
@@ -38,6 +51,17 @@ void MenuManager::Initialize() {
     root.AddComponent<puzzle::SwipeMarkerManager>();
     root.AddComponent<menus::StartMenu>();
     root.AddComponent<puzzle::GameMenu>();
+    root.AddComponent<themes::StoreMenu>();
+    root.AddComponent<menus::ProfileMenu>();
+    root.AddComponent<puzzle::ControlsMenu>();
+    root.AddComponent<themes::AudioMenu>();
+    root.AddComponent<puzzle::AdvancedControlsMenu>();
+    root.AddComponent<themes::PauseMenu>();
+    root.AddComponent<economy::BoostMenu>();
+    root.AddComponent<menus::OptionsMenu>();
+    root.AddComponent<puzzle::DifficultyMenu>();
+    root.AddComponent<menus::CreditsMenu>();
+    root.AddComponent<menus::AchievementsMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
 }
@@ -56,6 +80,9 @@ const std::string& MenuManager::GetCurrentMenu() {
 }
 bool MenuManager::IsOnFlowerScreen() {
     return router().IsOnFlowerScreen();
+}
+bool MenuManager::HasScreen(std::string_view menuKey) {
+    return router().HasScreen(menuKey);
 }
 
 } // namespace shell

@@ -20,6 +20,9 @@ public:
     static void HideActiveMenu();
     static const std::string& GetCurrentMenu();
     static bool IsOnFlowerScreen();
+    // Whether the key has a screen in the game; a button that leads to a key without one is not
+    // offered.
+    static bool HasScreen(std::string_view menuKey);
 
     // Every menu key in the order the router tests them, with the screens that are in the game.
     static std::span<const MenuRoute> Routes();

@@ -1,5 +1,7 @@
 #include "shell/MenuRouter.h"
 
+#include "engine/Log.h"
+
 #include <array>
 
 namespace shell {
@@ -22,6 +24,11 @@ const MenuRoute* MenuRouter::Find(std::string_view menuKey) const {
     return nullptr;
 }
 
+bool MenuRouter::HasScreen(std::string_view menuKey) const {
+    const MenuRoute* route = Find(menuKey);
+    return route && route->show;
+}
+
 void MenuRouter::setMenu(std::string_view menuKey, bool shouldShow) {
     if (shouldShow) {
         HideActiveMenu();
@@ -29,6 +36,10 @@ void MenuRouter::setMenu(std::string_view menuKey, bool shouldShow) {
         currentActiveMenu_.assign(menuKey.data(), menuKey.size());
     }
     const MenuRoute* route = Find(menuKey);
+    if (shouldShow && !(route && route->show)) {
+        engine::Log("No screen for menu key " + currentActiveMenu_);
+        return;
+    }
     if (!route) return;
     void (*operation)() = shouldShow ? route->show : route->hide;
     if (operation) operation();

@@ -14,7 +14,8 @@ struct MenuRoute {
 };
 
 // Switches screens by menu key: showing a screen first hides the one showing. Keys are exact,
-// case-sensitive strings, looked up in table order.
+// case-sensitive strings, looked up in table order. Asking to show a key that has no screen logs
+// one line, so a button that leads nowhere is found at once.
 class MenuRouter {
 public:
     explicit MenuRouter(std::span<const MenuRoute> routes) : routes_(routes) {}
@@ -28,6 +29,8 @@ public:
     bool IsOnFlowerScreen() const;
     // The route for key, or nullptr when the key is unknown.
     const MenuRoute* Find(std::string_view menuKey) const;
+    // Whether showing the key shows a screen: buttons that lead to a key without one stay hidden.
+    bool HasScreen(std::string_view menuKey) const;
 
 private:
     void setMenu(std::string_view menuKey, bool shouldShow);

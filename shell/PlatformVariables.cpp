@@ -44,10 +44,18 @@ float ScreenRatioFor(int screenWidth, int screenHeight) {
     return std::min(static_cast<float>(screenWidth) / static_cast<float>(screenHeight), kWidest);
 }
 
+float PanelWidthFor(int screenWidth, int screenHeight) {
+    constexpr float kPanelWidth = 33, kPanelHeight = 15, kMargin = 1;
+    if (screenHeight <= 0) return kPanelWidth;
+    const float viewWidth = kPanelHeight * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    return std::max(kPanelWidth, viewWidth + kMargin);
+}
+
 PlatformVariables PlatformVariablesFor(BuildKind build, std::string_view deviceModel, int screenWidth,
                                        int screenHeight) {
     PlatformVariables vars;
     vars.screenRatio = ScreenRatioFor(screenWidth, screenHeight);
+    vars.panelWidth = PanelWidthFor(screenWidth, screenHeight);
     vars.isIpad = deviceModel.find("iPad") != std::string_view::npos;
     switch (build) {
     case BuildKind::IPhone:

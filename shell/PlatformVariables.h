@@ -26,9 +26,13 @@ BuildKind NativeBuildKind();
 
 // Screen width ÷ height, capped at 16:9.
 float ScreenRatioFor(int screenWidth, int screenHeight);
+// The full-screen panels are 15 units high, as high as the game view, and 33 wide, which covers
+// screens up to 2.2:1; a wider screen widens them (plus a margin) so no bare background shows.
+float PanelWidthFor(int screenWidth, int screenHeight);
 
 struct PlatformVariables {
     float screenRatio = 0;
+    float panelWidth = 33;
     bool isIpad = false;
     std::string currentPlatform; // empty: left unset
     bool isLocal = true;

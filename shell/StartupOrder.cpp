@@ -1,9 +1,11 @@
 #include "shell/StartupOrder.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
+#include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
@@ -18,7 +20,9 @@
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
+#include "themes/StoreManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
@@ -50,9 +54,13 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<online::PreferenceManager>();
     root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<puzzle::GameOverManager>();
+    root.AddComponent<economy::CurrencyManager>();
+    root.AddComponent<themes::StoreManager>();
+    root.AddComponent<themes::AssetManager>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
+    root.AddComponent<garden::GardenManager>();
     root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
 }
@@ -74,6 +82,7 @@ void InitializeManagers() {
     menus::TitleScreen::Initialize();
     economy::FloatingTextManager::Initialize();
     online::PreferenceManager::Initialize();
+    economy::CurrencyManager::Initialize();
     MenuManager::Initialize();
     online::LoginManager::tryUserPreload();
     online::ServerManager::Initialize();

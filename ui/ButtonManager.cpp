@@ -4,12 +4,12 @@
 #include "engine/Resources.h"
 #include "engine/UiFactory.h"
 #include "engine/UiOutline.h"
-#include "themes/AudioManager.h"
 #include "ui/ButtonStyle.h"
 #include "ui/ImageManager.h"
 #include "ui/KeyedPool.h"
 #include "ui/MeterManager.h"
 #include "ui/TextManager.h"
+#include "ui/ToolkitHooks.h"
 #include "ui/WidgetBox.h"
 
 #include <string>
@@ -293,7 +293,7 @@ engine::UiText* ButtonManager::GetButtonText(std::string_view name) {
 }
 
 void ButtonManager::playButtonSound() {
-    themes::AudioManager::PlayBlockSound("BUTTON");
+    PlayClickSound();
 }
 
 std::size_t ButtonManager::ButtonCount() {

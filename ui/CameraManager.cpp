@@ -3,8 +3,8 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
-#include "shell/MainManager.h"
 #include "ui/Anchor.h"
+#include "ui/ToolkitHooks.h"
 
 #include <cmath>
 
@@ -46,7 +46,7 @@ void CameraManager::Awake() {
     effects_ = {};
     screen_ = GameObject::Create("Screen", &mainCamera_->transform());
     screen_->transform().SetLocalPosition({0, 0, 2});
-    screen_->transform().SetLocalScale(shell::MainManager::PanelSize);
+    screen_->transform().SetLocalScale(PanelSize());
     screenRenderer_ = screen_->AddComponent<SpriteRenderer>();
     screenRenderer_->sprite = Resources::LoadSprite("Sprites/blank_tile");
     screenRenderer_->material = Resources::LoadMaterial("Materials/UnlitMaterial");
@@ -93,7 +93,7 @@ void CameraManager::SetScreen(std::string_view screenType) {
         HideScreen();
     } else {
         switchToMainCam();
-        instance->screen_->transform().SetLocalScale(shell::MainManager::PanelSize);
+        instance->screen_->transform().SetLocalScale(PanelSize());
         const float alpha = instance->screenRenderer_->color.a;
         instance->screenColor_ = {0, 0, 0, 1};
         instance->screenRenderer_->color = instance->screenColor_.WithAlpha(alpha);

@@ -1,11 +1,11 @@
 #include "ui/TextManager.h"
 
-#include "economy/FloatingTextManager.h"
 #include "engine/Camera.h"
 #include "engine/Resources.h"
 #include "engine/UiFactory.h"
 #include "engine/UiImage.h"
 #include "ui/KeyedPool.h"
+#include "ui/ToolkitHooks.h"
 #include "ui/WidgetBox.h"
 #include "ui/WidgetLookup.h"
 
@@ -269,15 +269,15 @@ std::size_t TextManager::PooledTextCount() {
 }
 
 void TextManager::FlashText(std::string_view textString, float /*flashTime*/) {
-    economy::FloatingTextManager::SpawnFloatingText(textString, 30, {2.5f, 5});
+    FlashGameText(textString, 30, {2.5f, 5});
 }
 
 void TextManager::FlashTextAt(std::string_view textString, float /*flashTime*/, Vec2 position, int size) {
-    economy::FloatingTextManager::SpawnFloatingMenuText(textString, size, position);
+    FlashMenuText(textString, size, position);
 }
 
 void TextManager::SpawnFloatingPointsText(int amount, Vec2 position) {
-    economy::FloatingTextManager::SpawnFloatingPointsText(amount, position);
+    FloatPoints(amount, position);
 }
 
 } // namespace ui

@@ -164,10 +164,73 @@ void MeshRenderer::Draw(DrawContext& context) {
         }
         clipAndEmit(context, a, b, c);
     }
+    if (featherSilhouette && !indices_.empty()) emitSilhouetteFeather();
     if (!indices_.empty())
         context.DrawTriangles(texture ? texture : effects::WhiteTexture(), vertices_.data(),
                               static_cast<int>(vertices_.size()), indices_.data(),
                               static_cast<int>(indices_.size()));
+}
+
+// The outline of a convex shape is the convex hull of its drawn corners: a fading strip is laid
+// outside each hull edge, its inner side in the corners' colours and its outer side clear.
+void MeshRenderer::emitSilhouetteFeather() {
+    constexpr float FeatherPixels = 1.25f;
+    const int count = static_cast<int>(vertices_.size());
+    hull_.clear();
+    for (int i = 0; i < count; ++i)
+        hull_.push_back(i);
+    std::sort(hull_.begin(), hull_.end(), [&](int a, int b) {
+        const Vec2 p = vertices_[a].position, q = vertices_[b].position;
+        return p.x != q.x ? p.x < q.x : p.y < q.y;
+    });
+    auto cross = [&](int o, int a, int b) {
+        const Vec2 po = vertices_[o].position, pa = vertices_[a].position, pb = vertices_[b].position;
+        return (pa.x - po.x) * (pb.y - po.y) - (pa.y - po.y) * (pb.x - po.x);
+    };
+    // Andrew's monotone chain, in place: lower hull then upper hull.
+    const int sorted = static_cast<int>(hull_.size());
+    std::vector<int>& chain = indices_; // appended after the mesh's own indices, then cut back
+    const size_t start = chain.size();
+    for (int pass = 0; pass < 2; ++pass) {
+        const size_t passStart = chain.size();
+        for (int k = 0; k < sorted; ++k) {
+            const int i = hull_[pass == 0 ? k : sorted - 1 - k];
+            while (chain.size() >= passStart + 2 && cross(chain[chain.size() - 2], chain.back(), i) <= 0)
+                chain.pop_back();
+            chain.push_back(i);
+        }
+        chain.pop_back(); // each pass ends where the other begins
+    }
+    hull_.assign(chain.begin() + static_cast<std::ptrdiff_t>(start), chain.end());
+    chain.resize(start);
+    const int n = static_cast<int>(hull_.size());
+    if (n < 3) return;
+    // Outward normals at the corners: the mean of the two edges' (the chain runs counter-clockwise
+    // in a y-down frame, so outward is to the right of each edge).
+    rimNormals_.assign(static_cast<size_t>(n), Vec2{});
+    for (int e = 0; e < n; ++e) {
+        const Vec2 a = vertices_[hull_[e]].position, b = vertices_[hull_[(e + 1) % n]].position;
+        const Vec2 d = b - a;
+        const float length = d.Length();
+        if (length <= 1e-6f) continue;
+        const Vec2 out{d.y / length, -d.x / length};
+        rimNormals_[e] += out;
+        rimNormals_[(e + 1) % n] += out;
+    }
+    for (Vec2& normal : rimNormals_) {
+        const float length = normal.Length();
+        normal = length > 1e-6f ? normal * (FeatherPixels / length) : Vec2{};
+    }
+    for (int e = 0; e < n; ++e) {
+        const int f = (e + 1) % n;
+        const Vertex a = vertices_[hull_[e]], b = vertices_[hull_[f]];
+        const int base = static_cast<int>(vertices_.size());
+        vertices_.push_back(a);
+        vertices_.push_back(b);
+        vertices_.push_back({b.position + rimNormals_[f], b.color.WithAlpha(0), b.uv});
+        vertices_.push_back({a.position + rimNormals_[e], a.color.WithAlpha(0), a.uv});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
 }
 
 void MeshRenderer::setClipPlanes(const Camera* camera, const DrawContext& context) {

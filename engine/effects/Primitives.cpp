@@ -1,5 +1,6 @@
 #include "engine/Mesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -79,6 +80,10 @@ GameObject* withMesh(std::string name, Transform* parent, std::shared_ptr<Mesh> 
 std::shared_ptr<Mesh> Primitives::SphereMesh() {
     static const auto sphere = std::make_shared<Mesh>(buildSphere(SphereSegments, SphereRings));
     return sphere;
+}
+
+Mesh Primitives::BuildSphereMesh(int segments, int rings) {
+    return buildSphere(std::max(3, segments), std::max(2, rings));
 }
 
 std::shared_ptr<Mesh> Primitives::CubeMesh() {

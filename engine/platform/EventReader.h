@@ -16,6 +16,8 @@ public:
     Result Poll(std::vector<InputEvent>& out);
     bool pauseChanged() const { return pauseChanged_; }
     bool paused() const { return paused_; }
+    bool focusChanged() const { return focusChanged_; }
+    bool focused() const { return focused_; }
     // The window's picture was lost or resized since the last poll: the next frame must be shown
     // even if nothing in it changed.
     bool exposed() const { return exposed_; }
@@ -24,6 +26,7 @@ private:
     int fingerIndex(long long sdlFinger, bool create);
     std::unordered_map<long long, int> fingers_;
     bool pauseChanged_ = false, paused_ = false, exposed_ = false;
+    bool focusChanged_ = false, focused_ = true;
 };
 
 } // namespace engine::platform

@@ -1,6 +1,7 @@
 #include "server/accounts/AccountRules.h"
 #include "server/accounts/LoginThrottle.h"
 #include "server/accounts/Secrets.h"
+#include "server/accounts/SessionRules.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
@@ -16,11 +17,18 @@ namespace {
 
 constexpr std::size_t maxFieldLength = 256;
 constexpr std::int64_t resetLifetimeSeconds = 60 * 60;
+constexpr std::int64_t maxOpenResets = 3; // unexpired links per account
 
 std::string NewSession(Transaction& tx, std::int64_t userId, std::int64_t now) {
     std::string token = NewToken();
-    tx.query("INSERT INTO sessions (token_hash, user_id, created_at) VALUES ($1, $2, $3)",
+    tx.query("INSERT INTO sessions (token_hash, user_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
              {TokenDigest(token), userId, now});
+    // ended sessions go, and beyond the cap the least recently used
+    tx.query(
+        "DELETE FROM sessions WHERE user_id = $1 AND (last_used_at <= $2 OR token_hash NOT IN"
+        " (SELECT token_hash FROM sessions WHERE user_id = $1 ORDER BY last_used_at DESC, created_at DESC,"
+        " token_hash LIMIT $3))",
+        {userId, now - SessionRules::lifetimeSeconds, SessionRules::perAccount});
     return token;
 }
 
@@ -66,42 +74,53 @@ void RefuseTakenEntries(Transaction& tx, const AccountEntries& entries, std::int
         throw ApiError(409, "This e-mail address already belongs to an account.");
 }
 
-json SignIn(Call& call, Database& db, int buildVersion) {
+// A stored hash to check unknown names against, so that a sign-in takes as long whether or not the
+// name exists.
+const std::string& DecoyHash() {
+    static const std::string hash = HashPassword(NewToken());
+    return hash;
+}
+
+json ResumeSession(Call& call, Database& db, const std::string& nameKey, int buildVersion) {
+    // the token of the header must belong to the named account; a valid token is never throttled
+    // (the check is the token itself), and a refusal counts against the address only
+    const std::string& address = call.request.remoteAddress;
+    json answer;
+    bool refused = false;
+    RunTransaction(
+        db, call, false,
+        [&](Transaction& tx) {
+            refused = !call.player || FoldCase(call.player->name) != nameKey;
+            if (!refused) {
+                answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
+                return;
+            }
+            if (LoginThrottle::addressBlocked(tx, address, call.now))
+                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+        },
+        true);
+    if (refused) {
+        RunTransaction(db, call, false,
+                       [&](Transaction& tx) { LoginThrottle::recordAddressFailure(tx, address, call.now); });
+        throw ApiError(401, "Your session has ended; please sign in again.");
+    }
+    return answer;
+}
+
+json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     const std::string name = RequireText(call, "user[name]", maxFieldLength);
     const std::string nameKey = FoldCase(name);
     const std::string& address = call.request.remoteAddress;
     const std::string* password = call.form.find("user[password]");
-
-    if (!password) {
-        // resuming a session: the token of the header must belong to the named account; a success
-        // only reads, a refusal is counted in a transaction of its own
-        json answer;
-        bool refused = false;
-        RunTransaction(
-            db, call, false,
-            [&](Transaction& tx) {
-                if (LoginThrottle::blocked(tx, nameKey, address, call.now))
-                    throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
-                refused = !call.player || FoldCase(call.player->name) != nameKey;
-                if (!refused)
-                    answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
-            },
-            true);
-        if (refused) {
-            RunTransaction(db, call, false, [&](Transaction& tx) {
-                LoginThrottle::recordFailure(tx, nameKey, address, call.now);
-            });
-            throw ApiError(401, "Your session has ended; please sign in again.");
-        }
-        return answer;
-    }
+    if (!password) return ResumeSession(call, db, nameKey, buildVersion);
 
     if (password->size() > 128) throw ApiError(422, "The field user[password] is too long.");
     std::optional<std::int64_t> userId;
-    std::string storedHash;
+    std::string storedHash = DecoyHash();
+    // the guess takes its place in the counts before the hash is checked, in one statement per key
     RunTransaction(db, call, false, [&](Transaction& tx) {
-        if (LoginThrottle::blocked(tx, nameKey, address, call.now))
+        if (!LoginThrottle::reserve(tx, nameKey, address, call.now))
             throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
         if (auto row = tx.queryOne("SELECT id, password_hash FROM users WHERE name_key = $1", {nameKey});
             row && !row->isNull(1)) {
@@ -109,17 +128,22 @@ json SignIn(Call& call, Database& db, int buildVersion) {
             storedHash = row->text(1);
         }
     });
-    // the slow hash runs outside any transaction
-    const bool valid = userId && VerifyPassword(*password, storedHash);
+    // the slow hash runs outside any transaction; an unknown name is checked against the decoy
+    bool valid = false;
+    try {
+        api.hash(call, [&] { valid = VerifyPassword(*password, storedHash) && userId.has_value(); });
+    } catch (const ApiError&) {
+        // refused before the hash was checked: the guess was not made
+        RunTransaction(db, call, false,
+                       [&](Transaction& tx) { LoginThrottle::release(tx, nameKey, address); });
+        throw;
+    }
+    if (!valid) throw ApiError(401, "Invalid name or password.");
     json answer;
     RunTransaction(db, call, false, [&](Transaction& tx) {
-        if (!valid) {
-            LoginThrottle::recordFailure(tx, nameKey, address, call.now);
-            return;
-        }
+        LoginThrottle::release(tx, nameKey, address);
         answer = AnswerFor(tx, *userId, NewSession(tx, *userId, call.now), call.now, buildVersion);
     });
-    if (!valid) throw ApiError(401, "Invalid name or password.");
     return answer;
 }
 
@@ -140,10 +164,14 @@ json CreateGuest(Call& call, Database& db, int buildVersion) {
     return answer;
 }
 
-json CreateAccount(Call& call, Database& db, int buildVersion) {
+json CreateAccount(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
-    const std::string hash = HashPassword(entries.password);
+    // a taken name or address is refused before the slow hash
+    RunTransaction(
+        db, call, false, [&](Transaction& tx) { RefuseTakenEntries(tx, entries, 0); }, true);
+    std::string hash;
+    api.hash(call, [&] { hash = HashPassword(entries.password); });
     json answer;
     RunTransaction(db, call, false, [&](Transaction& tx) {
         RefuseTakenEntries(tx, entries, 0);
@@ -159,10 +187,19 @@ json CreateAccount(Call& call, Database& db, int buildVersion) {
     return answer;
 }
 
-json UpdateGuest(Call& call, Database& db, int buildVersion) {
+json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
-    const std::string hash = HashPassword(entries.password);
+    // the token, the account's state and taken entries are checked before the slow hash
+    RunTransaction(
+        db, call, true,
+        [&](Transaction& tx) {
+            if (!call.player->guest) throw ApiError(409, "This account is already registered.");
+            RefuseTakenEntries(tx, entries, call.player->id);
+        },
+        true);
+    std::string hash;
+    api.hash(call, [&] { hash = HashPassword(entries.password); });
     json answer;
     RunTransaction(db, call, true, [&](Transaction& tx) {
         if (!call.player->guest) throw ApiError(409, "This account is already registered.");
@@ -199,34 +236,68 @@ void WriteResetMail(const std::string& outbox, const std::string& to, const std:
 
 void Api::addAccountRoutes() {
     const int build = options_.buildVersion;
-    addRaw("POST", "sessions", [build](Call& call, Database& db) { return SignIn(call, db, build); });
-    addRaw("POST", "users", [build](Call& call, Database& db) {
+    addRaw("POST", "sessions",
+           [this, build](Call& call, Database& db) { return SignIn(call, db, *this, build); });
+    add("POST", "sessions/sign_out", true, [](Call& call, Transaction& tx) {
+        // ends this session only; the account's other devices stay signed in
+        tx.query("DELETE FROM sessions WHERE token_hash = $1", {TokenDigest(call.player->token)});
+        call.player->lastUsed = call.now; // nothing left to keep alive
+        return json{{"message", "You are signed out."}};
+    });
+    addRaw("POST", "users", [this, build](Call& call, Database& db) {
         const std::string method = call.form.text("method");
         if (method == "CREATE_GUEST") return CreateGuest(call, db, build);
-        if (method == "CREATE_ACCOUNT") return CreateAccount(call, db, build);
-        if (method == "UPDATE_GUEST") return UpdateGuest(call, db, build);
+        if (method == "CREATE_ACCOUNT") return CreateAccount(call, db, *this, build);
+        if (method == "UPDATE_GUEST") return UpdateGuest(call, db, *this, build);
         throw ApiError(422, "The field method must be CREATE_GUEST, CREATE_ACCOUNT or UPDATE_GUEST.");
     });
-    add("POST", "password_resets", false, [this](Call& call, Transaction& tx) {
+    addRaw("POST", "password_resets", [this](Call& call, Database& db) {
         const std::string email = RequireText(call, "password_reset[email]", maxFieldLength);
         if (auto refusal = CheckEmail(email)) throw ApiError(422, *refusal);
-        if (auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)})) {
-            std::string token = NewToken();
+        int wait = 0;
+        if (!resetRate_->take(call.request.remoteAddress, call.now * 1000, wait))
+            throw ApiError(429, "Too many requests from your address; please wait a minute.", wait);
+        std::optional<std::string> name;
+        std::string token;
+        RunTransaction(db, call, false, [&](Transaction& tx) {
+            name.reset();
+            auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
+            if (!user) return;
+            // a few links at a time per account: more requests send nothing (and answer the same)
+            auto open =
+                tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
+                            {user->int64(0), call.now});
+            if (open && open->int64(0) >= maxOpenResets) return;
+            token = NewToken();
             tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
                      {TokenDigest(token), user->int64(0), call.now + resetLifetimeSeconds});
-            WriteResetMail(options_.outbox, email, user->text(1),
+            name = user->text(1);
+        });
+        // written once the link is committed, never inside a transaction that may run again
+        if (name)
+            WriteResetMail(options_.outbox, email, *name,
                            options_.publicUrl + "/password_reset?token=" + token, call.now);
-        }
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });
-    addRaw("POST", "password_resets/complete", [](Call& call, Database& db) {
+    addRaw("POST", "password_resets/complete", [this](Call& call, Database& db) {
         const std::string token = RequireText(call, "password_reset[token]", 128);
         const std::string password = call.form.text("password_reset[password]");
         const std::string* confirmation = call.form.find("password_reset[password_confirmation]");
         if (auto refusal = CheckPassword(password, confirmation ? *confirmation : password, ""))
             throw ApiError(422, *refusal);
-        const std::string hash = HashPassword(password);
+        // an unknown or expired link is refused before the slow hash
+        RunTransaction(
+            db, call, false,
+            [&](Transaction& tx) {
+                auto reset = tx.queryOne("SELECT expires_at FROM password_resets WHERE token_hash = $1",
+                                         {TokenDigest(token)});
+                if (!reset || reset->int64(0) < call.now)
+                    throw ApiError(422, "This reset link has expired; please ask for a new one.");
+            },
+            true);
+        std::string hash;
+        this->hash(call, [&] { hash = HashPassword(password); });
         RunTransaction(db, call, false, [&](Transaction& tx) {
             auto reset = tx.queryOne("SELECT user_id, expires_at FROM password_resets WHERE token_hash = $1",
                                      {TokenDigest(token)});

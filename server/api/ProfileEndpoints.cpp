@@ -45,7 +45,7 @@ void Api::addProfileRoutes() {
             profile->preferences = std::move(preferences);
         }
         SaveProfile(tx, *profile);
-        return json{{"controls", profile->controls}, {"preferences", profile->preferences}};
+        return json{{"controls", profile->ControlsOrDefault()}, {"preferences", profile->preferences}};
     });
 
     addReader("GET", "block_game_high_scores", [](Call& call, Transaction& tx) {

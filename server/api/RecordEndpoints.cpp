@@ -1,8 +1,12 @@
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
+#include "server/profile/RankTree.h"
 #include "server/records/RecordParser.h"
+#include "server/records/RecordPlausibility.h"
 #include "server/records/Rewards.h"
+
+#include <iostream>
 
 namespace server {
 
@@ -48,6 +52,13 @@ void CountGame(Profile& p, const ParsedRecord& parsed) {
 
 bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed, std::int64_t now) {
     const auto& r = parsed.record;
+    // The same game signed again for a newer session (the game re-signs records kept from an ended
+    // one) carries another check value: the account, local time and numbers still name it.
+    if (tx.queryOne("SELECT 1 FROM game_records WHERE user_id = $1 AND played_at = $2 AND score = $3 AND "
+                    "speed = $4 AND clears = $5 AND play_time = $6",
+                    {userId, parsed.playedAt, std::int64_t{r.score}, std::int64_t{r.speed},
+                     std::int64_t{r.clears}, std::int64_t{r.time}}))
+        return false;
     auto inserted = tx.queryOne(
         "INSERT INTO game_records (user_id, played_at, score_hash, score, speed, clears, difficulty, "
         "play_time,"
@@ -78,6 +89,36 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
     return inserted.has_value();
 }
 
+// Whether the player already has `maxGamesPerMinute` games with a local time in this record's minute.
+bool MinuteFull(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed) {
+    const std::string minute = parsed.playedAt.substr(0, 16);
+    auto row = tx.queryOne("SELECT COUNT(*) FROM game_records WHERE user_id = $1 AND played_at >= $2"
+                           " AND played_at <= $3",
+                           {userId, minute + ":00", minute + ":59"});
+    return row && row->int64(0) >= maxGamesPerMinute;
+}
+
+bool AlreadyStored(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed) {
+    return tx
+        .queryOne("SELECT 1 FROM game_records WHERE user_id = $1 AND played_at = $2 AND score_hash = $3",
+                  {userId, parsed.playedAt, std::int64_t{parsed.scoreHash}})
+        .has_value();
+}
+
+// Records that could not have been played are refused one by one and reported once per submission.
+struct Suspicion {
+    int records = 0;
+    std::string reason;
+    void add(std::string why) {
+        if (records++ == 0) reason = std::move(why);
+    }
+    void report(const std::optional<Player>& player) const {
+        if (records == 0 || !player) return;
+        std::cerr << "elemora-server: suspicious records from player " << player->id << ": " << records
+                  << " refused (first: " << reason << ")\n";
+    }
+};
+
 } // namespace
 
 void Api::addRecordRoutes() {
@@ -93,19 +134,33 @@ void Api::addRecordRoutes() {
         int counted = 0;
         int refused = 0;
         Ranks ranks;
+        Suspicion suspicion;
+        struct ReportOnce {
+            const Suspicion& suspicion;
+            const Call& call;
+            ~ReportOnce() { suspicion.report(call.player); }
+        } reportOnce{suspicion, call};
+        // What became of each record, in the order sent: "accepted", "duplicate" or "refused".
+        std::vector<std::string> statuses;
         RunTransaction(db, call, true, [&](Transaction& tx) {
+            suspicion = Suspicion{};
             if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
             if (call.form.has("version")) RequireText(call, "version", 32);
             if (!text) throw ApiError(422, "The field block_game_records is missing.");
             if (!batch) throw ApiError(400, error);
             counted = 0;
             refused = batch->refused;
+            statuses.assign(batch->size, "refused");
             std::vector<const ParsedRecord*> own;
             for (const auto& parsed : batch->accepted) {
-                if (parsed.record.userId == call.player->id)
-                    own.push_back(&parsed);
-                else
+                if (parsed.record.userId != call.player->id) {
                     ++refused;
+                } else if (auto reason = ImplausibleRecord(parsed, call.now)) {
+                    ++refused;
+                    suspicion.add(*reason);
+                } else {
+                    own.push_back(&parsed);
+                }
             }
             if (own.empty() && refused > 0)
                 throw ApiError(422, "The game records failed their check and were not stored.");
@@ -113,16 +168,34 @@ void Api::addRecordRoutes() {
             auto loaded = LoadProfile(tx, call.player->id, true, false);
             if (!loaded) throw DatabaseError("account without profile");
             profile = std::move(*loaded);
+            const std::int64_t scoreBefore = profile.highScore;
+            const std::int64_t speedBefore = profile.highSpeed;
+            int minuteRefusals = 0;
             for (const ParsedRecord* parsed : own) {
-                if (!StoreRecord(tx, call.player->id, *parsed, call.now))
-                    continue; // sent before, when its answer was lost
+                if (!AlreadyStored(tx, call.player->id, *parsed) &&
+                    MinuteFull(tx, call.player->id, *parsed)) {
+                    ++refused;
+                    ++minuteRefusals;
+                    suspicion.add("too many games in one minute");
+                    continue;
+                }
+                if (!StoreRecord(tx, call.player->id, *parsed, call.now)) {
+                    statuses[parsed->position] = "duplicate"; // sent before, when its answer was lost
+                    continue;
+                }
+                statuses[parsed->position] = "accepted";
                 CountGame(profile, *parsed);
                 ++counted;
             }
+            if (minuteRefusals == static_cast<int>(own.size()) && refused > 0)
+                throw ApiError(422, "The game records failed their check and were not stored.");
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
             SaveProfile(tx, profile, false);
-            ranks = RanksOf(tx, profile.highScore, profile.highSpeed);
+            RankTree::move(tx, RankTree::score, scoreBefore, profile.highScore);
+            RankTree::move(tx, RankTree::speed, speedBefore, profile.highSpeed);
         });
+        // the ranks are read after the commit, beside the writer, not inside its transaction
+        db.read([&](Transaction& tx) { ranks = RanksOf(tx, profile.highScore, profile.highSpeed); });
 
         // the flower as it stands now, decoded and grown outside the transaction (not stored)
         profile.garden = GardenFromJson(profile.gardenText);
@@ -145,6 +218,7 @@ void Api::addRecordRoutes() {
             {"duplicate_records",
              static_cast<int>(batch->accepted.size()) - (refused - batch->refused) - counted},
             {"refused_records", refused},
+            {"record_statuses", statuses},
         };
     });
 }

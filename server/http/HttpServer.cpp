@@ -1,5 +1,7 @@
 #include "server/http/HttpServer.h"
 
+#include "server/http/AccessLog.h"
+
 #include <optional>
 #include <utility>
 
@@ -11,8 +13,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace server {
@@ -32,32 +38,126 @@ std::string ErrorBody(std::string_view message) {
     return std::string("{\"error\":\"") + std::string(message) + "\"}";
 }
 
+// What all connections share: the requests in flight (for a graceful stop), the open connections
+// per address, and the memory request bodies may take together.
+struct ServerState {
+    ServerState(int maxConnections_, int maxPerAddress_, std::size_t bodyMemory_)
+        : maxConnections(maxConnections_), maxPerAddress(maxPerAddress_), bodyMemory(bodyMemory_) {}
+
+    bool openConnection(const std::string& address) {
+        std::lock_guard lock(mutex);
+        int& mine = perAddress[address];
+        if (connections >= maxConnections || mine >= maxPerAddress) {
+            if (mine == 0) perAddress.erase(address);
+            return false;
+        }
+        ++connections;
+        ++mine;
+        return true;
+    }
+    void closeConnection(const std::string& address) {
+        std::lock_guard lock(mutex);
+        --connections;
+        if (auto found = perAddress.find(address); found != perAddress.end() && --found->second <= 0)
+            perAddress.erase(found);
+    }
+    bool reserveBody(std::size_t bytes) {
+        std::size_t used = bodyUsed.load();
+        do {
+            if (used + bytes > bodyMemory) return false;
+        } while (!bodyUsed.compare_exchange_weak(used, used + bytes));
+        return true;
+    }
+    void releaseBody(std::size_t bytes) { bodyUsed -= bytes; }
+    void requestStarted() { ++inFlight; }
+    void requestDone() {
+        if (--inFlight == 0) {
+            std::lock_guard lock(mutex);
+            idle.notify_all();
+        }
+    }
+
+    std::uint64_t nextRequestId() { return ++requests; }
+
+    AccessLog accessLog;
+    std::atomic<std::uint64_t> requests{0};
+    const int maxConnections;
+    const int maxPerAddress;
+    const std::size_t bodyMemory;
+    std::atomic<std::size_t> bodyUsed{0};
+    std::atomic<int> inFlight{0};
+    std::atomic<bool> draining{false};
+    std::mutex mutex;
+    std::condition_variable idle;
+    int connections = 0;
+    std::unordered_map<std::string, int> perAddress;
+};
+
 // One keep-alive connection. `Derived` supplies `stream()` (plain TCP or TLS).
 template <class Derived> class Session {
 public:
     Session(beast::flat_buffer buffer, const RequestHandler& handler, asio::thread_pool& workers,
-            std::size_t bodyLimit, std::string remote, bool runInline)
+            std::size_t bodyLimit, std::string remote, bool runInline, ServerState& state)
         : buffer_(std::move(buffer)), handler_(handler), workers_(workers), bodyLimit_(bodyLimit),
-          remote_(std::move(remote)), inline_(runInline) {}
+          remote_(std::move(remote)), inline_(runInline), state_(state) {}
+    ~Session() {
+        releaseBody();
+        state_.closeConnection(remote_);
+    }
 
 protected:
     Derived& derived() { return static_cast<Derived&>(*this); }
 
+    void releaseBody() {
+        state_.releaseBody(reserved_);
+        reserved_ = 0;
+    }
+
     void readRequest() {
+        releaseBody();
+        started_ = std::chrono::steady_clock::now();
+        method_ = "-";
+        target_.clear();
+        if (state_.draining) return derived().close();
         parser_.emplace();
         parser_->header_limit(headerLimit);
         parser_->body_limit(bodyLimit_);
         beast::get_lowest_layer(derived().stream()).expires_after(readTimeout);
+        // the header first: the body's memory is taken from the shared budget before it is read
+        http::async_read_header(
+            derived().stream(), buffer_, *parser_,
+            [self = derived().shared_from_this()](beast::error_code ec, std::size_t) { self->onHeader(ec); });
+    }
+
+    bool closedQuietly(beast::error_code ec) {
+        return ec == http::error::end_of_stream || ec == asio::error::connection_reset ||
+               ec == beast::error::timeout || ec == asio::error::operation_aborted ||
+               ec == asio::ssl::error::stream_truncated;
+    }
+
+    void onHeader(beast::error_code ec) {
+        if (closedQuietly(ec)) return derived().close();
+        if (ec == http::error::header_limit)
+            return sendError(http::status::request_header_fields_too_large,
+                             "The request headers are too large.");
+        if (ec == http::error::body_limit)
+            return sendError(http::status::payload_too_large, "The request is too large.");
+        if (ec) return sendError(http::status::bad_request, "The request is not valid HTTP.");
+        version_ = parser_->get().version() == 10 ? 10 : 11;
+        const auto length = parser_->content_length();
+        std::size_t body = length ? static_cast<std::size_t>(*length) : parser_->chunked() ? bodyLimit_ : 0;
+        if (body > bodyLimit_) return sendError(http::status::payload_too_large, "The request is too large.");
+        if (body > 0 && !state_.reserveBody(body))
+            return sendError(http::status::service_unavailable,
+                             "The server is busy; please try again in a moment.");
+        reserved_ = body;
         http::async_read(
             derived().stream(), buffer_, *parser_,
             [self = derived().shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
     }
 
     void onRead(beast::error_code ec) {
-        if (ec == http::error::end_of_stream || ec == asio::error::connection_reset ||
-            ec == beast::error::timeout || ec == asio::error::operation_aborted ||
-            ec == asio::ssl::error::stream_truncated)
-            return derived().close();
+        if (closedQuietly(ec)) return derived().close();
         if (ec == http::error::body_limit) {
             return sendError(http::status::payload_too_large, "The request is too large.");
         }
@@ -66,6 +166,10 @@ protected:
         }
         auto message = parser_->release();
         keepAlive_ = message.keep_alive();
+        state_.requestStarted();
+        counted_ = true;
+        method_ = std::string(message.method_string());
+        target_ = std::string(message.target());
         auto request = std::make_shared<HttpRequest>();
         request->method = std::string(message.method_string());
         std::string_view target = message.target();
@@ -74,6 +178,7 @@ protected:
         if (question != std::string_view::npos) request->query = std::string(target.substr(question + 1));
         request->contentType = std::string(message[http::field::content_type]);
         request->authorization = std::string(message[http::field::authorization]);
+        request->origin = std::string(message[http::field::origin]);
         request->remoteAddress = remote_;
         request->body = std::move(message.body());
         beast::get_lowest_layer(derived().stream()).expires_never();
@@ -94,8 +199,8 @@ protected:
         try {
             return handler_(request);
         } catch (const std::exception& error) {
-            std::cerr << "elemora-server: request " << request.method << " " << request.path
-                      << " failed: " << error.what() << "\n";
+            std::cerr << "elemora-server: request " << OneLine(request.method, 16) << " "
+                      << OneLine(request.path, 200) << " failed: " << OneLine(error.what()) << "\n";
             return {500, ErrorBody("The server failed; please try again later.")};
         }
     }
@@ -106,17 +211,30 @@ protected:
     }
 
     void write(HttpResponse response) {
+        if (state_.draining) keepAlive_ = false; // stopping: this connection's last answer
+        const std::uint64_t id = state_.nextRequestId();
+        state_.accessLog.write(id, method_, target_, response.status,
+                               std::chrono::steady_clock::now() - started_);
         auto message = std::make_shared<http::response<http::string_body>>();
-        message->version(11);
+        message->version(version_);
         message->result(static_cast<unsigned>(response.status));
         message->set(http::field::server, "elemora-server");
         message->set(http::field::content_type, response.contentType);
+        for (const auto& [name, value] : response.headers)
+            message->set(name, value);
+        char idText[20];
+        std::snprintf(idText, sizeof idText, "%016llx", static_cast<unsigned long long>(id));
+        message->set("X-Request-Id", idText);
         message->keep_alive(keepAlive_);
         message->body() = std::move(response.body);
         message->prepare_payload();
         beast::get_lowest_layer(derived().stream()).expires_after(readTimeout);
         http::async_write(derived().stream(), *message,
                           [self = derived().shared_from_this(), message](beast::error_code ec, std::size_t) {
+                              if (self->counted_) {
+                                  self->counted_ = false;
+                                  self->state_.requestDone();
+                              }
                               if (ec) return self->close();
                               if (!self->keepAlive_) return self->close();
                               self->readRequest();
@@ -131,15 +249,22 @@ private:
     std::size_t bodyLimit_;
     std::string remote_;
     bool inline_;
+    ServerState& state_;
     bool keepAlive_ = true;
+    bool counted_ = false;     // a request in flight on this connection
+    unsigned version_ = 11;    // HTTP/1.0 is answered as 1.0
+    std::size_t reserved_ = 0; // bytes of the body budget this connection holds
+    std::chrono::steady_clock::time_point started_{};
+    std::string method_ = "-"; // of the request being answered, for the access log
+    std::string target_;
     std::optional<http::request_parser<http::string_body>> parser_;
 };
 
 class PlainSession : public Session<PlainSession>, public std::enable_shared_from_this<PlainSession> {
 public:
     PlainSession(tcp::socket socket, const RequestHandler& handler, asio::thread_pool& workers,
-                 std::size_t bodyLimit, std::string remote, bool runInline)
-        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote), runInline),
+                 std::size_t bodyLimit, std::string remote, bool runInline, ServerState& state)
+        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote), runInline, state),
           stream_(std::move(socket)) {}
     beast::tcp_stream& stream() { return stream_; }
     void start() {
@@ -158,8 +283,9 @@ private:
 class TlsSession : public Session<TlsSession>, public std::enable_shared_from_this<TlsSession> {
 public:
     TlsSession(tcp::socket socket, ssl::context& context, const RequestHandler& handler,
-               asio::thread_pool& workers, std::size_t bodyLimit, std::string remote, bool runInline)
-        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote), runInline),
+               asio::thread_pool& workers, std::size_t bodyLimit, std::string remote, bool runInline,
+               ServerState& state)
+        : Session(beast::flat_buffer(), handler, workers, bodyLimit, std::move(remote), runInline, state),
           stream_(std::move(socket), context) {}
     beast::ssl_stream<beast::tcp_stream>& stream() { return stream_; }
     void start() {
@@ -186,21 +312,35 @@ private:
 } // namespace
 
 struct HttpServer::Impl {
+    ServerState state; // first: sessions still held by the I/O context use it while it is destroyed
     HttpServerOptions options;
     RequestHandler handler;
     asio::io_context ioc;
     asio::thread_pool workers;
     tcp::acceptor acceptor;
+    asio::steady_timer backOff;
+    // keeps the I/O threads running while answers are being computed on workers with no socket
+    // operation pending (as after the acceptor is closed on a graceful stop)
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning;
     std::optional<ssl::context> tls;
+    std::chrono::steady_clock::time_point lastAcceptError{};
 
     Impl(HttpServerOptions opts, RequestHandler h)
-        : options(std::move(opts)), handler(std::move(h)), ioc(std::max(1, options.ioThreads)),
+        : state(opts.maxConnections, opts.maxConnectionsPerAddress, opts.bodyMemory),
+          options(std::move(opts)), handler(std::move(h)), ioc(std::max(1, options.ioThreads)),
           workers(static_cast<std::size_t>(std::max(1, options.workerThreads))),
-          acceptor(asio::make_strand(ioc)) {
+          acceptor(asio::make_strand(ioc)), backOff(acceptor.get_executor()),
+          keepRunning(ioc.get_executor()) {
         if (!options.tlsCertificate.empty() || !options.tlsKey.empty()) {
             tls.emplace(ssl::context::tls_server);
             tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
                              ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+            // TLS 1.2 only with forward-secret key exchange and AEAD ciphers (TLS 1.3's are all such)
+            SSL_CTX_set_cipher_list(tls->native_handle(),
+                                    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305");
+            SSL_CTX_set_options(tls->native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
             tls->use_certificate_chain_file(options.tlsCertificate);
             tls->use_private_key_file(options.tlsKey, ssl::context::pem);
         }
@@ -213,22 +353,38 @@ struct HttpServer::Impl {
 
     void accept() {
         acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-            if (ec == asio::error::operation_aborted) return;
-            if (!ec) {
-                beast::error_code ignored;
-                socket.set_option(tcp::no_delay(true), ignored);
-                std::string remote = socket.remote_endpoint(ignored).address().to_string();
-                if (tls) {
-                    auto session = std::make_shared<TlsSession>(std::move(socket), *tls, handler, workers,
-                                                                options.bodyLimit, std::move(remote),
-                                                                options.workerThreads == 0);
-                    session->start();
-                } else {
-                    auto session =
-                        std::make_shared<PlainSession>(std::move(socket), handler, workers, options.bodyLimit,
-                                                       std::move(remote), options.workerThreads == 0);
-                    session->start();
+            if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+            if (ec) {
+                // out of descriptors (or memory): wait a moment instead of spinning on the error
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastAcceptError > std::chrono::seconds(10)) {
+                    lastAcceptError = now;
+                    std::cerr << "elemora-server: cannot accept connections: " << ec.message() << "\n";
                 }
+                backOff.expires_after(std::chrono::milliseconds(100));
+                backOff.async_wait([this](beast::error_code waited) {
+                    if (!waited) accept();
+                });
+                return;
+            }
+            beast::error_code ignored;
+            std::string remote = socket.remote_endpoint(ignored).address().to_string();
+            if (!state.openConnection(remote)) {
+                // over the caps: the connection is closed at once and costs nothing more
+                socket.close(ignored);
+                return accept();
+            }
+            socket.set_option(tcp::no_delay(true), ignored);
+            if (tls) {
+                auto session =
+                    std::make_shared<TlsSession>(std::move(socket), *tls, handler, workers, options.bodyLimit,
+                                                 std::move(remote), options.workerThreads == 0, state);
+                session->start();
+            } else {
+                auto session =
+                    std::make_shared<PlainSession>(std::move(socket), handler, workers, options.bodyLimit,
+                                                   std::move(remote), options.workerThreads == 0, state);
+                session->start();
             }
             accept();
         });
@@ -259,6 +415,22 @@ void HttpServer::run() {
 
 void HttpServer::stop() {
     impl_->ioc.stop();
+}
+
+void HttpServer::shutdown(int graceSeconds) {
+    Impl& impl = *impl_;
+    impl.state.draining = true;
+    asio::post(impl.acceptor.get_executor(), [&impl] {
+        beast::error_code ignored;
+        impl.acceptor.close(ignored);
+        impl.backOff.cancel();
+    });
+    {
+        std::unique_lock lock(impl.state.mutex);
+        impl.state.idle.wait_for(lock, std::chrono::seconds(graceSeconds),
+                                 [&impl] { return impl.state.inFlight == 0; });
+    }
+    impl.ioc.stop();
 }
 
 } // namespace server

@@ -19,6 +19,9 @@ struct HttpServerOptions {
     std::size_t bodyLimit = 1 << 20;
     std::string tlsCertificate; // PEM chain; TLS when both are set
     std::string tlsKey;
+    int maxConnections = 768;          // open connections at once (below the common 1024 descriptors)
+    int maxConnectionsPerAddress = 64; // from one peer address
+    std::size_t bodyMemory = 64 << 20; // bytes all request bodies being read may hold together
 };
 
 // An HTTP/1.1 server with keep-alive on Boost.Beast. Sockets are served by a few I/O threads;
@@ -32,9 +35,12 @@ public:
 
     // The port actually bound (useful with port 0).
     unsigned short port() const;
-    // Serves until `stop` is called (from a signal handler thread, for example).
+    // Serves until `stop` or `shutdown` is called (from a signal handler thread, for example).
     void run();
     void stop();
+    // Stops accepting, lets the requests in flight finish and be answered (at most `graceSeconds`),
+    // then stops.
+    void shutdown(int graceSeconds);
 
 private:
     struct Impl;

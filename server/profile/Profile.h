@@ -7,9 +7,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace server {
+
+// The game's key bindings until the player saves others: left, right, soft drop, hard drop, rotate
+// clockwise and anticlockwise.
+inline constexpr std::string_view kDefaultControls =
+    "LeftArrow;RightArrow;DownArrow;UpArrow;RightShift;Space";
 
 // One player's profile row: settings, wealth, bests and the garden.
 struct Profile {
@@ -28,6 +34,11 @@ struct Profile {
     std::int64_t gamesPlayed = 0;
     Garden garden;
     std::string gardenText; // the stored garden, when it was read without being decoded
+
+    // The saved bindings, or the defaults for a player who never saved any.
+    std::string ControlsOrDefault() const {
+        return controls.empty() ? std::string(kDefaultControls) : controls;
+    }
 };
 
 // Creates the profile of a new account.

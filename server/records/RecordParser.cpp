@@ -172,8 +172,11 @@ std::optional<RecordBatch> ParseRecordBatch(std::string_view text, std::int32_t 
         return std::nullopt;
     }
     RecordBatch batch;
+    batch.size = parsed.size();
+    std::size_t position = 0;
     for (const auto& item : parsed) {
         ParsedRecord record;
+        record.position = position++;
         if (!ReadRecord(item, record) || (!anyUser && record.record.userId != userId) ||
             common::ScoreHash(tokenCharSum, record.record) != record.scoreHash) {
             ++batch.refused;

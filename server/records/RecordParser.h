@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GameRecord.h"
+#include "common/RecordBatch.h"
 
 #include <cstdint>
 #include <map>
@@ -16,14 +17,16 @@ struct ParsedRecord {
     std::int32_t scoreHash = 0;
     std::string playedAt;              // "YYYY-MM-DD hh:mm:ss", the local time the game wrote
     std::map<std::string, int> combos; // chain and all-clear counts ("2", "3", "c_2", ...)
+    std::size_t position = 0;          // its place in the batch, from 0
 };
 
 struct RecordBatch {
     std::vector<ParsedRecord> accepted;
-    int refused = 0; // records that failed a check: not stored, not counted
+    int refused = 0;      // records that failed a check: not stored, not counted
+    std::size_t size = 0; // records in the batch, accepted or refused
 };
 
-constexpr std::size_t maxRecordsPerBatch = 500;
+constexpr std::size_t maxRecordsPerBatch = common::kMaxRecordsPerBatch;
 
 // Reads the "block_game_records" text: a JSON array of game records. A text that is not such an
 // array gives nothing and sets `error`; a record that is out of range, carries another account's

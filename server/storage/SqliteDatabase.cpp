@@ -16,6 +16,20 @@ namespace {
 
 namespace {
 
+// A WAL of this many pages (4 KiB each) is checkpointed by the writer between two batches, after
+// their answers have left: the background thread alone falls behind a sustained write load (and
+// its checkpoint would block the writer's own).
+constexpr int checkpointPages = 1000;
+// Past this many pages a passive checkpoint has not let the log start over (a reader always held an
+// old snapshot when the writer began): the writer then waits for readers and truncates the log.
+constexpr int restartPages = 2000;
+// A log that is reset is cut back to this size, so one burst does not keep a huge file forever.
+constexpr const char* journalSizeLimit = "PRAGMA journal_size_limit=16777216";
+
+} // namespace
+
+namespace {
+
 using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
 
 sqlite3_stmt* Prepare(sqlite3* db, StatementCache& statements, std::string_view sql) {
@@ -86,7 +100,12 @@ public:
         for (;;) {
             int rc = sqlite3_step(statement);
             if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) Fail(db_, "running a statement");
+            if (rc != SQLITE_ROW) {
+                if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE ||
+                    sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY)
+                    throw ConflictError(std::string("running a statement: ") + sqlite3_errmsg(db_));
+                Fail(db_, "running a statement");
+            }
             std::vector<std::optional<std::string>> row;
             row.reserve(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c) {
@@ -129,7 +148,14 @@ SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path) {
     execute("PRAGMA mmap_size=268435456");
     // a checkpoint inside a commit stalls that request for milliseconds: the background thread does it
     execute("PRAGMA wal_autocheckpoint=0");
+    execute(journalSizeLimit);
+    sqlite3_wal_hook(db_, &SqliteDatabase::onWalCommit, this);
     checkpointer_ = std::thread([this, path] { checkpointLoop(path); });
+}
+
+int SqliteDatabase::onWalCommit(void* self, sqlite3*, const char*, int pages) {
+    static_cast<SqliteDatabase*>(self)->walPages_ = pages;
+    return SQLITE_OK;
 }
 
 void SqliteDatabase::checkpointLoop(std::string path) {
@@ -140,15 +166,27 @@ void SqliteDatabase::checkpointLoop(std::string path) {
         return;
     }
     sqlite3_busy_timeout(db, 1000);
+    // a connection that has never read the file does not know it is in WAL mode, and its checkpoint
+    // would do nothing: read the schema once first
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, journalSizeLimit, nullptr, nullptr, nullptr);
+    auto checkpoint = [db](int mode) {
+        int logPages = 0;
+        int copied = 0;
+        sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logPages, &copied);
+        return logPages;
+    };
     std::unique_lock lock(stopMutex_);
-    while (!stopSignal_.wait_for(lock, std::chrono::milliseconds(500), [this] { return stopping_; })) {
+    for (;;) {
+        // a quiet server's log is copied back now and then; a busy one's by the writer
+        if (stopSignal_.wait_for(lock, std::chrono::seconds(2), [this] { return stopping_; })) break;
         lock.unlock();
         // PASSIVE never waits for the writer; what it cannot copy now is copied next time
-        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (walPages_ > 0 && walPages_ < checkpointPages) checkpoint(SQLITE_CHECKPOINT_PASSIVE);
         lock.lock();
     }
     lock.unlock();
-    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
     sqlite3_close(db);
 }
 
@@ -230,13 +268,30 @@ void SqliteDatabase::transact(const std::function<void(Transaction&)>& work) {
         batch.swap(queue_);
         lock.unlock();
         runBatch(batch);
+        const int pages = walPages_;
         lock.lock();
         for (Pending* pending : batch)
             pending->done = true;
+        if (pages >= checkpointPages) {
+            // the batch's callers are answered; the next batch waits for the checkpoint
+            batchDone_.notify_all();
+            lock.unlock();
+            checkpointWriter(pages >= restartPages);
+            lock.lock();
+        }
         leading_ = false;
         batchDone_.notify_all();
     }
     if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void SqliteDatabase::checkpointWriter(bool truncate) {
+    int logPages = 0;
+    int copied = 0;
+    const int mode = truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE;
+    // busy (the background round is copying): the next batch tries again
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, mode, &logPages, &copied) == SQLITE_OK && truncate)
+        walPages_ = 0;
 }
 
 void SqliteDatabase::runBatch(const std::vector<Pending*>& batch) {

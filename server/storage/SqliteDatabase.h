@@ -2,6 +2,7 @@
 
 #include "server/storage/Database.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -19,8 +20,9 @@ namespace server {
 // One SQLite file in WAL mode behind one writer connection. Transactions of one process never
 // interleave: requests arriving together are run one after the other inside one database
 // transaction, each in its own savepoint (a refused request is rolled back alone), and share one
-// commit; each caller returns only after that commit. The WAL is checkpointed by a background
-// thread on its own connection, never inside a request's commit.
+// commit; each caller returns only after that commit. Under load the writer checkpoints the WAL
+// between two batches (after their answers), truncating it when readers kept it from starting
+// over; a background thread copies back what a quiet server leaves in it.
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(const std::string& path);
@@ -40,12 +42,14 @@ private:
     void run(std::string_view sql); // a cached statement without results
 
     void checkpointLoop(std::string path);
+    static int onWalCommit(void* self, sqlite3* db, const char* name, int pages);
 
     struct Pending {
         const std::function<void(Transaction&)>* work;
         std::exception_ptr error;
         bool done = false;
     };
+    void checkpointWriter(bool truncate);
     void runBatch(const std::vector<Pending*>& batch);
 
     std::string path_;
@@ -60,6 +64,7 @@ private:
     std::mutex stopMutex_;
     std::condition_variable stopSignal_;
     bool stopping_ = false;
+    std::atomic<int> walPages_{0}; // pages in the WAL after the last commit
     std::thread checkpointer_;
 };
 

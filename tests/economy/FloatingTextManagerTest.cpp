@@ -54,6 +54,22 @@ TEST_F(FloatingTextTest, StartUpMakesThreeGeneralTextsAndTheElementTexts) {
     }
 }
 
+TEST_F(FloatingTextTest, ALongServerMessageBreaksIntoLinesWithinTheScreen) {
+    FloatingTextManager::SpawnFloatingMenuText(
+        "Server Error: Failed to connect to 127.0.0.1 port 1 after 19 ms: Couldn't connect to server", 30,
+        {2.5f, 12});
+    engine::UiText* message = text("floatingText0");
+    const float canvasWidth = ui::TextManager::canvas()->size().x;
+    EXPECT_LE(message->rect()->sizeDelta.x, canvasWidth);
+    EXPECT_EQ(message->horizontalOverflow, engine::HorizontalOverflow::Wrap);
+    // The same text reused for points keeps the small box of a game text.
+    frames(200);
+    for (int i = 0; i < 3; ++i)
+        FloatingTextManager::SpawnFloatingPointsText(5, {2, 3});
+    EXPECT_EQ(message->rect()->sizeDelta.x, 300);
+    EXPECT_EQ(message->horizontalOverflow, engine::HorizontalOverflow::Overflow);
+}
+
 TEST_F(FloatingTextTest, MoreTextsAreMadeOnDemandAndThenReusedOldestFirst) {
     for (int i = 0; i < 5; ++i)
         FloatingTextManager::SpawnFloatingPointsText(10 * i, {2, 3});

@@ -70,6 +70,45 @@ TEST_F(InputTest, TheMouseIsFingerZeroOnlyWhileItsButtonIsDown) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(InputTest, APressAndReleaseWithinOneFrameIsSeenAsBegunThenAsEndedInTheNext) {
+    // A quick click or a touchpad tap: both events arrive before the same frame.
+    frame({InputEvent::OfPointer(T::MouseDown, {5, 5}), InputEvent::OfPointer(T::MouseUp, {7, 5})});
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{5, 5}));
+    frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_EQ(Input::mousePosition(), (Vec2{7, 5}));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{7, 5}));
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vec2{2, 0}));
+    frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+
+    // A finger, with the next frame bringing a new press of it.
+    frame({InputEvent::OfPointer(T::TouchDown, {1, 1}, 3), InputEvent::OfPointer(T::TouchUp, {1, 1}, 3)});
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    frame({InputEvent::OfPointer(T::TouchDown, {9, 9}, 3)});
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began) << "lifted and pressed again";
+    EXPECT_EQ(Input::GetTouch(0).position, (Vec2{9, 9}));
+
+    // Down, up and down again within a frame is one press that stays down.
+    frame({InputEvent::OfPointer(T::MouseDown, {5, 5}), InputEvent::OfPointer(T::MouseUp, {5, 5}),
+           InputEvent::OfPointer(T::MouseDown, {5, 5})});
+    frame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
 TEST_F(InputTest, TypedTextIsKeptForOneFrame) {
     frame({InputEvent::OfText("ab"), InputEvent::OfText("c")});
     EXPECT_EQ(Input::inputString(), "abc");

@@ -187,3 +187,35 @@ TEST_F(MeshTest, BadIndicesAreSkipped) {
 }
 
 } // namespace
+
+TEST_F(MeshTest, AFeatheredSilhouetteFadesOutsideTheOutline) {
+    auto* camera = OrthoCamera();
+    auto* sphere = Primitives::CreateSphere()->GetComponent<MeshRenderer>();
+    sphere->transform().SetLocalScale({4, 4, 4});
+    sphere->color = Color{0.5f, 0.25f, 0, 1};
+    effects_test::RecordingDrawContext plain(camera);
+    sphere->Draw(plain);
+    sphere->featherSilhouette = true;
+    effects_test::RecordingDrawContext feathered(camera);
+    sphere->Draw(feathered);
+    ASSERT_EQ(plain.calls.size(), 1u);
+    ASSERT_EQ(feathered.calls.size(), 1u);
+    const auto& body = plain.calls[0];
+    const auto& all = feathered.calls[0];
+    ASSERT_GT(all.vertices.size(), body.vertices.size());
+    EXPECT_EQ(sphere->drawnTriangles(), drawn(sphere, camera)) << "the rim is not counted as the mesh's";
+    // every rim quad: two corners on the outline in its colour, two clear ones just outside
+    const engine::Vec2 centre = engine::Vec2{camera->WorldToScreenPoint({0, 0, 0}).x,
+                                             static_cast<float>(engine::Camera::ScreenHeight()) -
+                                                 camera->WorldToScreenPoint({0, 0, 0}).y};
+    const size_t rim = all.vertices.size() - body.vertices.size();
+    EXPECT_EQ(rim % 4, 0u);
+    for (size_t i = body.vertices.size(); i < all.vertices.size(); i += 4) {
+        const engine::Vertex& inner = all.vertices[i];
+        const engine::Vertex& outer = all.vertices[i + 3];
+        EXPECT_GT(inner.color.a, 0.99f);
+        EXPECT_EQ(outer.color.a, 0);
+        const float in = (inner.position - centre).Length(), out = (outer.position - centre).Length();
+        EXPECT_NEAR(out - in, 1.25f, 0.3f) << "just outside the outline";
+    }
+}

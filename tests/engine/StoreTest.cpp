@@ -1,53 +1,14 @@
 #include "engine/Store.h"
+#include "StoreFixture.h"
 #include "engine/Log.h"
 
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sqlite3.h>
 
 using engine::Store;
 using testing::HasSubstr;
 using testing::MatchesRegex;
-namespace fs = std::filesystem;
-
-namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-class StoreTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "elemora-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        path = (folder / "store.db").string();
-        listener = engine::AddLogListener([this](const std::string& line) { logged.push_back(line); });
-    }
-    void TearDown() override {
-        engine::RemoveLogListener(listener);
-        Store::Close();
-        fs::remove_all(folder);
-    }
-
-    fs::path folder;
-    std::string path;
-    std::vector<std::string> logged;
-    int listener = 0;
-};
-
-} // namespace
 
 TEST_F(StoreTest, ValuesSurviveClosingAndOpeningAgain) {
     ASSERT_TRUE(Store::Open(path));
@@ -171,6 +132,16 @@ TEST_F(StoreTest, DefaultPathFollowsXdgDataHomeThenHome) {
         unsetenv("HOME");
 }
 
+namespace {
+// A valid SQLite file made by another program.
+void makeDatabase(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+} // namespace
+
 TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
     struct Case {
         const char* name;
@@ -178,6 +149,22 @@ TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
     };
     std::vector<Case> cases = {
         {"not a database", [](const std::string& file) { writeFile(file, std::string(5000, 'x')); }},
+        {"a foreign store table",
+         [](const std::string& file) {
+             makeDatabase(
+                 file,
+                 "CREATE TABLE store(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO store VALUES(1, 'x')");
+         }},
+        {"a store table without its key",
+         [](const std::string& file) { makeDatabase(file, "CREATE TABLE Store(key TEXT, value)"); }},
+        {"a view named store",
+         [](const std::string& file) {
+             makeDatabase(file, "CREATE TABLE t(a); CREATE VIEW store AS SELECT a AS key, a AS value FROM t");
+         }},
+        {"an index named store",
+         [](const std::string& file) {
+             makeDatabase(file, "CREATE TABLE t(a); CREATE INDEX store ON t(a)");
+         }},
         {"damaged pages",
          [](const std::string& file) {
              ASSERT_TRUE(Store::Open(file));
@@ -206,10 +193,7 @@ TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
             logged[0],
             MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
                          "starting with an empty store"));
-        std::vector<fs::path> aside;
-        for (auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().starts_with("store.db.unreadable-"))
-                aside.push_back(entry.path());
+        std::vector<fs::path> aside = movedAside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), spoiled);
         EXPECT_THAT(logged[0], HasSubstr(aside[0].string()));

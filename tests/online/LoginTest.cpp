@@ -1,3 +1,4 @@
+#include "LoopbackHttpServer.h"
 #include "OnlineWorld.h"
 
 #include "engine/Json.h"
@@ -9,6 +10,7 @@
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
 #include "shell/InitializerScript.h"
+#include "ui/ButtonManager.h"
 
 #include <gmock/gmock.h>
 
@@ -63,6 +65,10 @@ TEST(GuestName, HasSixteenCharactersAndAHashInRange) {
 
 TEST_F(Login, AFreshStoreShowsTheLoginScreenWithTheWelcome) {
     EXPECT_TRUE(LoginManager::isLoginScreenShowing());
+    EXPECT_TRUE(ui::ButtonManager::ButtonExists("guestButton"));
+    // The account forms are not in the game yet: their buttons are not offered.
+    EXPECT_FALSE(ui::ButtonManager::ButtonExists("forgotPasswordButton"));
+    EXPECT_FALSE(ui::ButtonManager::ButtonExists("accountButton"));
     EXPECT_EQ(LoginManager::welcomeText(), "<size=36>Welcome!</size>");
     EXPECT_NE(menus::TitleScreen::GetTitleScreen(), nullptr);
     EXPECT_TRUE(menus::TitleScreen::GetTitleScreen()->activeSelf());
@@ -232,4 +238,33 @@ TEST_F(Login, AServerWhoseNameCannotBeResolvedLeadsToTheOfflineGuest) {
     EXPECT_EQ(Store::GetString("name"), "ember");
     EXPECT_EQ(Store::GetInt("logged_in"), 0);
     EXPECT_THAT(log, testing::Contains(testing::StartsWith("SERVER ERROR: Couldn't resolve host")));
+}
+
+TEST_F(Login, ARefusedGuestCreationShowsTheFormAgainAndSaysWhy) {
+    struct Case {
+        int status;
+        const char* body;
+        std::string welcome;
+    };
+    const Case cases[] = {
+        {422, R"({"error":"Too many guests from here."})",
+         "<size=20><color=#911>Guest login failed: Too many guests from here.</color></size>"},
+        {500, "<html>busy</html>", "Guest login failed. Try again."},
+    };
+    for (const Case& c : cases) {
+        testing_http::LoopbackHttpServer refusing([&c](const testing_http::Request&) {
+            testing_http::Response response;
+            response.status = c.status;
+            response.reason = "Refused";
+            response.body = c.body;
+            return response;
+        });
+        online::ServerManager::apiURL = "http://127.0.0.1:" + std::to_string(refusing.Port()) + "/api/v2/";
+        LoginManager::loginAsOnlineGuest();
+        EXPECT_EQ(LoginManager::welcomeText(), "Creating new guest login");
+        ASSERT_TRUE(RunUntil([] { return LoginManager::isLoginScreenShowing(); }));
+        EXPECT_EQ(LoginManager::welcomeText(), c.welcome);
+        EXPECT_EQ(Store::GetInt("logged_in"), 0);
+        EXPECT_TRUE(Store::GetString("guest_token").empty());
+    }
 }

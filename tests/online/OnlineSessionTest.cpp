@@ -1,6 +1,8 @@
 // Whole sessions of the real game against a real elemora-server (a throw-away SQLite file on a free
 // loopback port), and against a fake server that answers garbage.
+#include "FloatingOnScreen.h"
 #include "GameSession.h"
+#include "LoopbackHttpServer.h"
 #include "ServerProcess.h"
 
 #include "engine/Http.h"
@@ -10,13 +12,20 @@
 #include "online/LogOutMenu.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
+#include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/RecordQueue.h"
 #include "puzzle/TutorialManager.h"
+#include "shell/MenuManager.h"
+#include "themes/AudioManager.h"
+#include "themes/AudioMenu.h"
+#include "themes/PauseMenu.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -44,6 +53,24 @@ void FinishGame(int score) {
     HighScoreManager::LogPoints(4, 1, "DESTROY_SQUARE");
     HighScoreManager::LogCombo(2, false);
     HighScoreManager::SubmitScores(score, 1, 0, 61.9f);
+}
+
+// A record of game `n` of the signed-in player as the game writes it, at a local time of its own.
+std::string StoredRecord(int score, int n, int userId = Store::GetInt("user_id")) {
+    puzzle::FinishedGame game;
+    game.score = score;
+    game.seconds = 30;
+    game.pointsLog = R"({"point_types":{"DROP":)" + std::to_string(score) + R"(},"points_by_speed":[)" +
+                     std::to_string(score) + "]}";
+    game.combos = R"({"water":0,"earth":0,"air":0,"fire":0,"void":0})";
+    game.settings = puzzle::RecordSettings::FromStore();
+    game.settings.userId = userId;
+    // Played n minutes before an hour ago: recent enough for the server to take.
+    const std::time_t played = std::time(nullptr) - 3600 - 60 * static_cast<std::time_t>(n);
+    std::tm t{};
+    gmtime_r(&played, &t);
+    return puzzle::WriteGameRecord(game, Store::GetString("token"),
+                                   {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, 5});
 }
 
 class OnlineSession : public testing::Test {
@@ -112,6 +139,7 @@ TEST_F(OnlineSession, GamesWhileTheServerIsDownAreQueuedAndLeaveInOneRequestInPl
     for (int score : {300, 100, 200}) {
         FinishGame(score);
         ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+        EXPECT_TRUE(FloatingTextShows("Error: Score submission failed"));
     }
     EXPECT_EQ(game->CountLogged("ERROR SUBMITTING SCORE: "), 3);
     EXPECT_EQ(QueuedScores(), (std::vector<int>{300, 100, 200}));
@@ -238,6 +266,8 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     Store::SetInt("modern_lock", 1);
     online::PreferenceManager::SavePreferences();
     ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+    EXPECT_TRUE(FloatingTextShows("Preferences saved")) << "the player sees it too";
+    EXPECT_TRUE(FloatingTextShows("Saved")) << "the request's arrival message";
 
     const std::string guest = Store::GetString("guest_name");
     const std::string guestToken = Store::GetString("guest_token");
@@ -252,6 +282,28 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     EXPECT_EQ(Store::GetInt("modern_horizontal_sensitivity"), 80);
     EXPECT_EQ(Store::GetInt("modern_vertical_sensitivity"), 55);
     EXPECT_EQ(Store::GetInt("modern_lock"), 1);
+}
+
+TEST_F(OnlineSession, TheBindingsSurviveEveryLoginAndChangedOnesAreSavedOnTheServer) {
+    LogInAsGuest();
+    EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
+    EXPECT_EQ(puzzle::ControlsManager::GetControlsString(),
+              "LeftArrow;RightArrow;DownArrow;UpArrow;RightShift;Space");
+    game->ClearLog();
+    online::PreferenceManager::UpdatePrefs();
+    game->Frames(30);
+    EXPECT_FALSE(game->Logged("SERVER TIME: ")) << "unchanged bindings are not sent";
+
+    puzzle::ControlsManager::instance->leftKey = engine::Key::A;
+    puzzle::ControlsManager::instance->rotateCCWKey = engine::Key::Q;
+    online::PreferenceManager::UpdatePrefs();
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
+    EXPECT_FALSE(game->Logged("ERROR UPDATING CONTROLS: "));
+    online::LogOutMenu::clickYes();
+    EXPECT_FALSE(Store::HasKey("left_key"));
+    LogInAsGuest();
+    EXPECT_EQ(puzzle::ControlsManager::GetControlsString(), "A;RightArrow;DownArrow;UpArrow;RightShift;Q");
+    EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
 }
 
 TEST_F(OnlineSession, TheOfflinePlayerNeverSendsPreferences) {
@@ -315,4 +367,114 @@ TEST_F(OnlineSession, AGameOfTheRealWellPlayedToTheEndIsAcceptedWithItsLogs) {
     ASSERT_TRUE(RunUntilQueueEmpty());
     EXPECT_EQ(Store::GetInt("high_score"), puzzle::GameManager::score());
     EXPECT_FALSE(game->Logged("ERROR SUBMITTING SCORE: "));
+}
+
+TEST_F(OnlineSession, VolumesSetFromThePauseScreenAreFoundAgainAfterARestart) {
+    LogInAsGuest();
+    Store::SetInt("high_score", 1); // no tutorial
+    puzzle::GameManager::StartNewGameFromMenu();
+    game->Frames(60);
+    puzzle::GameManager::DoPause();
+    themes::PauseMenu::clickAudio();
+    ASSERT_EQ(shell::MenuManager::GetCurrentMenu(), "AUDIO_PAUSE");
+    themes::AudioMenu::musicVolumeSlider->SetValue(3);
+    themes::AudioMenu::soundVolumeSlider->SetValue(7);
+    themes::AudioMenu::toggleMute();
+    game->ClearLog();
+    themes::AudioMenu::clickBack();
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "PAUSE");
+    ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+
+    game->Restart();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetInt("music_volume"), 3);
+    EXPECT_EQ(Store::GetInt("sound_volume"), 7);
+    EXPECT_EQ(Store::GetInt("mute"), 1);
+    EXPECT_FLOAT_EQ(themes::AudioManager::trackAudioSource->Volume(), 0.3f);
+    EXPECT_FLOAT_EQ(themes::AudioManager::reservedAudioSource->Volume(), 0.7f);
+    EXPECT_TRUE(themes::AudioManager::trackAudioSource->Mute());
+    // The audio screen shows them again.
+    shell::MenuManager::ShowMenu("AUDIO");
+    EXPECT_EQ(themes::AudioMenu::musicValueText->text(), "3");
+    EXPECT_EQ(themes::AudioMenu::soundValueText->text(), "7");
+}
+
+TEST_F(OnlineSession, SixHundredQueuedRecordsLeaveInBatchesTheServerTakesUntilNoneIsLeft) {
+    LogInAsGuest();
+    std::vector<std::string> queue;
+    for (int n = 0; n < 600; ++n)
+        queue.push_back(StoredRecord(100 + n, n));
+    Store::SetString(HighScoreManager::queueKey, puzzle::RecordQueue::Join(queue));
+    game->ClearLog();
+    FinishGame(5000);
+    ASSERT_TRUE(RunUntilQueueEmpty());
+    EXPECT_EQ(game->CountLogged("SERVER TIME: "), 2) << "500, then the other 101";
+    EXPECT_FALSE(game->Logged("ERROR SUBMITTING SCORE: "));
+    EXPECT_EQ(Store::GetInt("high_score"), 5000);
+}
+
+TEST_F(OnlineSession, AnAnswerThatDoesNotSayTheRecordWasStoredKeepsIt) {
+    LogInAsGuest();
+    for (const char* body : {"{}", R"({"error":"Please sign in."})", R"({"accepted_records":1})"}) {
+        testing_http::LoopbackHttpServer fake([&](const testing_http::Request&) {
+            testing_http::Response response;
+            response.body = body;
+            return response;
+        });
+        game->UseServer("127.0.0.1:" + std::to_string(fake.Port()));
+        game->ClearLog();
+        FinishGame(60);
+        ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: ")) << body;
+    }
+    EXPECT_EQ(QueuedScores(), (std::vector<int>{60, 60, 60}));
+    game->UseServer(server->Address());
+    FinishGame(70);
+    ASSERT_TRUE(RunUntilQueueEmpty());
+}
+
+TEST_F(OnlineSession, GamesOfAnEndedSessionAreKeptAndSentInThePlayersNextOne) {
+    auto created = engine::Http::Post("http://" + server->Address() + "/api/v2/users",
+                                      {{"user[name]", "moss_tester"},
+                                       {"user[email]", "moss@example.org"},
+                                       {"user[password]", "long enough 9"},
+                                       {"user[password_confirmation]", "long enough 9"},
+                                       {"method", "CREATE_ACCOUNT"}});
+    ASSERT_TRUE(game->RunUntil([&] { return created->IsDone(); }));
+    ASSERT_EQ(created->Error(), "") << created->Body();
+    LoginManager::checkLogin("moss_tester", "long enough 9");
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    const std::string firstToken = Store::GetString("token");
+    const int user = Store::GetInt("user_id");
+
+    // Two games while the server is away, and one of another account that played on this device.
+    server->Stop();
+    FinishGame(300);
+    ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+    FinishGame(400);
+    ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+    auto queue = QueuedRecords();
+    queue.insert(queue.begin(), StoredRecord(900, 1, user + 1000));
+    Store::SetString(HighScoreManager::queueKey, puzzle::RecordQueue::Join(queue));
+
+    // The session ends with a log-out; the unsent games stay on the device.
+    online::LogOutMenu::clickYes();
+    EXPECT_EQ(QueuedScores(), (std::vector<int>{900, 300, 400}));
+
+    // A new session of the same player: its games are sent, signed for it.
+    ASSERT_TRUE(server->StartRealServer());
+    game->UseServer(server->Address());
+    game->ClearLog();
+    LoginManager::checkLogin("moss_tester", "long enough 9");
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    ASSERT_NE(Store::GetString("token"), firstToken);
+    ASSERT_TRUE(game->RunUntil([] { return QueuedRecords().size() == 1; }));
+    EXPECT_EQ(QueuedScores(), std::vector<int>{900}) << "the other account's game waits for it";
+    EXPECT_TRUE(game->Logged("Sending 2 game record(s) played in an ended session, signed for this one"));
+    EXPECT_TRUE(game->Logged("Keeping 1 game record(s) of another account until it signs in again"));
+    EXPECT_FALSE(game->Logged("ERROR SUBMITTING SCORE: "));
+    std::set<int> best;
+    for (std::size_t i = 0; i < HighScoreManager::playerHighScores().Size(); ++i)
+        best.insert(HighScoreManager::playerHighScores()[i].AsInt());
+    EXPECT_EQ(best, (std::set<int>{300, 400}));
+    ExpectTokenNeverLogged();
 }

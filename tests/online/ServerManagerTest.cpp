@@ -1,9 +1,15 @@
 #include "LoopbackHttpServer.h"
 #include "OnlineWorld.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/UiRect.h"
+#include "engine/UiText.h"
 #include "online/ServerManager.h"
+#include "shell/InitializerScript.h"
+#include "ui/CameraManager.h"
+#include "ui/TextManager.h"
 
 #include <gmock/gmock.h>
 
@@ -84,7 +90,77 @@ protected:
     int listener = 0;
 };
 
+// The same client inside the booted game, where the floating texts exist.
+class ServerMessages : public ServerClient {
+protected:
+    void SetUp() override {
+        ServerClient::SetUp();
+        const std::string address = shell::MainManager::hostname;
+        shell::InitializerScript::CreateStartupScene();
+        Frames(1);
+        shell::MainManager::hostname = address;
+        ServerManager::Initialize();
+        log.clear();
+    }
+    Answer PostWithMessage(const std::string& controller, std::string message) {
+        Answer answer;
+        engine::StartRoutine(ServerManager::ServerPostRequest(
+            {}, controller,
+            [&answer](const std::string& text, const std::string& error) {
+                answer = {true, text, error};
+            },
+            std::move(message)));
+        EXPECT_TRUE(RunUntil([&] { return answer.called; }));
+        return answer;
+    }
+    // The floating texts on screen now.
+    static std::vector<engine::UiText*> Floating() {
+        std::vector<engine::UiText*> shown;
+        for (int i = 0; i < economy::FloatingTextManager::numTexts(); ++i)
+            if (engine::UiText* text = ui::TextManager::GetText("floatingText" + std::to_string(i));
+                text && text->gameObject().activeSelf())
+                shown.push_back(text);
+        return shown;
+    }
+};
+
 } // namespace
+
+TEST_F(ServerMessages, EveryAnswerShowsItsMessageOrWhatWentWrongAboveTheWell) {
+    struct Case {
+        const char* controller;
+        const char* message;
+        bool offline;
+        std::string shown; // empty: nothing floats up
+    };
+    const Case cases[] = {
+        {"sessions", "Creating Guest Account", false, "Creating Guest Account"},
+        {"sessions", "", false, ""},
+        {"refuse", "Saved", false, "Server Error: HTTP/1.1 422 Unprocessable Entity"},
+        {"sessions", "Saved", true, "No network connection"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Frames(200); // earlier messages have faded
+        ASSERT_TRUE(Floating().empty());
+        shell::MainManager::isLocal = !c.offline;
+        engine::Device::SetInternetReachable(!c.offline);
+        PostWithMessage(c.controller, c.message);
+        const std::vector<engine::UiText*> shown = Floating();
+        if (c.shown.empty()) {
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_THAT(shown[0]->text(), StartsWith(c.shown));
+        EXPECT_EQ(shown[0]->fontSize, 30);
+        EXPECT_EQ(shown[0]->color, ui::TextManager::menuFontColor());
+        // Placed one unit above the world point (2.5, 12), and risen a little since.
+        const engine::Vec2 at = ui::CameraManager::WorldToCanvasCoordinates({2.5f, 13, 0});
+        EXPECT_NEAR(shown[0]->rect()->anchoredPosition.x, at.x, 0.01);
+        EXPECT_NEAR(shown[0]->rect()->anchoredPosition.y, at.y, 40);
+    }
+}
 
 TEST_F(ServerClient, APostStartedBeforeInitializeInTheSameFrameFindsTheBaseAddress) {
     const std::string base = shell::MainManager::hostname;

@@ -45,11 +45,23 @@ bool ServerProcess::HaveRealServer() {
 #endif
 }
 
-bool ServerProcess::StartRealServer() {
+bool ServerProcess::StartRealServer(const std::string& clockFile) {
 #ifdef ELEMORA_SERVER_BIN
-    return start({ELEMORA_SERVER_BIN, "--bind", "127.0.0.1", "--port", "0", "--port-file", portFile(), "--db",
-                  "sqlite:" + folder_ + "/server.db", "--outbox", folder_ + "/outbox"});
+    std::vector<std::string> argv{ELEMORA_SERVER_BIN,
+                                  "--bind",
+                                  "127.0.0.1",
+                                  "--port",
+                                  "0",
+                                  "--port-file",
+                                  portFile(),
+                                  "--db",
+                                  "sqlite:" + folder_ + "/server.db",
+                                  "--outbox",
+                                  folder_ + "/outbox"};
+    if (!clockFile.empty()) argv.insert(argv.end(), {"--clock-file", clockFile});
+    return start(argv);
 #else
+    (void)clockFile;
     return false;
 #endif
 }

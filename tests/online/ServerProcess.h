@@ -15,7 +15,8 @@ public:
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     // False when the program is not part of this build or did not start listening.
-    bool StartRealServer();
+    // With a clock file the server reads the time from it (unix seconds), so a test can move it.
+    bool StartRealServer(const std::string& clockFile = "");
     bool StartGarbageServer();
     void Stop();
 

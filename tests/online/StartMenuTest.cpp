@@ -1,3 +1,4 @@
+#include "FloatingOnScreen.h"
 #include "OnlineWorld.h"
 
 #include "engine/Json.h"
@@ -44,6 +45,47 @@ TEST_F(StartScreens, GuestsAreOfferedRegisterAndSignIn) {
     EXPECT_TRUE(StartMenu::ShowsGuestIcons());
 }
 
+TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
+    struct Case {
+        int isGuest;
+        std::vector<const char*> offered, hidden;
+    };
+    // ELEMENTS, the flower, REGISTER and FRIENDS have no screen yet; a guest's
+    // FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
+    const Case cases[] = {
+        {0,
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "FriendsStartButton", "RegisterStartButton",
+          "LoginStartButton"}},
+        {1,
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
+          "LoginStartButton", "BoostStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "RegisterStartButton"}},
+    };
+    for (const Case& c : cases) {
+        Store::SetInt("high_score", 1);
+        Store::SetInt("is_guest", c.isGuest);
+        MenuManager::ShowMenu("START");
+        Frames(20);
+        for (const char* key : c.offered)
+            EXPECT_TRUE(ui::ButtonManager::ButtonExists(key)) << key << " is_guest " << c.isGuest;
+        for (const char* key : c.hidden)
+            EXPECT_FALSE(ui::ButtonManager::ButtonExists(key)) << key << " is_guest " << c.isGuest;
+        MenuManager::ShowMenu("LOGIN");
+        Frames(20);
+    }
+}
+
+TEST_F(StartScreens, ALockedBoostTellsTheGuestToRegister) {
+    Store::SetInt("high_score", 1);
+    Store::SetInt("is_guest", 1);
+    MenuManager::ShowMenu("START");
+    ASSERT_TRUE(ui::ButtonManager::ButtonExists("BoostStartButton"));
+    StartMenu::clickBoost();
+    EXPECT_TRUE(FloatingTextShows("Register Account to Unlock"));
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
+}
+
 TEST_F(StartScreens, StartLeadsFromTheTitleToTheStartMenu) {
     online::LoginManager::LoginAsOfflineGuest();
     ASSERT_TRUE(menus::TitleScreen::isStartOffered());
@@ -62,8 +104,11 @@ TEST_F(StartScreens, SignInFromTheStartMenuShowsTheLoginScreenWithAnEmptyWelcome
     EXPECT_FALSE(StartMenu::isShowing());
     EXPECT_TRUE(online::LoginManager::isLoginScreenShowing());
     EXPECT_EQ(online::LoginManager::welcomeText(), "");
+    EXPECT_TRUE(menus::TitleScreen::GetTitleScreen()->activeSelf()) << "the form stands on the backdrop";
     online::LoginManager::clickBack();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
+    EXPECT_FALSE(menus::TitleScreen::GetTitleScreen()->activeSelf()) << "the garden shows, not black";
+    EXPECT_FALSE(online::LoginManager::isLoginScreenShowing());
 }
 
 TEST_F(StartScreens, LogOutNoReturnsToTheProfile) {

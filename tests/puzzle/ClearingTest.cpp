@@ -105,6 +105,22 @@ TEST_F(ClearingTest, BlocksAboveTheGapKeepTheirOrder) {
     EXPECT_EQ(Picture(), (Pic{"A.....", "W.....", "FW...."}));
 }
 
+TEST_F(ClearingTest, TheBlockInTheOverflowRowFallsIntoTheGapToo) {
+    // Column 0 stands in every row up to the overflow row; the square at its foot clears.
+    std::vector<std::string_view> rows = {"A....."};
+    for (int row = kGridRows - 2; row >= 2; --row)
+        rows.push_back(row % 2 ? "W....." : "F.....");
+    rows.push_back("EE....");
+    rows.push_back("EE....");
+    Place(rows);
+    ASSERT_EQ(session.Well().Height(0), kGridRows);
+    Clear();
+    EXPECT_EQ(session.Well().Height(0), kGridRows - 2);
+    EXPECT_EQ(session.Well().TypeAt(0, kGridRows - 3), Element::Air)
+        << "the top block came down with the rest";
+    EXPECT_EQ(session.Well().TypeAt(0, kGridRows - 1), Element::None);
+}
+
 TEST_F(ClearingTest, ClearThatEmptiesTheWellIsAnAllClearAndTheChainGoesOn) {
     Place({"FF....", "FF...."});
     Clear(4);

@@ -2,10 +2,12 @@
 
 #include "engine/Store.h"
 #include "engine/UiImage.h"
+#include "engine/UiOutline.h"
 #include "engine/UiText.h"
 #include "puzzle/ElementCounters.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
+#include "puzzle/GameTextColors.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "ui/ImageManager.h"
@@ -99,6 +101,46 @@ TEST_F(ElementCountersTest, AGameShowsFourCountersUntilTheFirstAllClearAndTheFir
     for (const char* key :
          {"airIconGame", "fireIconGame", "waterIconGame", "earthIconGame", "voidIconGame", "gemIconGame"})
         EXPECT_EQ(icon(key), nullptr) << key;
+}
+
+TEST(CounterContrast, RatiosAsPeopleSeeThem) {
+    using engine::Color;
+    EXPECT_NEAR(puzzle::ContrastRatio(Color::Black(), Color::White()), 21, 0.01);
+    EXPECT_NEAR(puzzle::ContrastRatio(Color::White(), Color::Black()), 21, 0.01);
+    EXPECT_NEAR(puzzle::ContrastRatio(Color(1, 0, 0), Color(1, 0, 0)), 1, 1e-6);
+    // Fire on the grey well, as the counters read before they had outlines.
+    EXPECT_LT(puzzle::ContrastRatio(Color(1, 0, 0), Color(0.5f, 0.5f, 0.5f)), 1.1f);
+    EXPECT_NEAR(puzzle::ContrastRatio(Color(0, 0, 1), Color::White()), 8.59, 0.01);
+}
+
+TEST_F(ElementCountersTest, EveryIconAndCountStandsOutFromItsOutlineByAtLeastThreeToOne) {
+    StartGame();
+    GameManager::Progress().AddClear();
+    GameManager::Progress().AddBlocksDestroyed(2, puzzle::Element::Void, 1);
+    GameMenu::UpdateElementCountText();
+    std::vector<engine::UiGraphic*> widgets;
+    for (const char* key : {"airCountGame", "fireCountGame", "waterCountGame", "earthCountGame",
+                            "voidCountGame", "gemCountGame"})
+        widgets.push_back(text(key));
+    for (const char* key : {"airIconGame", "fireIconGame", "waterIconGame", "earthIconGame", "voidIconGame"})
+        widgets.push_back(icon(key));
+    for (engine::UiGraphic* widget : widgets) {
+        ASSERT_NE(widget, nullptr);
+        const std::string name = widget->gameObject().name();
+        auto* rim = widget->gameObject().GetComponent<engine::UiOutline>();
+        ASSERT_NE(rim, nullptr) << name;
+        EXPECT_TRUE(rim->enabled()) << name;
+        EXPECT_EQ(rim->effectColor.a, 1) << name;
+        EXPECT_GE(rim->effectDistance.x, 1) << name;
+        EXPECT_GE(puzzle::ContrastRatio(widget->color, rim->effectColor), 3) << name;
+    }
+    // Back in their pools, the widgets serve other keys without an outline.
+    shell::MenuManager::ShowMenu("START");
+    Frames(1);
+    for (engine::UiGraphic* widget : widgets)
+        if (auto* rim = widget->gameObject().GetComponent<engine::UiOutline>()) {
+            EXPECT_FALSE(rim->enabled());
+        }
 }
 
 TEST_F(ElementCountersTest, OnANarrowScreenTheCountersStaySmallGameAfterGame) {

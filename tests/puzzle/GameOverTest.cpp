@@ -1,4 +1,5 @@
 #include "PuzzleWorld.h"
+#include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
 #include "economy/Stickman.h"
 #include "engine/Store.h"
@@ -6,6 +7,7 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "shell/MenuManager.h"
 #include "ui/CameraManager.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,8 @@ struct GameOverTest : ::testing::Test {
         world->root->AddComponent<GameOverManager>();
         world->root->AddComponent<HighScoreManager>();
         world->root->AddComponent<ui::CameraManager>();
+        world->root->AddComponent<economy::CurrencyManager>();
+        economy::CurrencyManager::Initialize();
         engine::Store::SetInt("high_score", 1000);
         engine::Store::SetInt("high_speed", 3);
         GameManager::StartNewGame();
@@ -56,6 +60,48 @@ TEST_F(GameOverTest, ANormalGameShowsPlainResultsAndKeepsTheBests) {
     GameOverManager::endGameOver();
     EXPECT_EQ(GameManager::ScoreTextContent(), "");
     EXPECT_FALSE(GameOverManager::IsGameOver());
+}
+
+TEST_F(GameOverTest, AGameThatWonNothingLeavesItsResultsOnTheFirstTapOfTheConversion) {
+    using engine::InputEvent;
+    using T = InputEvent::Type;
+    struct Case {
+        const char* name;
+        std::vector<InputEvent> press, release;
+    };
+    const Case cases[] = {
+        {"click",
+         {InputEvent::OfPointer(T::MouseDown, {300, 300})},
+         {InputEvent::OfPointer(T::MouseUp, {300, 300})}},
+        {"touch",
+         {InputEvent::OfPointer(T::TouchDown, {300, 300}, 1)},
+         {InputEvent::OfPointer(T::TouchUp, {300, 300}, 1)}},
+        {"Return",
+         {InputEvent::OfKey(T::KeyDown, engine::Key::Return)},
+         {InputEvent::OfKey(T::KeyUp, engine::Key::Return)}},
+        {"Escape",
+         {InputEvent::OfKey(T::KeyDown, engine::Key::Escape)},
+         {InputEvent::OfKey(T::KeyUp, engine::Key::Escape)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::MenuManager::ShowMenu("GAME");
+        GameManager::StartNewGame();
+        ASSERT_TRUE(world->AwaitPair());
+        GameOverManager::DoGameOver(700, 2, 0);
+        world->Frames(30);
+        world->Frame(c.press); // too early: the results stand for a second first
+        world->Frame(c.release);
+        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME");
+        EXPECT_NE(GameManager::ScoreTextContent(), "");
+        world->Frames(40);
+        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME") << "the results wait for the player";
+        world->Frame(c.press);
+        world->Frame(c.release);
+        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "START");
+        EXPECT_EQ(GameManager::ScoreTextContent(), "");
+        EXPECT_FALSE(GameOverManager::IsGameOver());
+    }
 }
 
 TEST_F(GameOverTest, TheGameOverStopsTheStickFigure) {

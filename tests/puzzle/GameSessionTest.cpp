@@ -167,6 +167,19 @@ TEST_F(GameSessionTest, LandingOnAnOccupiedCellWarnsAndReplacesTheBlock) {
     EXPECT_FALSE(session.Pool()[lower].inUse);
 }
 
+TEST_F(GameSessionTest, ThePlayClockRunsFromTheFirstPairAndStopsWhilePaused) {
+    session.StartNewGame();
+    AwaitPair();
+    EXPECT_LE(session.Finished().seconds, 1.0 / 60 + 1e-9) << "the start delay is not play";
+    for (int frame = 0; frame < 600; ++frame)
+        Step();
+    EXPECT_NEAR(session.Finished().seconds, 10.0, 1.01 / 60);
+    session.SetPaused(true);
+    for (int frame = 0; frame < 120; ++frame)
+        Step();
+    EXPECT_NEAR(session.Finished().seconds, 10.0, 1.01 / 60);
+}
+
 TEST_F(GameSessionTest, PauseFreezesTheFallAndTheInput) {
     session.StartNewGame();
     AwaitPair();

@@ -128,6 +128,16 @@ TEST_F(PairControlTest, ShiftIsRefusedByWallsAndStacksAndLenientForTheSecondBloc
     Second().y = 2.0f;
     Control().doRight();
     EXPECT_EQ(First().column, 2) << "the first block stands below the top of column 3";
+    // Below the first block, the second enters column 0 standing exactly on its top (y 2, height
+    // 2), where the first block's test (y >= height + 1) would refuse it.
+    int below = 0;
+    while (OrientationOffset(below).y != -1)
+        ++below;
+    SetPair(1, 3.0f, below);
+    ASSERT_EQ(Second().y, 2.0f);
+    Control().doLeft();
+    EXPECT_EQ(First().column, 0);
+    EXPECT_EQ(Second().column, 0) << "the second block needs only y >= the column's height";
 }
 
 TEST_F(PairControlTest, HoldingLeftRepeatsAfterTheHoldTimeEveryFrame) {

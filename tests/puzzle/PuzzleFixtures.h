@@ -51,7 +51,7 @@ public:
     }
     void BlocksDestroyed() override { ++blocksDestroyed; }
     void ComboLogged(int count, bool isClear) override { combos.push_back({count, isClear}); }
-    void GameOver(int score, int, int) override { gameOverScores.push_back(score); }
+    void GameOver(const FinishedGame& game) override { gameOverScores.push_back(game.score); }
 
     int TrailsOf(Element type) const {
         int n = 0;

@@ -11,6 +11,7 @@
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
+#include "shell/ToolkitHookSetup.h"
 #include "ui/TextManager.h"
 
 namespace puzzle::testing {
@@ -22,6 +23,8 @@ PuzzleWorld::PuzzleWorld() {
     engine::Input::Reset();
     engine::Random::Seed(42);
     engine::Device::SetPlatform("STANDALONE_LINUX");
+    // The toolkit reaches the floating texts and sounds as it does in the game.
+    shell::InstallGameToolkitHooks();
     ui::TextManager::Initialize();
     root = engine::GameObject::Create("Manager");
     root->AddComponent<GameManager>();

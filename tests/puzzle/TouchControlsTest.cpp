@@ -8,6 +8,7 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
+#include "shell/MenuManager.h"
 #include "ui/CameraManager.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@ public:
     float alpha = 0;
     bool tapped = false;
     float pairHeight = 14, pairX = 2;
-    int orientation = 0, maxHeight = 0;
+    int orientation = 0, maxHeight = 0, landed = 0;
     std::string scheme = "BALANCED";
     double now = 0;
     float pulseAlpha = -1;
@@ -44,6 +44,8 @@ public:
     void SpawnGem() override { calls.push_back("gem"); }
     bool PairReachedHeight(float y) override { return pairHeight <= y; }
     void HoldPair() override { calls.push_back("hold pair"); }
+    void ReleasePair() override { calls.push_back("release pair"); }
+    int PairsLanded() override { return landed; }
     float FirstPairBlockX() override { return pairX; }
     int PairOrientation() override { return orientation; }
     int MaxBlockHeight() override { return maxHeight; }
@@ -162,6 +164,46 @@ TEST_F(TutorialFlowTest, ThePairHangsAtEachAwaitedHeightAndWaitsForMovesAndSpins
     playTo(31);
     EXPECT_TRUE(stage.called("hide SOFT_DROP"));
     EXPECT_TRUE(stage.called("pulse off SOFT_DROP"));
+}
+
+TEST_F(TutorialFlowTest, WhatThePlayerDoesWhileAnInstructionTypesCounts) {
+    player = false;
+    stage.pairHeight = 11;
+    playTo(13); // "Move them." starts to type
+    stage.pairX = 1;
+    playTo(15);
+    playTo(17); // "Spin them."
+    stage.orientation = 3;
+    playTo(19);
+    stage.pairHeight = 14;
+    playTo(21); // "Push them."
+    stage.pairHeight = 7;
+    playTo(26);
+    EXPECT_EQ(std::count(stage.calls.begin(), stage.calls.end(), "hold pair"), 2)
+        << "a pair pushed down while the text types is held where it is, as the lesson says";
+}
+
+TEST_F(TutorialFlowTest, APairDroppedWhileTheInstructionTypesCountsAndTheNextPairFallsFreely) {
+    stage.pairHeight = 8;
+    playTo(29); // "Drop them." starts to type
+    const auto holds = std::count(stage.calls.begin(), stage.calls.end(), "hold pair");
+    frame();
+    // The hard drop lands the pair; the next one spawns at the top.
+    stage.landed += 1;
+    stage.pairHeight = 14;
+    playTo(31, 200);
+    EXPECT_EQ(std::count(stage.calls.begin(), stage.calls.end(), "hold pair"), holds)
+        << "the next pair is never frozen";
+}
+
+TEST_F(TutorialFlowTest, APairHeldAtTheLastHeightFallsAgainWhenTheGameRunsFreely) {
+    stage.pairHeight = 8;
+    playTo(30);
+    stage.pairHeight = 3; // pushed down to height 3 rather than dropped
+    playTo(31);
+    EXPECT_FALSE(stage.called("release pair"));
+    playTo(36); // "Form 2x2 squares to clear them.": the game runs freely until a clear
+    EXPECT_TRUE(stage.called("release pair"));
 }
 
 TEST_F(TutorialFlowTest, PulsesAndHidingDoNothingOutsideTheBalancedScheme) {

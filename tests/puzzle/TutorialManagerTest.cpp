@@ -133,6 +133,18 @@ TEST_F(TutorialManagerTest, ItsTextIsTypedLetterByLetterBesideTheWellWithASkipBu
     EXPECT_EQ(line(), 2);
 }
 
+TEST_F(TutorialManagerTest, AQuickTapWithinOneFrameEndsAWait) {
+    // A quick click or a touchpad tap: press and release arrive before the same frame.
+    for (const auto& [down, up] :
+         {std::pair{T::MouseDown, T::MouseUp}, std::pair{T::TouchDown, T::TouchUp}}) {
+        ASSERT_TRUE(RunUntil([] { return flow().isWaitingForInput; }, 5));
+        const int waitingAt = line();
+        Frame({InputEvent::OfPointer(down, {20, 20}, 1), InputEvent::OfPointer(up, {20, 20}, 1)});
+        EXPECT_GT(line(), waitingAt);
+        Frames(2);
+    }
+}
+
 TEST_F(TutorialManagerTest, ThePairHangsAtHeightElevenUntilItIsMovedRotatedAndPushed) {
     ASSERT_TRUE(RunToLine(10));
     ASSERT_TRUE(PairInPlay());
@@ -153,6 +165,29 @@ TEST_F(TutorialManagerTest, ThePairHangsAtHeightElevenUntilItIsMovedRotatedAndPu
     // A hard drop while the script waits for height 8 counts: both blocks have landed.
     Press(Key::UpArrow);
     ASSERT_TRUE(RunToLine(24, 1)) << line();
+}
+
+TEST_F(TutorialManagerTest, ActionsWhileAnInstructionTypesCountAndNoPairStaysFrozen) {
+    ASSERT_TRUE(RunToLine(13));
+    ASSERT_TRUE(flow().isTyping) << "Move them.";
+    Press(Key::LeftArrow);
+    ASSERT_TRUE(RunToLine(15, 1)) << "the move made while it typed counts";
+    ASSERT_TRUE(RunToLine(17));
+    ASSERT_TRUE(flow().isTyping) << "Spin them.";
+    Press(Key::RightShift);
+    ASSERT_TRUE(RunToLine(19, 1)) << "so does the spin";
+    ASSERT_TRUE(RunToLine(23));
+    Frame({InputEvent::OfKey(T::KeyDown, Key::DownArrow)});
+    ASSERT_TRUE(RunToLine(24, 3)) << line();
+    Frame({InputEvent::OfKey(T::KeyUp, Key::DownArrow)});
+    ASSERT_TRUE(RunToLine(29));
+    ASSERT_TRUE(flow().isTyping) << "Drop them.";
+    Press(Key::UpArrow);
+    ASSERT_TRUE(RunToLine(31, 1)) << "the drop made while it typed counts";
+    ASSERT_TRUE(RunUntil(PairInPlay, 1));
+    const float y = PairY();
+    Frames(60);
+    EXPECT_LT(PairY(), y) << "the next pair falls by itself";
 }
 
 TEST_F(TutorialManagerTest, AStackReachingSixBeforeAnyClearStartsTheWellOver) {

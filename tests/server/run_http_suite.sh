@@ -49,7 +49,7 @@ free_port() {
 start_server() { # database, index
     local db=$1 n=$2
     "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port$n" --db "$db" --outbox "$work/outbox" \
-        --clock-file "$work/clock" >"$work/server$n.log" 2>&1 &
+        --clock-file "$work/clock" --hashes-per-minute 100000 >"$work/server$n.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 100); do
         [[ -s "$work/port$n" ]] && return
@@ -148,12 +148,25 @@ tls_check() {
         echo "FAIL: the TLS server answered plain HTTP" >&2
         return 1
     fi
-    echo "tls: guest created over HTTPS; plain HTTP refused"
+    # TLS 1.2 only with forward-secret key exchange
+    if ! openssl s_client -connect "127.0.0.1:$port" -tls1_2 -cipher ECDHE-RSA-AES128-GCM-SHA256 </dev/null >/dev/null 2>&1; then
+        echo "FAIL: the TLS server refused a forward-secret TLS 1.2 suite" >&2
+        return 1
+    fi
+    for suite in AES128-GCM-SHA256 AES256-SHA256 DHE-RSA-AES128-SHA; do
+        if openssl s_client -connect "127.0.0.1:$port" -tls1_2 -cipher "$suite" </dev/null >/dev/null 2>&1; then
+            echo "FAIL: the TLS server accepted $suite (no forward secrecy or no AEAD)" >&2
+            return 1
+        fi
+    done
+    echo "tls: guest created over HTTPS; plain HTTP refused; TLS 1.2 forward-secret suites only"
 }
 
 echo "suite: $mode on port(s) $ports"
 status=0
-ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
+pg_url=${pg_url:-}
+ELEMORA_SERVER_BINARY=$server ELEMORA_PG_URL=$pg_url \
+    ELEMORA_SERVER_PORTS=$ports ELEMORA_CLOCK_FILE="$work/clock" ELEMORA_OUTBOX="$work/outbox" "$suite" "$@" || status=$?
 if ((status == 0)) && [[ "$mode" == sqlite ]]; then
     tls_check || status=1
 fi

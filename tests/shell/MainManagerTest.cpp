@@ -1,9 +1,12 @@
 #include "GameWorld.h"
 
+#include "engine/Camera.h"
 #include "engine/Sprite.h"
+#include "menus/TitleScreen.h"
 #include "shell/InitializerScript.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "ui/CameraManager.h"
 
 #include <set>
 
@@ -54,6 +57,23 @@ TEST_F(Startup, PanelsLieInFrontOfAndBehindTheWell) {
     EXPECT_EQ(back->material.kind, engine::Material::Kind::Gradient);
     EXPECT_EQ(back->material.GetColor("_ColorBase"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
     EXPECT_EQ(back->material.GetColor("_ColorTip"), (engine::Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(Startup, OnAScreenWiderThanSixteenByNineThePanelsBackdropAndCoverFillTheView) {
+    engine::Device::SetScreenSize(2560, 1080);
+    Boot();
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const float viewWidth = 2 * camera->orthographicSize * 2560 / 1080;
+    const float viewHeight = 2 * camera->orthographicSize;
+    for (engine::GameObject* cover : {MainManager::backgroundPanel, MainManager::foregroundPanel,
+                                      menus::TitleScreen::GetTitleScreen(), ui::CameraManager::Screen()}) {
+        ASSERT_NE(cover, nullptr);
+        EXPECT_GE(cover->transform().localScale().x, viewWidth) << cover->name();
+        EXPECT_GE(cover->transform().localScale().y, viewHeight) << cover->name();
+        EXPECT_FLOAT_EQ(cover->transform().position().x, camera->transform().position().x) << cover->name();
+    }
+    engine::Device::SetScreenSize(1280, 720);
 }
 
 TEST_F(Startup, PhoneBuildTalksToProductionAndIsOfflineWithoutNetwork) {

@@ -1,5 +1,7 @@
 #include "shell/MenuRouter.h"
 
+#include "engine/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,8 +32,14 @@ const MenuRoute kRoutes[] = {
 
 class Router : public testing::Test {
 protected:
-    void SetUp() override { calls.clear(); }
+    void SetUp() override {
+        calls.clear();
+        listener = engine::AddLogListener([this](const std::string& line) { logged.push_back(line); });
+    }
+    void TearDown() override { engine::RemoveLogListener(listener); }
     MenuRouter router{kRoutes};
+    std::vector<std::string> logged;
+    int listener = 0;
 };
 } // namespace
 
@@ -58,11 +66,24 @@ TEST_F(Router, UnknownKeyHidesTheCurrentScreenAndBecomesCurrent) {
         calls.clear();
         router.ShowMenu("START");
         calls.clear();
+        logged.clear();
         router.ShowMenu(unknown);
         EXPECT_EQ(calls, (std::vector<std::string>{"hide START"})) << unknown;
         EXPECT_EQ(router.CurrentMenu(), unknown);
         EXPECT_FALSE(router.IsOnFlowerScreen());
+        EXPECT_EQ(logged, (std::vector<std::string>{std::string("No screen for menu key ") + unknown}));
+        EXPECT_FALSE(router.HasScreen(unknown)) << unknown;
     }
+}
+
+TEST_F(Router, OnlyAShowOfAKeyWithoutAScreenIsLogged) {
+    router.ShowMenu("START");
+    router.ShowMenu("OPTIONS");
+    router.HideMenu("BEE");
+    router.HideMenu("TUTORIAL");
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    for (const char* key : {"START", "FLOWER", "OPTIONS"})
+        EXPECT_TRUE(router.HasScreen(key)) << key;
 }
 
 TEST_F(Router, HidingAnotherScreenLeavesTheCurrentKey) {

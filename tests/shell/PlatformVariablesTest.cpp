@@ -11,6 +11,15 @@ TEST(ScreenRatio, CappedAt16By9) {
     EXPECT_FLOAT_EQ(ScreenRatioFor(1920, 1080), 1.7777778f);
 }
 
+TEST(PanelWidth, CoversScreensWiderThanTheUsualPanel) {
+    EXPECT_EQ(shell::PanelWidthFor(1280, 720), 33);
+    EXPECT_EQ(shell::PanelWidthFor(720, 1280), 33);
+    EXPECT_EQ(shell::PanelWidthFor(1024, 0), 33);
+    // 2560x1080 shows 35.6 units of a view 15 high.
+    EXPECT_GE(shell::PanelWidthFor(2560, 1080), 15.0f * 2560 / 1080);
+    EXPECT_GE(shell::PanelWidthFor(3840, 1080), 15.0f * 3840 / 1080);
+}
+
 TEST(PlatformTable, NameAndLocalFlagPerBuild) {
     struct Row {
         BuildKind build;

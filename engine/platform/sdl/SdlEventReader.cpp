@@ -89,12 +89,18 @@ int EventReader::fingerIndex(long long sdlFinger, bool create) {
 
 EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
     pauseChanged_ = false;
+    focusChanged_ = false;
     exposed_ = false;
     SDL_Event e;
     auto setPaused = [&](bool paused) {
         if (paused_ == paused) return;
         paused_ = paused;
         pauseChanged_ = true;
+    };
+    auto setFocused = [&](bool focused) {
+        if (focused_ == focused) return;
+        focused_ = focused;
+        focusChanged_ = true;
     };
     while (SDL_PollEvent(&e)) {
         InputEvent event;
@@ -146,6 +152,8 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) setFocused(true);
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 exposed_ = true;
             break;

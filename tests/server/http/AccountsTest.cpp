@@ -26,7 +26,9 @@ TEST(Guests, CreationAnswersALoginWithAnEmptyGarden) {
     EXPECT_EQ(login["num_friend_requests"], 0);
     EXPECT_EQ(login["flower"]["flower_state"], "UNPLANTED");
     EXPECT_EQ(login["flower"]["coins"], 0);
-    EXPECT_FALSE(login.contains("controls"));
+    // A player who never saved bindings gets the game's defaults, so the game keeps its keys.
+    EXPECT_EQ(login["controls"], "LeftArrow;RightArrow;DownArrow;UpArrow;RightShift;Space");
+    EXPECT_FALSE(login.contains("preferences"));
 }
 
 TEST(Guests, CreationRefusesAWrongCheckValueOrATakenName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ctime>
 #include <random>
 
 namespace {
@@ -78,15 +79,19 @@ common::GameRecord Game(const TestPlayer& player, int score, int speed) {
     r.fire = 10;
     r.voidAmount = 1;
     r.version = "v0.1";
+    // the points at the last speed, and enough blocks cleared for the amounts and the score
     r.pointsLog = "{\"point_types\":{\"DROP\":" + std::to_string(score) + "},\"points_by_speed\":[";
-    for (int s = 1; s <= std::min(speed, 99); ++s)
-        r.pointsLog += (s > 1 ? ",0" : "0");
-    r.pointsLog += "]}";
-    r.combos = R"({"water":1,"earth":1,"air":1,"fire":1,"void":0,"2":1})";
+    for (int s = 1; s < std::min(speed, 99); ++s)
+        r.pointsLog += "0,";
+    r.pointsLog += std::to_string(score) + "]}";
+    r.combos = R"({"water":60,"earth":60,"air":60,"fire":60,"void":1,"2":1})";
     r.controls = "BALANCED";
     r.platform = "STANDALONE_LINUX";
-    r.playedAt = {2026,  1 + n / (28 * 24 * 3600) % 12, 1 + n / 86400 % 28, n / 3600 % 24, n / 60 % 60,
-                  n % 60};
+    // a day ago, ten seconds after the previous record of this run
+    const std::time_t at = static_cast<std::time_t>(ClockNow() - 86400 + 10 * n);
+    std::tm utc{};
+    gmtime_r(&at, &utc);
+    r.playedAt = {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec};
     return r;
 }
 
@@ -106,7 +111,9 @@ Answer Submit(ServerClient& client, const TestPlayer& player, const std::vector<
 void EarnElementLevels(ServerClient& client, const TestPlayer& player, int level) {
     // level 1 needs 100 air and earth and 200 fire, water and void... void needs 100; level 2 ten times /
     // twice that
-    auto game = Game(player, 200000, 10);
+    // void comes one block per ten speeds
+    auto game = Game(player, 200000, 99);
+    game.combos = R"({"water":60,"earth":60,"air":60,"fire":60,"void":10})";
     const int amount = level >= 2 ? 1000 : 200;
     game.air = game.earth = game.fire = game.water = amount;
     game.voidAmount = level >= 2 ? 200 : 100;

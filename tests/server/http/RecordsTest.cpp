@@ -76,6 +76,32 @@ TEST(Records, ARecordFailingItsCheckIsStoredNowhere) {
     EXPECT_EQ(mixed.body["block_game_profile"]["coins"], 2);
 }
 
+TEST(Records, TheAnswerSaysWhatBecameOfEachRecordInTheOrderSent) {
+    ServerClient client;
+    TestPlayer player = NewAccount(client);
+    auto kept = Game(player, 700);
+    const std::string first = Signed(player, kept);
+    ASSERT_EQ(Submit(client, player, {first}).status, 200);
+    auto game = Game(player, 4100);
+    std::string forged = common::WriteRecord(game, common::ScoreHash(player.token, game) ^ 1);
+    auto answer = Submit(client, player, {Signed(player, Game(player, 800)), forged, first});
+    ASSERT_EQ(answer.status, 200) << answer.text;
+    EXPECT_EQ(answer.body["record_statuses"], nlohmann::json::array({"accepted", "refused", "duplicate"}));
+    EXPECT_EQ(answer.body["accepted_records"], 1);
+
+    // A new session of the same player: the first game, signed again for it, is the same game.
+    auto signIn =
+        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "correct horse 7"}});
+    ASSERT_EQ(signIn.status, 200) << signIn.text;
+    TestPlayer again = player;
+    again.token = signIn.body["token"].get<std::string>();
+    ASSERT_NE(again.token, player.token);
+    auto resent = Submit(client, again, {Signed(again, kept)});
+    ASSERT_EQ(resent.status, 200) << resent.text;
+    EXPECT_EQ(resent.body["record_statuses"], nlohmann::json::array({"duplicate"}));
+    EXPECT_EQ(resent.body["player_high_scores"]["score"].size(), 2u);
+}
+
 TEST(Records, HostileTextsAreRefusedAndChangeNothing) {
     ServerClient client;
     TestPlayer player = NewGuest(client);

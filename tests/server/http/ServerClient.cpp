@@ -22,6 +22,7 @@ Answer ToAnswer(const httplib::Result& result) {
     answer.status = result->status;
     answer.text = result->body;
     answer.body = nlohmann::json::parse(result->body, nullptr, false);
+    answer.retryAfter = result->get_header_value("Retry-After");
     return answer;
 }
 

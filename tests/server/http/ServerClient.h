@@ -14,6 +14,7 @@ struct Answer {
     int status = 0;
     nlohmann::json body;
     std::string text;
+    std::string retryAfter; // the Retry-After header, when sent
 };
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -21,6 +22,8 @@ using Fields = std::vector<std::pair<std::string, std::string>>;
 class ServerClient {
 public:
     ServerClient();
+    explicit ServerClient(int port) : ports_{port} {}
+    ServerClient(const ServerClient& other) : ports_(other.ports_) {}
     Answer post(const std::string& path, const Fields& fields, const std::string& token = "");
     Answer postRaw(const std::string& path, const std::string& body, const std::string& token = "",
                    const std::string& contentType = "application/x-www-form-urlencoded");

@@ -99,6 +99,10 @@ TEST(Growth, SunshineWindAndTimeSpeedEachQuickenGrowth) {
     EXPECT_GT(Tend(sunny, 4 * hour).data.vegAge, base * 1.2);
     EXPECT_GT(Tend(windy, 4 * hour).data.vegAge, base * 1.05);
     EXPECT_NEAR(Tend(fast, 4 * hour).data.vegAge - plain.data.vegAge, 2 * (base - plain.data.vegAge), 1e-6);
+    // Each level of sunshine adds 15 % to the growth rate, each of wind 5 %.
+    const double plainGain = base - plain.data.vegAge;
+    EXPECT_NEAR((Tend(sunny, 4 * hour).data.vegAge - plain.data.vegAge) / plainGain, 1.30, 1e-9);
+    EXPECT_NEAR((Tend(windy, 4 * hour).data.vegAge - plain.data.vegAge) / plainGain, 1.10, 1e-9);
     // more sunshine: bushier leaves
     EXPECT_GT(Tend(sunny, 4 * hour).data.bushiness / Tend(sunny, 4 * hour).data.vegAge,
               Tend(plain, 4 * hour).data.bushiness / Tend(plain, 4 * hour).data.vegAge);

@@ -1,0 +1,73 @@
+#include "garden/Bee.h"
+
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/Time.h"
+#include "garden/GardenManager.h"
+#include "ui/TextManager.h"
+
+namespace garden {
+
+void Bee::Initialize() {
+    auto* sprite = gameObject().AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Resources::LoadSprite("Sprites/bee_sprite");
+    transform().SetLocalScale({2, 2, 1});
+    endPosition = {-960, -985, -1};
+    gameObject().SetActive(false);
+}
+
+void Bee::StartFly() {
+    gameObject().SetActive(true);
+    isMoving = true;
+    isWaiting = false;
+    isLeaving = false;
+    transform().SetPosition({-1025, -985, -1});
+}
+
+bool Bee::stepTowards(engine::Vec3 to) {
+    const engine::Vec3 from = transform().position();
+    const engine::Vec3 delta = to - from;
+    const float distance = delta.Length();
+    const float step = flySpeed * engine::Time::deltaTime();
+    transform().SetPosition(distance <= step || distance <= 0 ? to : from + delta * (step / distance));
+    return (to - transform().position()).Length() <= 0.1f;
+}
+
+void Bee::Update() {
+    if (!targetChosen_) {
+        if (Flower* flower = GardenManager::GetFlower()) targetNode = flower->GetBeeTarget();
+        targetChosen_ = targetNode.Get() != nullptr;
+    }
+    engine::GameObject* target = targetNode.Get();
+    // A plant that never flowered has no petal to land on: the bee passes by.
+    if (!target && (isMoving || isWaiting)) {
+        isMoving = isWaiting = false;
+        isLeaving = true;
+    }
+    const engine::Vec3 landing =
+        target ? target->transform().position() + engine::Vec3{0, 0, -1} : endPosition;
+    if (isMoving) {
+        if (stepTowards(landing)) {
+            isMoving = false;
+            isWaiting = true;
+            currentWaitTime = waitTime;
+        }
+    } else if (isWaiting) {
+        stepTowards(landing);
+        currentWaitTime -= engine::Time::deltaTime();
+        if (currentWaitTime <= 0) {
+            isWaiting = false;
+            isLeaving = true;
+            ui::TextManager::FlashTextAt(
+                GardenManager::GetFlower()->GetFlowerName() + " pollinated!\nOh my...", 2, {2.5f, 10});
+        }
+    } else if (isLeaving) {
+        if (stepTowards(endPosition)) {
+            isLeaving = false;
+            gameObject().SetActive(false);
+        }
+    }
+    if (target) transform().SetRotation(target->transform().rotation());
+}
+
+} // namespace garden

@@ -1,0 +1,135 @@
+#include "Players.h"
+#include "SpawnedServer.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A raw TCP connection from a chosen loopback address (the server sees it as that peer).
+class RawConnection {
+public:
+    RawConnection(int port, const std::string& from = "127.0.0.1", int waitSeconds = 10) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        timeval wait{waitSeconds, 0};
+        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+        bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(static_cast<std::uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0;
+    }
+    ~RawConnection() { close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool send(const std::string& text) {
+        return ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // Everything the server sends until it closes (or 10 s pass).
+    std::string receive() {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+            if (text.find("\r\n\r\n") != std::string::npos && closesAfter(text)) break;
+        }
+        return text;
+    }
+    bool connected() const { return connected_; }
+
+private:
+    static bool closesAfter(const std::string& text) {
+        auto length = text.find("Content-Length: ");
+        auto end = text.find("\r\n\r\n");
+        if (length == std::string::npos) return false;
+        return text.size() >= end + 4 + std::stoul(text.substr(length + 16));
+    }
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+std::string Get(const std::string& version = "1.1") {
+    return "GET /api/v2/block_game_high_scores HTTP/" + version + "\r\nHost: x\r\nConnection: close\r\n\r\n";
+}
+
+TEST(Connections, CapsPerAddressAndOverallRefuseTheSurplusAndRecover) {
+    SpawnedServer server({true, {"--max-connections", "24", "--max-connections-per-address", "8"}});
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 8; ++i)
+        idle.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.2"));
+    // the ninth from that address is closed at once, another address is served
+    RawConnection ninth(server.port(), "127.0.0.2");
+    ninth.send(Get());
+    EXPECT_EQ(ninth.receive(), "");
+    RawConnection other(server.port(), "127.0.0.1");
+    other.send(Get());
+    EXPECT_NE(other.receive().find("HTTP/1.1 401"), std::string::npos);
+    // all 24 taken by three addresses: nobody else gets in
+    for (const char* from : {"127.0.0.3", "127.0.0.4"})
+        for (int i = 0; i < 8; ++i)
+            idle.push_back(std::make_unique<RawConnection>(server.port(), from));
+    RawConnection surplus(server.port(), "127.0.0.1");
+    surplus.send(Get());
+    EXPECT_EQ(surplus.receive(), "");
+    idle.clear();
+    // room again once they are gone
+    std::string answer;
+    for (int i = 0; i < 50 && answer.empty(); ++i) {
+        RawConnection again(server.port(), "127.0.0.2");
+        again.send(Get());
+        answer = again.receive();
+    }
+    EXPECT_NE(answer.find("HTTP/1.1 401"), std::string::npos) << answer;
+}
+
+TEST(Connections, StalledBodiesShareABoundedBudget) {
+    SpawnedServer server({true, {"--body-memory-mb", "2"}});
+    const std::string header =
+        "POST /api/v2/block_game_records HTTP/1.1\r\nHost: x\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000000\r\n\r\n";
+    RawConnection first(server.port()), second(server.port());
+    ASSERT_TRUE(first.send(header + "method=mass"));
+    ASSERT_TRUE(second.send(header + "method=mass"));
+    // two stalled megabyte bodies hold the budget: a third is refused before its body is read (the
+    // server may not have read both headers yet: a third that was let in is dropped and sent again)
+    std::string refused;
+    for (int i = 0; i < 20 && refused.empty(); ++i) {
+        RawConnection third(server.port(), "127.0.0.1", 1);
+        ASSERT_TRUE(third.send(header));
+        refused = third.receive();
+    }
+    EXPECT_NE(refused.find("HTTP/1.1 503"), std::string::npos) << refused;
+    // requests without a body still pass
+    RawConnection light(server.port());
+    light.send(Get());
+    EXPECT_NE(light.receive().find("HTTP/1.1 401"), std::string::npos);
+}
+
+TEST(Connections, HttpVersionsAndOversizedHeaders) {
+    ServerClient client;
+    SpawnedServer server({});
+    RawConnection old(server.port());
+    old.send(Get("1.0"));
+    EXPECT_EQ(old.receive().rfind("HTTP/1.0 401", 0), 0u);
+    RawConnection big(server.port());
+    big.send("GET /api/v2/block_game_high_scores HTTP/1.1\r\nHost: x\r\nX-Padding: " +
+             std::string(16 * 1024, 'p') + "\r\n\r\n");
+    EXPECT_EQ(big.receive().rfind("HTTP/1.1 431", 0), 0u);
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+#include "ThemeWorld.h"
+
+#include "engine/Sprite.h"
+#include "engine/UiImage.h"
+#include "puzzle/GameManager.h"
+#include "shell/MenuManager.h"
+#include "themes/AssetManager.h"
+#include "themes/AudioManager.h"
+#include "themes/AudioMenu.h"
+#include "themes/StoreManager.h"
+#include "themes/StoreMenu.h"
+#include "themes/Theme000.h"
+#include "themes/Theme002.h"
+#include "themes/Theme004.h"
+#include "ui/ButtonManager.h"
+
+#include <typeinfo>
+
+using namespace themes;
+using engine::InputEvent;
+using shell::MenuManager;
+
+namespace {
+
+// A mouse swipe across the screen over a few frames, dx pixels to the right.
+void Swipe(float dx) {
+    const float y = 360, x0 = 640;
+    ThemeWorld::Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseDown, {x0, y})});
+    ThemeWorld::Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseMove, {x0 + dx, y})});
+    ThemeWorld::Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseUp, {x0 + dx, y})});
+}
+
+bool shown(const engine::UiButton* button) {
+    return button && button->gameObject().activeInHierarchy();
+}
+
+} // namespace
+
+class StoreMenuTest : public ThemeWorld {
+protected:
+    void SetUp() override {
+        ThemeWorld::SetUp();
+        StoreManager::AddBuiltInItems();
+    }
+    static std::string description() { return StoreMenu::descriptionText->text(); }
+};
+
+TEST_F(StoreMenuTest, ASelectedThemeOutsideTheStoreOpensItOnTheFirstTheme) {
+    engine::Store::SetInt("current_skin", 1);
+    MenuManager::ShowMenu("STORE");
+    EXPECT_EQ(CountLogged("ERROR: Could not load store asset: 1"), 1);
+    EXPECT_EQ(StoreMenu::storeItemIndex, 0);
+    EXPECT_EQ(description(), "<size=46>Elemora Basic</size>\n\n");
+    // What is shown is the theme named.
+    EXPECT_EQ(typeid(*AssetManager::CurrentTheme()), typeid(Theme000));
+    // Not the selected theme and not locked: it can be selected.
+    EXPECT_TRUE(shown(StoreMenu::switchButton));
+}
+
+TEST_F(StoreMenuTest, WithOnlyTheDefaultThemeASwipeEitherWayShowsItAgain) {
+    StoreManager::ResetStore();
+    MenuManager::ShowMenu("STORE");
+    for (float dx : {-150.0f, 150.0f}) {
+        Swipe(dx);
+        Seconds(0.6);
+        EXPECT_EQ(StoreMenu::storeItemIndex, 0);
+        EXPECT_EQ(description(), "<size=46>Elemora Basic</size>\n\n");
+    }
+}
+
+TEST_F(StoreMenuTest, OneHundredPixelsIsNotYetASwipe) {
+    MenuManager::ShowMenu("STORE");
+    Swipe(-100);
+    EXPECT_EQ(StoreMenu::storeItemIndex, 0);
+    Swipe(100);
+    EXPECT_EQ(StoreMenu::storeItemIndex, 0);
+    Swipe(-101);
+    EXPECT_EQ(StoreMenu::storeItemIndex, 1);
+    EXPECT_EQ(typeid(*AssetManager::CurrentTheme()), typeid(Theme002));
+    EXPECT_TRUE(AudioManager::isPreview);
+    Swipe(101);
+    EXPECT_EQ(StoreMenu::storeItemIndex, 0);
+}
+
+TEST_F(StoreMenuTest, TheUnlockScoreDecidesWhetherASecondThemeCanBeSelected) {
+    struct Case {
+        int highScore, position;
+        bool switchable;
+        std::string lockText;
+    };
+    const Case cases[] = {
+        {4999, 1, false, "Unlock by scoring\n5,000 points"},
+        {5000, 1, true, ""},
+        {9999, 2, false, "Unlock by scoring\n10,000 points"},
+        {10000, 2, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.highScore));
+        engine::Store::SetInt("high_score", c.highScore);
+        MenuManager::ShowMenu("STORE");
+        for (int i = 0; i < c.position; ++i)
+            Swipe(-150);
+        ASSERT_EQ(StoreMenu::storeItemIndex, c.position);
+        EXPECT_EQ(shown(StoreMenu::switchButton), c.switchable);
+        const std::string text = description();
+        EXPECT_EQ(text.substr(text.find("</size>\n\n") + 9), c.lockText);
+        StoreMenu::trySwitch();
+        EXPECT_EQ(StoreMenu::currentMenuChoice, c.switchable ? "SWITCH" : "BROWSE");
+        StoreMenu::tryNo();
+        MenuManager::ShowMenu("START");
+    }
+}
+
+TEST_F(StoreMenuTest, ASwitchIsConfirmedSavedAndKeptWhenTheStoreCloses) {
+    engine::Store::SetInt("high_score", 20000);
+    engine::Store::SetInt("user_id", 7); // a player whose preferences go to the server
+    MenuManager::ShowMenu("STORE");
+    Swipe(150); // round to the last theme
+    ASSERT_EQ(StoreMenu::CurrentItemID(), 4);
+    // YES means nothing before SWITCH.
+    StoreMenu::tryYes();
+    EXPECT_EQ(engine::Store::GetInt("current_skin"), 0);
+    StoreMenu::trySwitch();
+    EXPECT_EQ(description(), "switch to\n<size=46>Cindervale?</size>");
+    EXPECT_FALSE(shown(StoreMenu::switchButton));
+    EXPECT_TRUE(shown(StoreMenu::yesButton));
+    // A swipe while confirming keeps the question open.
+    Swipe(-150);
+    Swipe(150);
+    EXPECT_EQ(StoreMenu::currentMenuChoice, "SWITCH");
+    EXPECT_TRUE(shown(StoreMenu::yesButton));
+    StoreMenu::tryYes();
+    Frames(3);
+    EXPECT_EQ(engine::Store::GetInt("current_skin"), 4);
+    EXPECT_EQ(StoreMenu::currentMenuChoice, "BROWSE");
+    EXPECT_EQ(StoreMenu::yesButton, nullptr);
+    EXPECT_EQ(CountLogged("ERROR UPDATING PREFERENCES"), 1); // sent (and refused: this world is offline)
+    // The selected theme is on show: no SWITCH for it.
+    EXPECT_FALSE(shown(StoreMenu::switchButton));
+    EXPECT_EQ(description(), "<size=46>Cindervale</size>\n\n");
+    Theme* previewed = AssetManager::CurrentTheme();
+    MenuManager::ShowMenu("START");
+    // Closing on the selected theme keeps the preview in place.
+    EXPECT_EQ(AssetManager::CurrentTheme(), previewed);
+}
+
+TEST_F(StoreMenuTest, ClosingOnAnotherThemeAppliesTheSelectedOneInFull) {
+    engine::Store::SetInt("current_skin", 4);
+    MenuManager::ShowMenu("STORE");
+    ASSERT_EQ(StoreMenu::CurrentItemID(), 4);
+    Swipe(-150);
+    ASSERT_EQ(StoreMenu::CurrentItemID(), 0);
+    Seconds(0.6);
+    // The close button takes the new theme's text colour.
+    const auto* image = StoreMenu::closeButton->gameObject().GetComponent<engine::UiImage>();
+    EXPECT_EQ(image->color.r, 1);
+    Seconds(0.3);
+    StoreMenu::closeMenu();
+    EXPECT_EQ(typeid(*AssetManager::CurrentTheme()), typeid(Theme004));
+    EXPECT_FALSE(AudioManager::isPreview);
+    EXPECT_TRUE(AudioManager::isMenuAudio);
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "OPTIONS");
+    Seconds(0.3);
+    EXPECT_FALSE(ui::ButtonManager::ButtonExists("storeMenuClose"));
+}
+
+class AudioMenuTest : public ThemeWorld {
+protected:
+    void SetUp() override {
+        ThemeWorld::SetUp();
+        engine::Store::SetInt("user_id", 7);
+        engine::Store::SetInt("music_volume", 6);
+        engine::Store::SetInt("sound_volume", 4);
+    }
+    int saves() const { return CountLogged("ERROR UPDATING PREFERENCES"); }
+};
+
+TEST_F(AudioMenuTest, LeavingUntouchedSavesNothingAnyChangeEvenUndoneSaves) {
+    MenuManager::ShowMenu("AUDIO");
+    EXPECT_EQ(AudioMenu::musicValueText->text(), "6");
+    EXPECT_EQ(AudioMenu::soundValueText->text(), "4");
+    MenuManager::ShowMenu("START");
+    Frames(3);
+    EXPECT_EQ(saves(), 0);
+
+    MenuManager::ShowMenu("AUDIO");
+    AudioMenu::musicVolumeSlider->SetValue(9);
+    EXPECT_EQ(AudioMenu::musicValueText->text(), "9");
+    EXPECT_EQ(engine::Store::GetInt("music_volume"), 9);
+    AudioMenu::musicVolumeSlider->SetValue(6);
+    MenuManager::ShowMenu("START");
+    Frames(3);
+    EXPECT_EQ(saves(), 1);
+}
+
+TEST_F(AudioMenuTest, SoundChangesPlayASampleAndMuteKeepsTheVolumes) {
+    MenuManager::ShowMenu("AUDIO");
+    AudioMenu::soundVolumeSlider->SetValue(8);
+    EXPECT_EQ(engine::Store::GetInt("sound_volume"), 8);
+    EXPECT_FLOAT_EQ(AudioManager::reservedAudioSource->Volume(), 0.8f);
+    AudioMenu::toggleMute();
+    EXPECT_EQ(engine::Store::GetInt("mute"), 1);
+    const engine::UiButton* box = ui::ButtonManager::GetButton("audioMenuMuteButton");
+    EXPECT_EQ(box->gameObject().GetComponent<engine::UiImage>()->sprite->name, "Sprites/checkbox_checked");
+    EXPECT_EQ(AudioMenu::soundVolumeSlider->value(), 8);
+    EXPECT_EQ(AudioMenu::musicVolumeSlider->value(), 6);
+    AudioMenu::toggleMute();
+    EXPECT_EQ(box->gameObject().GetComponent<engine::UiImage>()->sprite->name, "Sprites/checkbox_unchecked");
+}
+
+TEST_F(AudioMenuTest, BackLeadsWhereTheScreenWasOpenedFrom) {
+    engine::Store::SetInt("high_score", 1);
+    puzzle::GameManager::StartNewGameFromMenu();
+    Seconds(1);
+    puzzle::GameManager::DoPause();
+    ASSERT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
+    MenuManager::ShowMenu("AUDIO_PAUSE");
+    AudioMenu::clickBack();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
+    EXPECT_TRUE(puzzle::GameManager::IsPaused());
+    puzzle::GameManager::QuitActiveGame();
+    MenuManager::ShowMenu("AUDIO");
+    AudioMenu::clickBack();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "OPTIONS");
+}

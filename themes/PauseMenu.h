@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/UiButton.h"
+
+namespace themes {
+
+// The pause screen ("PAUSE") over a paused game: resume, audio, controls, a new game and the way
+// back to the main menu. It also owns the desktop's ways into a pause: Escape and P pause and
+// resume, and a game pauses itself when the window loses focus or is minimised.
+class PauseMenu : public engine::Behaviour {
+public:
+    static inline PauseMenu* instance = nullptr;
+
+    static inline engine::UiButton* pauseButton = nullptr;
+    static inline engine::UiButton* audioButton = nullptr;
+    static inline engine::UiButton* controlsButton = nullptr;
+    static inline engine::UiButton* newGameButton = nullptr;
+    static inline engine::UiButton* mainMenuButton = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+    // Escape and P on builds that read a keyboard.
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+    static void Show();
+    static void Hide();
+
+    static void clickUnpause();
+    static void clickNewGame();
+    static void clickAudio();
+    static void clickControls();
+    static void clickMainMenu();
+
+    // A running game on its screen, not paused (the tutorial keeps its own pace).
+    static bool CanPause();
+    // Pauses a running game, as the pause control does; nothing otherwise.
+    static void PauseRunningGame();
+
+private:
+    static bool pauseKeyDown();
+};
+
+} // namespace themes
