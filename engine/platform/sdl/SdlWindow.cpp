@@ -33,19 +33,20 @@ SDL_Renderer* softwareRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// An OpenGL renderer whose driver draws on the CPU (Mesa's llvmpipe under Xvfb or in a VM): our
-// own rasteriser draws the same frames for a fraction of the work.
-bool glOnTheProcessor(const SDL_RendererInfo& info) {
-    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+// The name of the OpenGL driver of the current context, if it draws on the CPU (Mesa's
+// llvmpipe under Xvfb or in a VM); empty otherwise. Our own rasteriser draws the same frames for a
+// fraction of the work.
+std::string glOnTheProcessor(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0) return {};
     using GetString = const unsigned char* (*)(unsigned);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    if (!getString) return false;
+    if (!getString) return {};
     constexpr unsigned glRenderer = 0x1F01;
     const char* name = reinterpret_cast<const char*>(getString(glRenderer));
-    if (!name) return false;
+    if (!name) return {};
     for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-        if (std::strstr(name, cpu)) return true;
-    return false;
+        if (std::strstr(name, cpu)) return name;
+    return {};
 }
 } // namespace
 
@@ -80,7 +81,11 @@ bool OpenWindow(const std::string& title, int width, int height, WindowFacts& fa
     }
     SDL_RendererInfo info;
     facts = WindowFacts{};
-    if (SDL_GetRendererInfo(s.renderer, &info) == 0 && glOnTheProcessor(info)) {
+    std::string cpuDriver = SDL_GetRendererInfo(s.renderer, &info) == 0 ? glOnTheProcessor(info) : "";
+    if (!cpuDriver.empty()) {
+        Log("graphics: the OpenGL driver (" + cpuDriver +
+            ") draws on the processor; frames are drawn by the "
+            "engine's rasteriser instead");
         SDL_DestroyRenderer(s.renderer);
         s.renderer = softwareRenderer(s.window);
         if (!s.renderer) {
