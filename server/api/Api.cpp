@@ -191,8 +191,9 @@ HttpResponse Api::handle(const HttpRequest& request) {
     } catch (const ConflictError&) {
         return ErrorResponse(409, "Someone else took this at the same moment; please try again.");
     } catch (const DatabaseError& failure) {
-        std::cerr << "elemora-server: database failure on " << OneLine(request.path, 200) << ": "
-                  << OneLine(failure.what()) << "\n";
+        static ErrorLog failures;
+        failures.write("elemora-server: database failure on " + OneLine(request.path, 200) + ": " +
+                       OneLine(failure.what()));
         return ErrorResponse(503, "The server cannot reach its database; please try again later.");
     }
 }

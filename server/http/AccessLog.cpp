@@ -14,6 +14,26 @@ std::string OneLine(std::string_view text, std::size_t limit) {
     return out;
 }
 
+void ErrorLog::write(const std::string& line) {
+    const std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    std::lock_guard lock(mutex_);
+    if (now != second_) {
+        second_ = now;
+        written_ = 0;
+    }
+    if (written_ >= perSecond_) {
+        ++dropped_;
+        return;
+    }
+    ++written_;
+    std::cerr << OneLine(line, 600);
+    if (dropped_ > 0) std::cerr << " (and " << dropped_ << " more such lines not written)";
+    std::cerr << "\n";
+    dropped_ = 0;
+}
+
 void AccessLog::write(std::uint64_t requestId, std::string_view method, std::string_view target, int status,
                       std::chrono::steady_clock::duration latency) {
     const auto wall = std::chrono::system_clock::now();

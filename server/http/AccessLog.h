@@ -28,6 +28,21 @@ private:
     std::int64_t dropped_ = 0;
 };
 
+// Error lines of one kind at most `perSecond` a second; the rest are counted and the count is
+// written with the next line that passes (an outage must not flood the log).
+class ErrorLog {
+public:
+    explicit ErrorLog(int perSecond = 5) : perSecond_(perSecond) {}
+    void write(const std::string& line);
+
+private:
+    std::mutex mutex_;
+    int perSecond_;
+    std::int64_t second_ = 0;
+    int written_ = 0;
+    std::int64_t dropped_ = 0;
+};
+
 // A text made safe for one log line: control characters become spaces, at most `limit` bytes.
 std::string OneLine(std::string_view text, std::size_t limit = 300);
 

@@ -199,8 +199,9 @@ protected:
         try {
             return handler_(request);
         } catch (const std::exception& error) {
-            std::cerr << "elemora-server: request " << OneLine(request.method, 16) << " "
-                      << OneLine(request.path, 200) << " failed: " << OneLine(error.what()) << "\n";
+            static ErrorLog failures;
+            failures.write("elemora-server: request " + OneLine(request.method, 16) + " " +
+                           OneLine(request.path, 200) + " failed: " + OneLine(error.what()));
             return {500, ErrorBody("The server failed; please try again later.")};
         }
     }
