@@ -37,8 +37,9 @@ local function urlencode(s)
 end
 
 -- the server refuses records that could not have been played: local times within the last 90 days,
--- at most twelve games of a player in one minute (here one every 12 s, the threads 6 s apart)
-local start = os.time() - 80 * 86400
+-- at most twelve games of a player in one minute (here one every 12 s, the threads 6 s apart; each
+-- run of wrk starts its hours elsewhere, so that runs do not fill each other's minutes)
+local start = os.time() - 85 * 86400 + (os.time() % 100) * 3 * 3600
 local counter = 0
 function request()
     counter = counter + 1
