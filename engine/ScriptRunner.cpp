@@ -5,6 +5,7 @@
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ReplayRecorder.h"
 #include "engine/RunnerHooks.h"
 #include "engine/ScriptStore.h"
 #include "engine/ScriptText.h"
@@ -364,7 +365,8 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             fail(line, "no input field \"" + w[1] + "\"");
             return false;
         }
-        notify(TextCommandLine("type", w[1], *text));
+        const bool secret = hooks.secretField && hooks.secretField(w[1]);
+        notify(TextCommandLine("type", w[1], secret ? ReplayRecorder::SecretStandIn(*text) : *text));
         return false;
     }
     if (command == "text") {

@@ -152,6 +152,11 @@ void UiFactory::ConnectRunnerHooks(std::function<GameObject*(const std::string& 
         GameObject* widget = find(key);
         return widget && SetInputText(*widget, text);
     };
+    hooks.secretField = [find](const std::string& key) {
+        GameObject* widget = find(key);
+        auto* field = widget ? widget->GetComponent<UiInputField>() : nullptr;
+        return field && field->contentType == InputContentType::Password;
+    };
     hooks.text = [find](const std::string& key) -> std::optional<std::string> {
         GameObject* widget = find(key);
         return widget ? Content(*widget) : std::nullopt;
