@@ -16,7 +16,7 @@ void CherryNode::createStem() {
     const float share = (localStemHeight - nodeLength * 0.5f) / m.totalStemHeight;
     const float drawnWidth = state_->look.StemWidthAt(share, partWidth);
     const float overlap = nodeIndex == 0 ? 0.5f * drawnWidth : drawnWidth;
-    stem.Magnify(drawnWidth / partWidth, (m.nodeHeight + overlap) / m.nodeHeight,
+    stem.Magnify(partWidth > 0 ? drawnWidth / partWidth : 1, (m.nodeHeight + overlap) / m.nodeHeight,
                  -(nodeIndex == 0 ? 0 : 0.5f * drawnWidth) / m.nodeHeight);
     stem.Colour(StemColorAt(localStemHeight / m.totalStemHeight), StemColorAt(tipPercentage));
 }

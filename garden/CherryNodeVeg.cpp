@@ -97,7 +97,8 @@ void CherryNodeVeg::createLeaves() {
     const bool drawn = look.DrawsLeavesOf(nodeIndex, m.VegNodes() - 1);
     for (const PlantPart& leaf : leaves) {
         leaf.ShowLook(drawn);
-        leaf.Magnify(look.leafScale, look.leafScale);
+        const float k = look.LeafScaleFor(length);
+        leaf.Magnify(k, k);
     }
     const engine::Color base = stem.Tip(), tip = LeafTipColor(dehydration);
     leaves[0].Colour(base, tip);

@@ -18,16 +18,17 @@ constexpr int kSkyOrder = -20;
 constexpr int kLawnOrder = -18;
 // The lawn lies this far above the floor's top so that it is drawn on it, not through it.
 constexpr float kLawnLift = 0.001f;
+constexpr float kLawnFar = 6000;
 // Heights of the sky's rows over its span above the horizon: haze, then the open sky.
 constexpr float kSkyRows[] = {-1, 0, 0.12f, 0.4f, 1};
 // Depths of the lawn's rows from its near edge (0) to its far edge (1).
-constexpr float kLawnRows[] = {0, 0.45f, 0.52f, 0.62f, 1};
+constexpr float kLawnRows[] = {0, 0.16f, 0.2f, 0.26f, 1};
 
 const Color kNightZenith{0.03f, 0.05f, 0.15f, 1};
 const Color kNightHorizon{0.12f, 0.16f, 0.3f, 1};
 const Color kDayHaze{0.7f, 0.86f, 0.98f, 1};
 const Color kNightGrass{0.06f, 0.13f, 0.1f, 1};
-const Color kDayGrass{0.33f, 0.6f, 0.2f, 1};
+const Color kDayGrass{0.3f, 0.62f, 0.17f, 1};
 
 Color maxOf(Color a, Color b) {
     return {std::max(a.r, b.r), std::max(a.g, b.g), std::max(a.b, b.b), 1};
@@ -69,10 +70,12 @@ engine::MeshRenderer* makeBand(engine::GameObject* object, std::shared_ptr<engin
 GardenBackdrop::Colours GardenBackdrop::ColoursFor(Color sunSky) {
     // The sun's sky is (0, 0.627 b, b) for its light b; it is the colour overhead.
     const float light = std::clamp(sunSky.b, 0.0f, 1.0f);
+    // the eye reads a half-strength sun as much more than half as bright
+    const float seen = std::sqrt(light);
     Colours c;
     c.zenith = maxOf(sunSky, Color::Lerp(kNightZenith, sunSky, light));
-    c.horizon = Color::Lerp(kNightHorizon, kDayHaze, light);
-    c.lawnNear = Color::Lerp(kNightGrass, kDayGrass, light);
+    c.horizon = Color::Lerp(kNightHorizon, kDayHaze, seen);
+    c.lawnNear = Color::Lerp(kNightGrass, kDayGrass, seen);
     c.lawnFar = Color::Lerp(c.lawnNear, c.horizon, 0.6f);
     return c;
 }
@@ -82,8 +85,9 @@ void GardenBackdrop::Initialize(engine::Camera* setFlowerCamera) {
     sky = engine::GameObject::Create("GardenSky", &transform());
     skyRenderer = makeBand(sky, band(kSkyRows, 5, false), kSkyOrder);
     engine::GameObject* lawn = engine::GameObject::Create("GardenLawn", &transform());
-    lawn->transform().SetPosition({-1000, -1000 + kLawnLift, 0});
-    lawn->transform().SetLocalScale({2000, 1, 2000});
+    // Reaching past the camera's far end whatever the framing: its edge is never seen.
+    lawn->transform().SetPosition({-1000, -1000 + kLawnLift, (kLawnFar - 1000) * 0.5f});
+    lawn->transform().SetLocalScale({2 * kLawnFar, 1, kLawnFar + 1000});
     lawnRenderer = makeBand(lawn, band(kLawnRows, 5, true), kLawnOrder);
     LateUpdate();
 }
@@ -102,7 +106,7 @@ void GardenBackdrop::follow() {
     const Vec3 eye = flowerCamera->transform().position();
     const float distance = flowerCamera->farClip * 0.9f;
     const float halfHeight = distance * std::tan(flowerCamera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
-    const float floorFar = 1000 - eye.z;
+    const float floorFar = std::min(kLawnFar - eye.z, flowerCamera->farClip);
     const float horizon = floorFar > 0 ? eye.y + (-1000 - eye.y) * distance / floorFar : eye.y;
     sky->transform().SetPosition({eye.x, horizon, eye.z + distance});
     const float span = 2.2f * halfHeight;
