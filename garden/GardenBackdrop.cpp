@@ -19,8 +19,9 @@ constexpr int kLawnOrder = -18;
 // The lawn lies this far above the floor's top so that it is drawn on it, not through it.
 constexpr float kLawnLift = 0.001f;
 constexpr float kLawnFar = 6000;
-// Heights of the sky's rows over its span above the horizon: haze, then the open sky.
-constexpr float kSkyRows[] = {-1, 0, 0.12f, 0.4f, 1};
+// Heights of the sky's rows over its span above the horizon: haze, then the open sky (the lawn
+// covers what lies below the horizon, so the sky reaches only a little under it).
+constexpr float kSkyRows[] = {-0.02f, 0, 0.12f, 0.4f, 1};
 // Depths of the lawn's rows from its near edge (0) to its far edge (1).
 constexpr float kLawnRows[] = {0, 0.16f, 0.2f, 0.26f, 1};
 
