@@ -19,21 +19,18 @@ constexpr int kLawnOrder = -18;
 // The lawn lies this far above the floor's top so that it is drawn on it, not through it.
 constexpr float kLawnLift = 0.001f;
 constexpr float kLawnFar = 6000;
-// Heights of the sky's rows over its span above the horizon: haze, then the open sky (the lawn
-// covers what lies below the horizon, so the sky reaches only a little under it).
-constexpr float kSkyRows[] = {-0.02f, 0, 0.12f, 0.4f, 1};
-// Depths of the lawn's rows from its near edge (0) to its far edge (1).
-constexpr float kLawnRows[] = {0, 0.16f, 0.2f, 0.26f, 1};
+// The sky above this band is the flower camera's own background, the sun's sky colour: only a
+// band of haze over the horizon is drawn, from a little under it (the lawn covers the rest).
+// Heights of its rows over a span of the camera's half height.
+constexpr float kSkyRows[] = {-0.02f, 0, 0.08f, 0.22f, 0.5f};
+// Depths of the lawn's rows from its near edge (0) to its far edge (1): one colour up to the
+// first, then hazier into the distance.
+constexpr float kLawnRows[] = {0, 0.2f, 0.23f, 0.3f, 1};
 
-const Color kNightZenith{0.03f, 0.05f, 0.15f, 1};
 const Color kNightHorizon{0.12f, 0.16f, 0.3f, 1};
 const Color kDayHaze{0.7f, 0.86f, 0.98f, 1};
 const Color kNightGrass{0.06f, 0.13f, 0.1f, 1};
 const Color kDayGrass{0.3f, 0.62f, 0.17f, 1};
-
-Color maxOf(Color a, Color b) {
-    return {std::max(a.r, b.r), std::max(a.g, b.g), std::max(a.b, b.b), 1};
-}
 
 // A grid of quads, rows along y (the sky) or z (the lawn) from -0.5 to 0.5 across x.
 std::shared_ptr<engine::Mesh> band(const float* rows, int count, bool alongZ) {
@@ -74,7 +71,7 @@ GardenBackdrop::Colours GardenBackdrop::ColoursFor(Color sunSky) {
     // the eye reads a half-strength sun as much more than half as bright
     const float seen = std::sqrt(light);
     Colours c;
-    c.zenith = maxOf(sunSky, Color::Lerp(kNightZenith, sunSky, light));
+    c.zenith = sunSky.WithAlpha(1); // the band ends in the camera's own sky
     c.horizon = Color::Lerp(kNightHorizon, kDayHaze, seen);
     c.lawnNear = Color::Lerp(kNightGrass, kDayGrass, seen);
     c.lawnFar = Color::Lerp(c.lawnNear, c.horizon, 0.6f);
@@ -110,8 +107,8 @@ void GardenBackdrop::follow() {
     const float floorFar = std::min(kLawnFar - eye.z, flowerCamera->farClip);
     const float horizon = floorFar > 0 ? eye.y + (-1000 - eye.y) * distance / floorFar : eye.y;
     sky->transform().SetPosition({eye.x, horizon, eye.z + distance});
-    const float span = 2.2f * halfHeight;
-    sky->transform().SetLocalScale({span * std::max(flowerCamera->aspect(), 1.0f) * 1.2f, span, 1});
+    sky->transform().SetLocalScale(
+        {2.4f * halfHeight * std::max(flowerCamera->aspect(), 1.0f), halfHeight, 1});
 }
 
 void GardenBackdrop::colour() {
@@ -119,8 +116,8 @@ void GardenBackdrop::colour() {
     if (sunSky == colouredFor) return;
     colouredFor = sunSky;
     const Colours c = ColoursFor(sunSky);
-    const Color skyRows[] = {c.horizon, c.horizon, Color::Lerp(c.horizon, c.zenith, 0.45f),
-                             Color::Lerp(c.horizon, c.zenith, 0.85f), c.zenith};
+    const Color skyRows[] = {c.horizon, c.horizon, Color::Lerp(c.horizon, c.zenith, 0.4f),
+                             Color::Lerp(c.horizon, c.zenith, 0.8f), c.zenith};
     paintRows(*skyRenderer->mesh, skyRows, 5);
     const Color lawnRows[] = {c.lawnNear, Color::Lerp(c.lawnNear, c.lawnFar, 0.5f),
                               Color::Lerp(c.lawnNear, c.lawnFar, 0.7f),
