@@ -8,6 +8,7 @@
 #include "engine/ParticlePreset.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
+#include "garden/GardenBackdrop.h"
 #include "garden/PlantNode.h"
 #include "menus/StartMenu.h"
 #include "online/ServerManager.h"
@@ -89,6 +90,10 @@ void GardenManager::buildGarden(const Json& flowerVars) {
     floor->material.color = {0.1f, 0.1f, 0.1f, 0.5f};
     floor->lit = false;
     floor->featherSilhouette = true; // its far edge is the horizon
+    floor->sortingOrder = -19;       // under the lawn the backdrop lays on it
+    engine::GameObject::Create("GardenBackdrop")
+        ->AddComponent<GardenBackdrop>()
+        ->Initialize(self.flowerCamera_);
 
     // The effects hang under objects of their own: the sun's rays are scaled up to the sun's
     // distance, the wind's stream turned to blow across the view.
