@@ -6,6 +6,7 @@
 #include "engine/ParticlePreset.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
+#include "garden/ElementCareMenu.h"
 #include "garden/PlantNode.h"
 #include "menus/StartMenu.h"
 #include "online/ServerManager.h"
@@ -261,6 +262,11 @@ void GardenManager::reloadFlowerFromServerCallback(const std::string& text, cons
     ReloadFlower();
     const std::string& menu = shell::MenuManager::GetCurrentMenu();
     if (menu == "START") menus::StartMenu::RefreshGarden();
+    if (menu == "WATER") FlowerWaterMenu::Refresh();
+    if (menu == "EARTH") FlowerEarthMenu::Refresh();
+    if (menu == "FIRE") FlowerFireMenu::Refresh();
+    if (menu == "AIR") FlowerWindMenu::Refresh();
+    if (menu == "VOID") FlowerVoidMenu::Refresh();
 }
 
 void GardenManager::Update() {

@@ -1,6 +1,8 @@
 #include "shell/MenuManager.h"
 
 #include "engine/RunnerHooks.h"
+#include "garden/ElementCareMenu.h"
+#include "garden/FlowerMenu.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
@@ -48,6 +50,12 @@ void MenuManager::Initialize() {
     root.AddComponent<themes::PauseMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
+    root.AddComponent<garden::FlowerMenu>();
+    root.AddComponent<garden::FlowerVoidMenu>();
+    root.AddComponent<garden::FlowerWindMenu>();
+    root.AddComponent<garden::FlowerFireMenu>();
+    root.AddComponent<garden::FlowerWaterMenu>();
+    root.AddComponent<garden::FlowerEarthMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

@@ -1,5 +1,7 @@
 #include "shell/MenuManager.h"
 
+#include "garden/ElementCareMenu.h"
+#include "garden/FlowerMenu.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
@@ -17,13 +19,13 @@ std::span<const MenuRoute> MenuManager::Routes() {
     static constexpr MenuRoute routes[] = {
         {"START", menus::StartMenu::Show, menus::StartMenu::Hide},
         {"BEE"},
-        {"FLOWER"},
+        {"FLOWER", garden::FlowerMenu::Show, garden::FlowerMenu::Hide},
         {"FLOWER_DETAIL"},
-        {"AIR"},
-        {"FIRE"},
-        {"WATER"},
-        {"EARTH"},
-        {"VOID"},
+        {"AIR", garden::FlowerWindMenu::Show, garden::FlowerWindMenu::Hide},
+        {"FIRE", garden::FlowerFireMenu::Show, garden::FlowerFireMenu::Hide},
+        {"WATER", garden::FlowerWaterMenu::Show, garden::FlowerWaterMenu::Hide},
+        {"EARTH", garden::FlowerEarthMenu::Show, garden::FlowerEarthMenu::Hide},
+        {"VOID", garden::FlowerVoidMenu::Show, garden::FlowerVoidMenu::Hide},
         {"HARVEST"},
         {"FLOWER_GROW"},
         {"PLANT_SEED"},
