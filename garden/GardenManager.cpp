@@ -7,6 +7,8 @@
 #include "engine/Resources.h"
 #include "engine/Store.h"
 #include "garden/ElementCareMenu.h"
+#include "garden/FlowerGrowMenu.h"
+#include "garden/FlowerHarvestMenu.h"
 #include "garden/PlantNode.h"
 #include "menus/StartMenu.h"
 #include "online/ServerManager.h"
@@ -267,6 +269,8 @@ void GardenManager::reloadFlowerFromServerCallback(const std::string& text, cons
     if (menu == "FIRE") FlowerFireMenu::Refresh();
     if (menu == "AIR") FlowerWindMenu::Refresh();
     if (menu == "VOID") FlowerVoidMenu::Refresh();
+    if (menu == "HARVEST") FlowerHarvestMenu::RefreshGarden();
+    if (menu == "FLOWER_GROW") FlowerGrowMenu::RefreshGarden();
 }
 
 void GardenManager::Update() {

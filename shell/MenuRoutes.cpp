@@ -1,7 +1,12 @@
 #include "shell/MenuManager.h"
 
+#include "garden/BeeMenu.h"
 #include "garden/ElementCareMenu.h"
+#include "garden/FlowerDetailMenu.h"
+#include "garden/FlowerGrowMenu.h"
+#include "garden/FlowerHarvestMenu.h"
 #include "garden/FlowerMenu.h"
+#include "garden/PlantSeedMenu.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
@@ -18,17 +23,17 @@ namespace shell {
 std::span<const MenuRoute> MenuManager::Routes() {
     static constexpr MenuRoute routes[] = {
         {"START", menus::StartMenu::Show, menus::StartMenu::Hide},
-        {"BEE"},
+        {"BEE", garden::BeeMenu::Show, garden::BeeMenu::Hide},
         {"FLOWER", garden::FlowerMenu::Show, garden::FlowerMenu::Hide},
-        {"FLOWER_DETAIL"},
+        {"FLOWER_DETAIL", garden::FlowerDetailMenu::Show, garden::FlowerDetailMenu::Hide},
         {"AIR", garden::FlowerWindMenu::Show, garden::FlowerWindMenu::Hide},
         {"FIRE", garden::FlowerFireMenu::Show, garden::FlowerFireMenu::Hide},
         {"WATER", garden::FlowerWaterMenu::Show, garden::FlowerWaterMenu::Hide},
         {"EARTH", garden::FlowerEarthMenu::Show, garden::FlowerEarthMenu::Hide},
         {"VOID", garden::FlowerVoidMenu::Show, garden::FlowerVoidMenu::Hide},
-        {"HARVEST"},
-        {"FLOWER_GROW"},
-        {"PLANT_SEED"},
+        {"HARVEST", garden::FlowerHarvestMenu::Show, garden::FlowerHarvestMenu::Hide},
+        {"FLOWER_GROW", garden::FlowerGrowMenu::Show, garden::FlowerGrowMenu::Hide},
+        {"PLANT_SEED", garden::PlantSeedMenu::Show, garden::PlantSeedMenu::Hide},
         {"STORE", themes::StoreMenu::Show, themes::StoreMenu::Hide},
         {"HIGH_SCORES_GAME", [] { puzzle::HighScoreManager::Show(true); }, puzzle::HighScoreManager::Hide},
         {"HIGH_SCORES_PROFILE", [] { puzzle::HighScoreManager::Show(false); },
