@@ -1,5 +1,7 @@
 #include "garden/GardenManager.h"
 
+#include "economy/BoostMenu.h"
+#include "economy/CurrencyManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -128,7 +130,9 @@ void GardenManager::SetFlowerVars(const Json& flowerVars) {
         storeText(flowerVars, "flower_name", "flower_name");
         storeText(flowerVars, "flower_state", "flower_state");
         storeText(flowerVars, "fruit_type", "fruit_type");
+        economy::CurrencyManager::UpdateAllCurrency(flowerVars);
         storeText(flowerVars, "powerups", "powerups");
+        economy::BoostMenu::UpdatePowerupMultipliers();
         for (const char* key : kBoostMaxima)
             Store::SetInt(key, 3);
         storeText(flowerVars, "achievements", "achievements");
@@ -149,6 +153,7 @@ void GardenManager::SetDefaultFlowerVars() {
         Store::SetString(key, "");
     Store::SetString("flower_state", "UNPLANTED");
     Store::SetString("powerups", "{}");
+    economy::BoostMenu::UpdatePowerupMultipliers();
     for (const char* key : kBoostMaxima)
         Store::SetInt(key, 0);
     Store::SetString("achievements", "{}");

@@ -1,5 +1,6 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
 #include "garden/BeeMenu.h"
 #include "garden/ElementCareMenu.h"
@@ -8,9 +9,16 @@
 #include "garden/FlowerHarvestMenu.h"
 #include "garden/FlowerMenu.h"
 #include "garden/PlantSeedMenu.h"
+#include "menus/AchievementsMenu.h"
+#include "menus/CreditsMenu.h"
+#include "menus/OptionsMenu.h"
+#include "menus/ProfileMenu.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
+#include "puzzle/AdvancedControlsMenu.h"
+#include "puzzle/ControlsMenu.h"
+#include "puzzle/DifficultyMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/SwipeMarkerManager.h"
 #include "themes/AudioMenu.h"
@@ -51,8 +59,16 @@ void MenuManager::Initialize() {
     root.AddComponent<menus::StartMenu>();
     root.AddComponent<puzzle::GameMenu>();
     root.AddComponent<themes::StoreMenu>();
+    root.AddComponent<menus::ProfileMenu>();
+    root.AddComponent<puzzle::ControlsMenu>();
     root.AddComponent<themes::AudioMenu>();
+    root.AddComponent<puzzle::AdvancedControlsMenu>();
     root.AddComponent<themes::PauseMenu>();
+    root.AddComponent<economy::BoostMenu>();
+    root.AddComponent<menus::OptionsMenu>();
+    root.AddComponent<puzzle::DifficultyMenu>();
+    root.AddComponent<menus::CreditsMenu>();
+    root.AddComponent<menus::AchievementsMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
     root.AddComponent<garden::PlantSeedMenu>();

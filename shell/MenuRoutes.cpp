@@ -1,5 +1,6 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "garden/BeeMenu.h"
 #include "garden/ElementCareMenu.h"
 #include "garden/FlowerDetailMenu.h"
@@ -7,9 +8,16 @@
 #include "garden/FlowerHarvestMenu.h"
 #include "garden/FlowerMenu.h"
 #include "garden/PlantSeedMenu.h"
+#include "menus/AchievementsMenu.h"
+#include "menus/CreditsMenu.h"
+#include "menus/OptionsMenu.h"
+#include "menus/ProfileMenu.h"
 #include "menus/StartMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
+#include "puzzle/AdvancedControlsMenu.h"
+#include "puzzle/ControlsMenu.h"
+#include "puzzle/DifficultyMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/HighScoreManager.h"
 #include "themes/AudioMenu.h"
@@ -38,26 +46,28 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"HIGH_SCORES_GAME", [] { puzzle::HighScoreManager::Show(true); }, puzzle::HighScoreManager::Hide},
         {"HIGH_SCORES_PROFILE", [] { puzzle::HighScoreManager::Show(false); },
          puzzle::HighScoreManager::Hide},
-        {"PROFILE"},
-        {"ACHIEVEMENTS"},
+        {"PROFILE", menus::ProfileMenu::Show, menus::ProfileMenu::Hide},
+        {"ACHIEVEMENTS", menus::AchievementsMenu::Show, menus::AchievementsMenu::Hide},
         {"LEADERBOARD"},
-        {"BOOSTS"},
+        {"BOOSTS", economy::BoostMenu::Show, economy::BoostMenu::Hide},
         {"FRIENDS"},
-        {"DIFFICULTY"},
-        {"DIFFICULTY_TUTORIAL"},
-        {"CREDITS"},
+        {"DIFFICULTY", [] { puzzle::DifficultyMenu::Show(); }, puzzle::DifficultyMenu::Hide},
+        {"DIFFICULTY_TUTORIAL", puzzle::DifficultyMenu::ShowTutorial, puzzle::DifficultyMenu::Hide},
+        {"CREDITS", menus::CreditsMenu::Show, menus::CreditsMenu::Hide},
         {"CREATE_ACCOUNT"},
         {"FORGOT_PASSWORD"},
         {"LOGOUT", online::LogOutMenu::Show, online::LogOutMenu::Hide},
         {"LOGIN", online::LoginMenu::Show, online::LoginMenu::Hide},
-        {"OPTIONS"},
+        {"OPTIONS", menus::OptionsMenu::Show, menus::OptionsMenu::Hide},
         {"PAUSE", themes::PauseMenu::Show, themes::PauseMenu::Hide},
-        {"CONTROLS"},
-        {"CONTROLS_TUTORIAL"},
-        {"ADVANCED_CONTROLS"},
+        {"CONTROLS", [] { puzzle::ControlsMenu::Show("OPTIONS"); }, puzzle::ControlsMenu::Hide},
+        {"CONTROLS_TUTORIAL", [] { puzzle::ControlsMenu::Show("TUTORIAL"); }, puzzle::ControlsMenu::Hide},
+        {"ADVANCED_CONTROLS", [] { puzzle::AdvancedControlsMenu::Show("OPTIONS"); },
+         puzzle::AdvancedControlsMenu::Hide},
         {"AUDIO", [] { themes::AudioMenu::Show("OPTIONS"); }, themes::AudioMenu::Hide},
-        {"CONTROLS_PAUSE"},
-        {"ADVANCED_CONTROLS_PAUSE"},
+        {"CONTROLS_PAUSE", [] { puzzle::ControlsMenu::Show("PAUSE"); }, puzzle::ControlsMenu::Hide},
+        {"ADVANCED_CONTROLS_PAUSE", [] { puzzle::AdvancedControlsMenu::Show("PAUSE"); },
+         puzzle::AdvancedControlsMenu::Hide},
         {"AUDIO_PAUSE", [] { themes::AudioMenu::Show("PAUSE"); }, themes::AudioMenu::Hide},
         {"GAME", puzzle::GameMenu::Show, puzzle::GameMenu::Hide},
     };

@@ -1,5 +1,6 @@
 #include "shell/StartupOrder.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
@@ -53,6 +54,7 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<online::PreferenceManager>();
     root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<puzzle::GameOverManager>();
+    root.AddComponent<economy::CurrencyManager>();
     root.AddComponent<themes::StoreManager>();
     root.AddComponent<themes::AssetManager>();
     root.AddComponent<MenuManager>();
@@ -80,6 +82,7 @@ void InitializeManagers() {
     menus::TitleScreen::Initialize();
     economy::FloatingTextManager::Initialize();
     online::PreferenceManager::Initialize();
+    economy::CurrencyManager::Initialize();
     MenuManager::Initialize();
     online::LoginManager::tryUserPreload();
     online::ServerManager::Initialize();

@@ -50,17 +50,17 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
         int isGuest;
         std::vector<const char*> offered, hidden;
     };
-    // PROFILE, SETTINGS, ELEMENTS, the flower, REGISTER, FRIENDS and BOOSTS have no screen yet; a
-    // guest's FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
+    // ELEMENTS, the flower, REGISTER and FRIENDS have no screen yet; a guest's
+    // FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
-         {"PlayStartButton"},
-         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "FriendsStartButton", "BoostStartButton", "RegisterStartButton", "LoginStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "FriendsStartButton", "RegisterStartButton",
+          "LoginStartButton"}},
         {1,
-         {"PlayStartButton", "FriendsStartButton", "LoginStartButton", "BoostStartButton"},
-         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "RegisterStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
+          "LoginStartButton", "BoostStartButton"},
+         {"ElementsStartButton", "FlowerStartButton", "RegisterStartButton"}},
     };
     for (const Case& c : cases) {
         Store::SetInt("high_score", 1);

@@ -30,13 +30,20 @@ protected:
     }
 };
 
-TEST_F(PauseMenuTest, TheControlsButtonStaysAwayWhileItsScreenIsMissing) {
+TEST_F(PauseMenuTest, TheControlsButtonLeadsToTheControlsAndBackToThePause) {
     StartGame();
     GameManager::DoPause();
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuNewGame"));
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuAudio"));
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuMainMenu"));
-    EXPECT_FALSE(ui::ButtonManager::ButtonExists("pauseMenuControls"));
+    ASSERT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuControls"));
+    themes::PauseMenu::clickControls();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS_PAUSE");
+    Seconds(0.3);
+    ui::ButtonManager::GetButton("controlsClose")->Click();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
+    EXPECT_TRUE(GameManager::IsPaused());
+    Seconds(0.3);
     themes::PauseMenu::clickUnpause();
     EXPECT_FALSE(GameManager::IsPaused());
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("pauseMenuClose"));

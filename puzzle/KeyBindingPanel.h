@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/Input.h"
+#include "engine/UiButton.h"
+#include "engine/UiText.h"
+
+#include <array>
+#include <optional>
+
+namespace puzzle {
+
+// The keyboard page of the controls screen: one row per action with its key; pressing a row's
+// key button waits for the next key and binds it, unless another action already has it. Each
+// change is stored and sent to the server as the bindings string.
+class KeyBindingPanel {
+public:
+    void Open();
+    void Close();
+    bool IsOpen() const { return title_ != nullptr; }
+    // Reads the keyboard while a row waits for its key.
+    void Update();
+
+    void clickRow(std::size_t action);
+    std::optional<std::size_t> waitingRow() const { return waiting_; }
+
+private:
+    void showKeys();
+    void setStatus(std::string_view text);
+
+    engine::UiText* title_ = nullptr;
+    engine::UiText* status_ = nullptr;
+    std::array<engine::UiText*, 6> labels_{};
+    std::array<engine::UiButton*, 6> keys_{};
+    std::optional<std::size_t> waiting_;
+};
+
+} // namespace puzzle
