@@ -1,5 +1,6 @@
 #include "garden/BeeMenu.h"
 
+#include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
@@ -217,6 +218,8 @@ void BeeMenu::summonBeeCallback(const std::string& text, const std::string& erro
 
 void BeeMenu::showBee(const std::string& beeString) {
     const engine::Json bee = engine::Json::Parse(beeString);
+    economy::CurrencyManager::UpdateAirAmount(bee["air"].AsInt());
+    updateWindText();
     engine::Log("BEE: " + bee["name"].AsString() + " " + std::to_string(bee["trigram_0"].AsInt()) + " " +
                 std::to_string(bee["trigram_1"].AsInt()) + " " + bee["traits"].Dump());
     beeStatsText = TextManager::CreateText("beeStatsText", {0, 100}, {600, 80},

@@ -1,5 +1,6 @@
 #include "garden/FlowerHarvestMenu.h"
 
+#include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
@@ -92,11 +93,19 @@ void FlowerHarvestMenu::sellFruitCallback(const std::string& text, const std::st
         GardenRequests::TellRefusal(text, error);
         return;
     }
+    const engine::Json record = engine::Json::Parse(text);
     const int gemsBefore = Store::GetInt("gems");
-    const int gemsAfter = engine::Json::Parse(text)["gems"].AsInt();
-    engine::Log("FRUIT SOLD: " + std::to_string(gemsAfter - gemsBefore) + " GEMS");
-    GardenManager::SetFlowerVarsFromString(text);
+    const int gemsAfter = record["gems"].AsInt();
+    economy::CurrencyManager::UpdateCoinAmount(record["coins"].AsInt());
+    economy::CurrencyManager::UpdateGemAmount(gemsAfter);
+    GardenManager::SetFlowerVars(record);
     GardenManager::ReloadFlower();
+    if (const Flower* flower = GardenManager::GetFlower()) {
+        const engine::Vec3 at = flower->transform().position();
+        for (int i = 0; i < gemsAfter - gemsBefore; ++i)
+            economy::CurrencyManager::SpawnGemAt(
+                {at.x + (gemsBefore - gemsAfter + 1) * 0.75f + i * 1.5f, at.y + 1, at.z});
+    }
     harvestText = ui::TextManager::DestroyAndPool(harvestText);
     sellFruitButton = ButtonManager::DestroyAndPool(sellFruitButton);
     shell::MenuManager::ShowMenu("FLOWER");

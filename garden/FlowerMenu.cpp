@@ -1,5 +1,6 @@
 #include "garden/FlowerMenu.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/ElementTrailManager.h"
 #include "engine/Log.h"
 #include "engine/ParticlePreset.h"
@@ -67,6 +68,8 @@ void FlowerMenu::Show() {
     ui::CameraManager::SetScreen("FLOWER");
     GardenManager::ShowGarden();
     GardenManager::ZoomIn(0.15f);
+    economy::CurrencyManager::SlideInElementButtons();
+    economy::CurrencyManager::SlideOutElementMeters();
     if (Store::GetInt("air_level") > 0) themes::AudioManager::PlayMenuAudio();
 
     closeButton = ButtonManager::CreateButton("flowerMenuClose", "MAIN MENU", 25, -25, 200, 80, "BACK_BUTTON",
@@ -172,6 +175,7 @@ void FlowerMenu::Hide() {
     if (leftDrawer) leftDrawer->Close();
     if (bottomDrawer) bottomDrawer->Close();
     hideFlowerButtons();
+    economy::CurrencyManager::SlideOutElementButtons();
     self.hiding_ = self.StartRoutine(self.poolAfterSlide());
 }
 
@@ -302,7 +306,7 @@ void FlowerMenu::SpawnWaterTrail() {
     FlowerMenu& self = *instance;
     const int room = Store::GetInt("max_soil_moisture") - Store::GetInt("soil_moisture");
     // The pump pours what the soil can take and what the player owns.
-    const bool canPour = PouredCount() < room && self.spent_ < Store::GetInt("water");
+    const bool canPour = PouredCount() < room && Store::GetInt("water") > 0;
     if (!canPour) {
         if (waterIsStreaming) {
             waterIsStreaming = false;
@@ -314,6 +318,7 @@ void FlowerMenu::SpawnWaterTrail() {
     waterTick = (waterTick + 1) % kFramesPerWaterUnit;
     if (waterTick == 1 && self.dropCount_ < kMaxDrops) {
         ++self.spent_;
+        economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - 1);
         economy::ElementTrailManager::SpawnElementTrail("water", 1, kTrailStart, kSpoutPosition, kTrailTime,
                                                         false);
         self.drops_[static_cast<std::size_t>(self.dropCount_++)] = Drop{};
@@ -374,6 +379,11 @@ void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::stri
     if (!error.empty()) {
         engine::Log("ERROR UPDATING WATER PLANT: " + error);
         GardenRequests::TellRefusal(text, error);
+        // The server took none of it: the water poured in this visit is the player's again.
+        if (instance) {
+            economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
+            instance->spent_ = 0;
+        }
         return;
     }
     GardenManager::SetFlowerVarsFromString(text);

@@ -54,13 +54,13 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
     // FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
-         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton"},
-         {"ElementsStartButton", "FlowerStartButton", "FriendsStartButton", "RegisterStartButton",
-          "LoginStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton",
+          "ElementsStartButton", "FlowerStartButton"},
+         {"FriendsStartButton", "RegisterStartButton", "LoginStartButton"}},
         {1,
          {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
-          "LoginStartButton", "BoostStartButton"},
-         {"ElementsStartButton", "FlowerStartButton", "RegisterStartButton"}},
+          "LoginStartButton", "BoostStartButton", "ElementsStartButton", "FlowerStartButton"},
+         {"RegisterStartButton"}},
     };
     for (const Case& c : cases) {
         Store::SetInt("high_score", 1);
