@@ -3,6 +3,7 @@
 #include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
 #include "puzzle/ScoreText.h"
@@ -99,8 +100,9 @@ void BeeMenu::Show() {
                                        30, true);
     windIcon = ui::ImageManager::CreateImage("beeWindIcon", "air_icon", -28, -83, 30, 30, "UR");
     if (windIcon) windIcon->color = shell::MainManager::AirColor;
-    beeDescriptionText = TextManager::CreateText("beeDescriptionText", {25, -125}, {400, 500},
-                                                 TextAlignment::UpperLeft, "UL", 24, true);
+    beeDescriptionText =
+        TextManager::CreateText("beeDescriptionText", {25, -125}, {GardenLayout::BesideThePlant(400), 500},
+                                TextAlignment::UpperLeft, "UL", 24, true);
     beeDescriptionText->SetText("A rare breeze,\nsummons rare bees,\nbearing pollen from overseas.\n\n"
                                 "These bees,\nare the keys,\nto floral expertise!");
     const engine::Color clear(0, 0, 0, 0);
@@ -136,20 +138,22 @@ void BeeMenu::updateBreezeButton(engine::UiButton* breezeButton, int breezeLevel
     const char* key = BreezeKey(breezeLevel);
     const bool locked = Store::GetInt("air_level") < breezeLevel;
     ButtonManager::SetInteractable(key, !locked);
-    if (engine::UiText* label = ButtonManager::GetButtonText(key)) {
-        label->SetText(BreezeText(breezeLevel, Store::GetInt("air_level")));
-        if (locked) label->color = kDimmed;
-    }
     if (locked)
         ButtonManager::AddImageToButton(key, "lock_icon", -20, 0, 50, 50, "MR", kDimmed);
     else
         ButtonManager::AddImageToButton(key, "bee_icon", -20, 0, 50, 50, "MR");
+    if (engine::UiText* label = ButtonManager::GetButtonText(key)) {
+        label->SetText(BreezeText(breezeLevel, Store::GetInt("air_level")));
+        if (locked) label->color = kDimmed;
+        // The longest name keeps to two lines beside its icon.
+        GardenLayout::FitHeight(label, 64, 18);
+    }
 }
 
 void BeeMenu::updateWindText() {
     if (!windText) return;
     windText->SetText("Level " + std::to_string(Store::GetInt("air_level")) + "<size=48>  WIND</size>\n" +
-                      puzzle::FormatAmount(Store::GetInt("air")) + "      \n\n");
+                      puzzle::FormatAmount(Store::GetInt("air")) + kIconRoom + "\n\n");
 }
 
 void BeeMenu::clickBack() {
@@ -163,6 +167,8 @@ void BeeMenu::clickBee(int breezeLevel) {
     ui::CameraManager::ShowScreen();
     ui::CameraManager::SetScreenOpacity(0.5f);
     removeBee();
+    // The question stands in the middle, where a wide screen's description would reach.
+    if (beeDescriptionText) beeDescriptionText->gameObject().SetActive(false);
     beeBuyText = TextManager::CreateText("beeBuyText", {0, 100}, {600, 80},
                                          engine::TextAlignment::LowerCenter, "CENTER", 36, true);
     beeBuyText->SetText(std::string("Summon a <b>") + BreezeName(breezeLevel) + "</b> for\n" +
@@ -227,8 +233,8 @@ void BeeMenu::showBee(const std::string& beeString) {
     beeStatsText->SetText("Look who dropped in!\n<b>" + bee["name"].AsString() + "</b>");
     if (beeDescriptionText) beeDescriptionText->gameObject().SetActive(false);
     beeIcon = ui::ImageManager::CreateImage("beeIcon", "bee_icon", 25, -125, 50, 50, "UL");
-    beeText = TextManager::CreateText("beeText", {25, -175}, {400, 500}, engine::TextAlignment::UpperLeft,
-                                      "UL", 24, true);
+    beeText = TextManager::CreateText("beeText", {25, -175}, {GardenLayout::BesideThePlant(400), 500},
+                                      engine::TextAlignment::UpperLeft, "UL", 24, true);
     beeText->SetText(BeeCard(bee));
     pollinateConfirmButton = ButtonManager::CreateButton("pollinateConfirmButton", "WELCOME", -100, 0, 180,
                                                          80, "ROUNDED", 24, "CENTER", true, pollinateFlower);

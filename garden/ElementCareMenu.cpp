@@ -2,11 +2,13 @@
 
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/ImageManager.h"
@@ -116,7 +118,7 @@ std::string timeSpeedFactor(int value) {
 std::string ElementCareMenu::LevelText(const CareScreen& screen) {
     std::string text = "Level " + std::to_string(Store::GetInt(screen.levelKey)) + "<size=48>" +
                        screen.title + "</size>\n" + puzzle::FormatAmount(Store::GetInt(screen.amountKey)) +
-                       "      \n";
+                       kIconRoom + "\n";
     if (std::string_view(screen.word) != "water") text += "\n";
     return text;
 }
@@ -177,16 +179,21 @@ void ElementCareMenu::ShowScreen() {
         serverValue_ = Store::GetInt(screen_.storedKey);
         slider_ = ui::SliderManager::CreateVerticalSlider(
             screen_.sliderKey, -95, 125, 15, 150, "LR", [this] { sliderChanged(); }, 0, top, value);
-        label_ = TextManager::CreateText(screen_.labelKey, {-25, 25}, {180, 80}, TextAlignment::MiddleCenter,
+        label_ = TextManager::CreateText(screen_.labelKey, {-25, 25}, {220, 80}, TextAlignment::MiddleCenter,
                                          "LR", 30, true);
         label_->SetText(SliderLabel(screen_, value));
     }
-    flavorText_ = TextManager::CreateText(key(screen_, "FlavorText"), {25, -125}, {400, 500},
-                                          TextAlignment::UpperLeft, "UL", 24, true);
-    flavorText_->SetText(FlavorText(screen_));
-    wisdomText_ = TextManager::CreateText(key(screen_, "WisdomText"), {25, 50}, {800, 200},
+    wisdomText_ = TextManager::CreateText(key(screen_, "WisdomText"), {25, 50},
+                                          {GardenLayout::AlongTheBottom(800, HasSlider() ? 220 : 0), 200},
                                           TextAlignment::LowerLeft, "LL", 24, true);
     wisdomText_->SetText(WisdomText(screen_));
+    flavorText_ = TextManager::CreateText(key(screen_, "FlavorText"), {25, -125},
+                                          {GardenLayout::BesideThePlant(400), 500}, TextAlignment::UpperLeft,
+                                          "UL", 24, true);
+    flavorText_->SetText(FlavorText(screen_));
+    // On a narrow screen the text about plants runs long: it stays clear of the saying below.
+    GardenLayout::FitHeight(flavorText_, ui::kCanvasHeight - 125 - 50 - 15 - wisdomText_->preferredHeight(),
+                            16);
 
     const engine::Color clear(0, 0, 0, 0);
     using ui::DrawerManager;

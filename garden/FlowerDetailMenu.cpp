@@ -2,6 +2,7 @@
 
 #include "engine/DeviceClock.h"
 #include "engine/Store.h"
+#include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
@@ -60,8 +61,9 @@ void FlowerDetailMenu::Show() {
     }
     closeButton = ui::ButtonManager::CreateButton("flowerDetailMenuClose", "BACK", 25, -25, 200, 80,
                                                   "BACK_BUTTON", 24, "UL", true, clickBack);
-    flowerDetailText = ui::TextManager::CreateText("flowerDetailText", {25, -125}, {400, 500},
-                                                   engine::TextAlignment::UpperLeft, "UL", 30, true);
+    flowerDetailText =
+        ui::TextManager::CreateText("flowerDetailText", {25, -125}, {GardenLayout::BesideThePlant(400), 500},
+                                    engine::TextAlignment::UpperLeft, "UL", 30, true);
     leftDrawer = ui::DrawerManager::CreateDrawer("flowerDetailLeftDrawer", {0, 0}, 150, 620, {0, 0, 0, 0},
                                                  "LL", "HORIZONTAL");
     leftDrawer->AddChild(closeButton);

@@ -50,7 +50,7 @@ void FlowerHarvestMenu::Show() {
     const int rating = flower ? flower->GetFruitRating() : 0;
     sellFruitButton = ButtonManager::CreateButton("harvestMenuSellFruit",
                                                   "HARVEST FRUIT\n" + std::to_string(rating) + " GEMS", 0,
-                                                  -100, 240, 100, "DEFAULT", 24, "CENTER", true, doSellFruit);
+                                                  -190, 240, 100, "DEFAULT", 24, "CENTER", true, doSellFruit);
     instance->showing_ = true;
     GardenManager::ZoomIn(0.15f);
     updateHarvestText();

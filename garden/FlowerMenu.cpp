@@ -210,7 +210,7 @@ bool FlowerMenu::canPlantSeed() {
 void FlowerMenu::showFlowerButtons() {
     const std::string state = Store::GetString("flower_state");
     if (state == "MATURE") {
-        harvestButton = ButtonManager::CreateButton("harvestFruit", "HARVEST", 0, -100, 200, 60, "ROUNDED",
+        harvestButton = ButtonManager::CreateButton("harvestFruit", "HARVEST", 0, -150, 200, 60, "ROUNDED",
                                                     24, "CENTER", true, showHarvestMenu);
     } else if (state == "SEED") {
         discardSeedButton =
