@@ -8,6 +8,9 @@
 #include "engine/ParticlePreset.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
+#include "garden/ElementCareMenu.h"
+#include "garden/FlowerGrowMenu.h"
+#include "garden/FlowerHarvestMenu.h"
 #include "garden/GardenBackdrop.h"
 #include "garden/PlantNode.h"
 #include "menus/StartMenu.h"
@@ -271,6 +274,13 @@ void GardenManager::reloadFlowerFromServerCallback(const std::string& text, cons
     ReloadFlower();
     const std::string& menu = shell::MenuManager::GetCurrentMenu();
     if (menu == "START") menus::StartMenu::RefreshGarden();
+    if (menu == "WATER") FlowerWaterMenu::Refresh();
+    if (menu == "EARTH") FlowerEarthMenu::Refresh();
+    if (menu == "FIRE") FlowerFireMenu::Refresh();
+    if (menu == "AIR") FlowerWindMenu::Refresh();
+    if (menu == "VOID") FlowerVoidMenu::Refresh();
+    if (menu == "HARVEST") FlowerHarvestMenu::RefreshGarden();
+    if (menu == "FLOWER_GROW") FlowerGrowMenu::RefreshGarden();
 }
 
 void GardenManager::Update() {

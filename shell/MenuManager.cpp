@@ -2,6 +2,13 @@
 
 #include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
+#include "garden/BeeMenu.h"
+#include "garden/ElementCareMenu.h"
+#include "garden/FlowerDetailMenu.h"
+#include "garden/FlowerGrowMenu.h"
+#include "garden/FlowerHarvestMenu.h"
+#include "garden/FlowerMenu.h"
+#include "garden/PlantSeedMenu.h"
 #include "menus/AchievementsMenu.h"
 #include "menus/CreditsMenu.h"
 #include "menus/OptionsMenu.h"
@@ -70,6 +77,17 @@ void MenuManager::Initialize() {
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
     root.AddComponent<online::FriendsMenu>();
+    root.AddComponent<garden::PlantSeedMenu>();
+    root.AddComponent<garden::BeeMenu>();
+    root.AddComponent<garden::FlowerMenu>();
+    root.AddComponent<garden::FlowerDetailMenu>();
+    root.AddComponent<garden::FlowerVoidMenu>();
+    root.AddComponent<garden::FlowerWindMenu>();
+    root.AddComponent<garden::FlowerFireMenu>();
+    root.AddComponent<garden::FlowerWaterMenu>();
+    root.AddComponent<garden::FlowerEarthMenu>();
+    root.AddComponent<garden::FlowerHarvestMenu>();
+    root.AddComponent<garden::FlowerGrowMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

@@ -1,6 +1,13 @@
 #include "shell/MenuManager.h"
 
 #include "economy/BoostMenu.h"
+#include "garden/BeeMenu.h"
+#include "garden/ElementCareMenu.h"
+#include "garden/FlowerDetailMenu.h"
+#include "garden/FlowerGrowMenu.h"
+#include "garden/FlowerHarvestMenu.h"
+#include "garden/FlowerMenu.h"
+#include "garden/PlantSeedMenu.h"
 #include "menus/AchievementsMenu.h"
 #include "menus/CreditsMenu.h"
 #include "menus/OptionsMenu.h"
@@ -28,17 +35,17 @@ namespace shell {
 std::span<const MenuRoute> MenuManager::Routes() {
     static constexpr MenuRoute routes[] = {
         {"START", menus::StartMenu::Show, menus::StartMenu::Hide},
-        {"BEE"},
-        {"FLOWER"},
-        {"FLOWER_DETAIL"},
-        {"AIR"},
-        {"FIRE"},
-        {"WATER"},
-        {"EARTH"},
-        {"VOID"},
-        {"HARVEST"},
-        {"FLOWER_GROW"},
-        {"PLANT_SEED"},
+        {"BEE", garden::BeeMenu::Show, garden::BeeMenu::Hide},
+        {"FLOWER", garden::FlowerMenu::Show, garden::FlowerMenu::Hide},
+        {"FLOWER_DETAIL", garden::FlowerDetailMenu::Show, garden::FlowerDetailMenu::Hide},
+        {"AIR", garden::FlowerWindMenu::Show, garden::FlowerWindMenu::Hide},
+        {"FIRE", garden::FlowerFireMenu::Show, garden::FlowerFireMenu::Hide},
+        {"WATER", garden::FlowerWaterMenu::Show, garden::FlowerWaterMenu::Hide},
+        {"EARTH", garden::FlowerEarthMenu::Show, garden::FlowerEarthMenu::Hide},
+        {"VOID", garden::FlowerVoidMenu::Show, garden::FlowerVoidMenu::Hide},
+        {"HARVEST", garden::FlowerHarvestMenu::Show, garden::FlowerHarvestMenu::Hide},
+        {"FLOWER_GROW", garden::FlowerGrowMenu::Show, garden::FlowerGrowMenu::Hide},
+        {"PLANT_SEED", garden::PlantSeedMenu::Show, garden::PlantSeedMenu::Hide},
         {"STORE", themes::StoreMenu::Show, themes::StoreMenu::Hide},
         {"HIGH_SCORES_GAME", [] { puzzle::HighScoreManager::Show(true); }, puzzle::HighScoreManager::Hide},
         {"HIGH_SCORES_PROFILE", [] { puzzle::HighScoreManager::Show(false); },

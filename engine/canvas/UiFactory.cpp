@@ -166,6 +166,8 @@ void UiFactory::ConnectRunnerHooks(std::function<GameObject*(const std::string& 
 bool UiFactory::SetInputText(GameObject& widget, const std::string& text) {
     auto* field = widget.GetComponent<UiInputField>();
     if (!field) return false;
+    // As a player does: the field takes the focus, so that Return or a press elsewhere ends the edit.
+    field->ActivateInputField();
     field->SetText(text);
     return true;
 }

@@ -200,6 +200,11 @@ TEST_F(CurrencyTest, TheConversionReleasesTapByTapTransfersTheElementsAndLeavesO
     EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
     EXPECT_FALSE(puzzle::GameOverManager::IsGameOver()) << "the results are over";
     frames(20);
+    if (puzzle::GameOverManager::AfterResultsMenu() == "FLOWER") {
+        EXPECT_EQ(buttonText("airCurrencyButton"), "103") << "the garden keeps the element buttons";
+        EXPECT_EQ(Store::GetInt("gems"), 2);
+        return;
+    }
     EXPECT_EQ(ui::ButtonManager::GetButton("airCurrencyButton"), nullptr) << "the element buttons went";
     EXPECT_NE(ui::TextManager::GetText("coinText"), nullptr) << "the start menu keeps the counter";
     EXPECT_EQ(ui::TextManager::GetText("coinText")->text(), "3");

@@ -50,17 +50,18 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
         int isGuest;
         std::vector<const char*> offered, hidden;
     };
-    // ELEMENTS and the flower have no screen yet; a guest's FRIENDS leads to the sign-in screen
-    // and a guest's locked BOOST explains the lock.
+    // Every button has its screen now; a registered player is not offered REGISTER or SIGN IN, a
+    // guest's FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
          {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton",
-          "FriendsStartButton"},
-         {"ElementsStartButton", "FlowerStartButton", "RegisterStartButton", "LoginStartButton"}},
+          "FriendsStartButton", "ElementsStartButton", "FlowerStartButton"},
+         {"RegisterStartButton", "LoginStartButton"}},
         {1,
          {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
-          "LoginStartButton", "BoostStartButton", "RegisterStartButton"},
-         {"ElementsStartButton", "FlowerStartButton"}},
+          "LoginStartButton", "BoostStartButton", "RegisterStartButton", "ElementsStartButton",
+          "FlowerStartButton"},
+         {}},
     };
     for (const Case& c : cases) {
         Store::SetInt("high_score", 1);

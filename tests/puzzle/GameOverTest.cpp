@@ -98,7 +98,7 @@ TEST_F(GameOverTest, AGameThatWonNothingLeavesItsResultsOnTheFirstTapOfTheConver
         EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME") << "the results wait for the player";
         world->Frame(c.press);
         world->Frame(c.release);
-        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "START");
+        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "FLOWER") << "the garden follows the results";
         EXPECT_EQ(GameManager::ScoreTextContent(), "");
         EXPECT_FALSE(GameOverManager::IsGameOver());
     }
