@@ -60,7 +60,6 @@ ControlInput BlockControlManager::ReadKeyboard() {
     ControlInput input;
     if (!instance || !instance->useKeyboardInputs) return input;
     const BlockControlManager& self = *instance;
-    input.fromKeyboard = true;
     input.left = commandOf(self.leftKey);
     input.right = commandOf(self.rightKey);
     input.softDrop = commandOf(self.softDropKey);
