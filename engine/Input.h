@@ -80,7 +80,21 @@ struct Touch {
 // One input event. The events of a frame are plain data: live play, scripts and replays all
 // produce the same list.
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Text };
+    // KeyRepeat: a held key the platform repeats (for input fields and menus, never the game's
+    // moves). Wheel: the mouse wheel turned by position.x, position.y notches (up is positive).
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Text,
+        KeyRepeat,
+        Wheel
+    };
     Type type = Type::KeyDown;
     Key key = Key::None;
     int finger = 0;
@@ -115,6 +129,10 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
     static bool anyKeyDown();
+    // Went down this frame, or is held and the platform repeated it this frame.
+    static bool GetKeyRepeat(Key key);
+    // Notches the mouse wheel turned this frame (y up positive).
+    static Vec2 mouseScrollDelta();
 
     static Vec2 mousePosition();
     static bool GetMouseButton(int button);

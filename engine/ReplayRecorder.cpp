@@ -105,6 +105,10 @@ std::string ReplayRecorder::EventLine(const InputEvent& e) {
         return "touch up " + finger + at;
     case T::Text:
         return TextCommandLine("input-text", "", e.text);
+    case T::KeyRepeat:
+        return "key repeat " + std::string(KeyName(e.key));
+    case T::Wheel:
+        return "wheel " + pixel(e.position.x) + " " + pixel(e.position.y);
     }
     return "";
 }

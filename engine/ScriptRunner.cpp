@@ -305,9 +305,24 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             }
         } else if (w[1] == "up") {
             events.push_back(InputEvent::OfKey(InputEvent::Type::KeyUp, key));
+        } else if (w[1] == "repeat") {
+            events.push_back(InputEvent::OfKey(InputEvent::Type::KeyRepeat, key));
         } else {
-            fail(line, "key needs down or up");
+            fail(line, "key needs down, up or repeat");
         }
+        return false;
+    }
+    if (command == "wheel") {
+        double x = 0, y = 0;
+        if (!needs(2) || !number(1, x) || !number(2, y)) return false;
+        if (std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
+            fail(line, "wheel notches within " + std::to_string(static_cast<long>(kMaxPixel)));
+            return false;
+        }
+        InputEvent event;
+        event.type = InputEvent::Type::Wheel;
+        event.position = {static_cast<float>(x), static_cast<float>(y)};
+        events.push_back(event);
         return false;
     }
     if (command == "mouse" || command == "touch") {
@@ -394,6 +409,12 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         auto& hooks = RunnerHooks::Get();
         print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
         notify("menu");
+        return false;
+    }
+    if (command == "focus") {
+        auto& hooks = RunnerHooks::Get();
+        print("FOCUS " + (hooks.focusedWidget ? hooks.focusedWidget() : std::string()));
+        notify("focus");
         return false;
     }
     if (command == "show-menu") {

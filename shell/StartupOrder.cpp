@@ -26,6 +26,7 @@
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/ImageManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/MeterManager.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/SliderManager.h"
@@ -61,6 +62,8 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<garden::GardenManager>();
     root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
+    // Menus by keyboard and gamepad.
+    root.AddComponent<ui::MenuFocus>();
 }
 
 void InitializeManagers() {

@@ -254,6 +254,13 @@ engine::UiInputField* TextManager::GetInputField(std::string_view name) {
     return entry ? entry->Get() : nullptr;
 }
 
+void TextManager::ForEachInputField(
+    const std::function<void(std::string_view key, engine::UiInputField&)>& visit) {
+    state().inputFields.ForEach([&](std::string_view key, engine::Weak<engine::UiInputField>& field) {
+        if (engine::UiInputField* f = field.Get()) visit(key, *f);
+    });
+}
+
 std::size_t TextManager::InputFieldCount() {
     return state().inputFields.RegisteredCount();
 }

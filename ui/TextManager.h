@@ -5,6 +5,7 @@
 #include "ui/Geometry.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ public:
                                                   std::string_view pivotLocation, bool setInteractable);
     static std::nullptr_t DestroyAndPool(engine::UiInputField* inputField);
     static engine::UiInputField* GetInputField(std::string_view name);
+    // Every registered input field with its key.
+    static void
+    ForEachInputField(const std::function<void(std::string_view key, engine::UiInputField&)>& visit);
 
     static engine::GameObject* GetCanvasObject();
     static engine::Canvas* canvas();

@@ -39,6 +39,30 @@ TEST_F(InputTest, DownAndUpLastOneFrameWhileHeldLasts) {
     EXPECT_FALSE(Input::GetKey(Key::Space));
 }
 
+TEST_F(InputTest, RepeatsCountOnlyWhileTheKeyIsHeldAndNeverAsDown) {
+    frame({InputEvent::OfKey(T::KeyRepeat, Key::Delete)});
+    EXPECT_FALSE(Input::GetKeyRepeat(Key::Delete)) << "a repeat of a key not held";
+    frame({InputEvent::OfKey(T::KeyDown, Key::Delete)});
+    EXPECT_TRUE(Input::GetKeyRepeat(Key::Delete)) << "the press itself";
+    frame();
+    EXPECT_FALSE(Input::GetKeyRepeat(Key::Delete));
+    frame({InputEvent::OfKey(T::KeyRepeat, Key::Delete)});
+    EXPECT_TRUE(Input::GetKeyRepeat(Key::Delete));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Delete)) << "game moves never see repeats";
+    frame({InputEvent::OfKey(T::KeyUp, Key::Delete)});
+    EXPECT_FALSE(Input::GetKeyRepeat(Key::Delete));
+}
+
+TEST_F(InputTest, WheelNotchesAddUpForOneFrame) {
+    InputEvent wheel;
+    wheel.type = T::Wheel;
+    wheel.position = {0, -1};
+    frame({wheel, wheel});
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, -2));
+    frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2());
+}
+
 TEST_F(InputTest, TouchesGoThroughBeganMovedStationaryEndedAndThenDisappear) {
     frame({InputEvent::OfPointer(T::TouchDown, {10, 20}, 2)});
     ASSERT_EQ(Input::touchCount(), 1);

@@ -109,12 +109,22 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
             return Result::Quit;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat) break;
             event.key = keyFromSdl(e.key.keysym.sym);
             if (event.key == Key::None) break;
-            event.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            // The platform's repeats of a held key reach input fields and menus only.
+            event.type = e.key.repeat            ? InputEvent::Type::KeyRepeat
+                         : e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown
+                                                 : InputEvent::Type::KeyUp;
             out.push_back(event);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            event.type = InputEvent::Type::Wheel;
+            event.position = {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)};
+            out.push_back(event);
+            break;
+        }
         case SDL_TEXTINPUT:
             event.type = InputEvent::Type::Text;
             event.text = e.text.text;
