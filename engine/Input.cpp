@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/Gamepad.h"
+
 #include <algorithm>
 #include <array>
 
@@ -241,11 +243,15 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         case InputEvent::Type::Wheel:
             s.scroll += e.position;
             break;
+        default:
+            break; // the gamepad's
         }
     }
+    Gamepad::BeginFrame(events);
 }
 
 void Input::Reset() {
+    Gamepad::Reset();
     bool mouseActsAsTouch = state().mouseActsAsTouch;
     state() = InputState{};
     state().mouseActsAsTouch = mouseActsAsTouch;

@@ -312,6 +312,52 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         }
         return false;
     }
+    if (command == "pad") {
+        // A gamepad as input data: buttons, axes, and plugging one in or out (pad 0).
+        if (!needs(2)) return false;
+        using T = InputEvent::Type;
+        const std::string& action = w[1];
+        if (action == "plug") {
+            if (w[2] != "in" && w[2] != "out") {
+                fail(line, "pad plug needs in or out");
+                return false;
+            }
+            events.push_back(InputEvent::OfPadPlug(w[2] == "in" ? T::PadAdded : T::PadRemoved, 0));
+            return false;
+        }
+        if (action == "axis") {
+            double value = 0;
+            if (!needs(3) || !number(3, value)) return false;
+            PadAxis axis = PadAxisFromName(w[2]);
+            if (axis == PadAxis::None) {
+                fail(line, "unknown pad axis \"" + w[2] + "\"");
+                return false;
+            }
+            if (value < -1 || value > 1) {
+                fail(line, "a pad axis runs from -1 to 1");
+                return false;
+            }
+            events.push_back(InputEvent::OfPadAxis(axis, static_cast<float>(value)));
+            return false;
+        }
+        PadButton button = PadButtonFromName(w[2]);
+        if (button == PadButton::None) {
+            fail(line, "unknown pad button \"" + w[2] + "\"");
+            return false;
+        }
+        if (action == "down" || action == "press") {
+            events.push_back(InputEvent::OfPadButton(T::PadDown, button));
+            if (action == "press") {
+                nextFrameEvents_.push_back(InputEvent::OfPadButton(T::PadUp, button));
+                return true;
+            }
+        } else if (action == "up") {
+            events.push_back(InputEvent::OfPadButton(T::PadUp, button));
+        } else {
+            fail(line, "pad needs down, up, press, axis or plug");
+        }
+        return false;
+    }
     if (command == "wheel") {
         double x = 0, y = 0;
         if (!needs(2) || !number(1, x) || !number(2, y)) return false;

@@ -98,7 +98,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
-    session_->Step(engine::Time::deltaTime(), BlockControlManager::ReadKeyboard());
+    session_->Step(engine::Time::deltaTime(), BlockControlManager::ReadControls());
 }
 
 void GameManager::Initialize() {

@@ -1,5 +1,6 @@
 #include "puzzle/LeaveResultsOnTap.h"
 
+#include "engine/Gamepad.h"
 #include "engine/Input.h"
 #include "puzzle/GameOverManager.h"
 
@@ -8,6 +9,9 @@ namespace puzzle {
 bool ResultsTapped() {
     using engine::Input;
     if (Input::GetKeyDown(engine::Key::Return) || Input::GetKeyDown(engine::Key::Escape)) return true;
+    if (engine::Gamepad::GetButtonDown(engine::PadButton::A) ||
+        engine::Gamepad::GetButtonDown(engine::PadButton::B))
+        return true;
     for (const engine::Touch& touch : Input::touches())
         if (touch.phase == engine::TouchPhase::Began) return true;
     return Input::GetMouseButtonDown(0);

@@ -1,8 +1,10 @@
 #include "ui/MenuFocus.h"
 
 #include "engine/Canvas.h"
+#include "engine/Gamepad.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/UiFactory.h"
 #include "engine/UiInputField.h"
 #include "ui/ButtonManager.h"
@@ -33,8 +35,13 @@ struct Reachable {
     Vec2 centre; // screen pixels
 };
 
+// A held d-pad direction (or stick) moves again after a pause, then steadily, as keys repeat.
+constexpr double kPadRepeatDelay = 0.4, kPadRepeatInterval = 0.12;
+
 struct State {
     std::string key;
+    engine::PadButton heldDirection = engine::PadButton::None;
+    double nextRepeat = 0;
     engine::Weak<engine::GameObject> target;
     engine::Weak<engine::UiImage> ring;
 };
@@ -260,6 +267,32 @@ void MenuFocus::readKeyboard() {
     if (Input::GetKeyDown(Key::Escape) && !BackKeyTaken()) GoBack();
 }
 
+void MenuFocus::readGamepad() {
+    using engine::Gamepad;
+    using engine::PadButton;
+    State& s = state();
+    constexpr std::pair<PadButton, Direction> directions[] = {{PadButton::DpadUp, Direction::Up},
+                                                              {PadButton::DpadDown, Direction::Down},
+                                                              {PadButton::DpadLeft, Direction::Left},
+                                                              {PadButton::DpadRight, Direction::Right}};
+    const double now = engine::Time::unscaledTime();
+    for (const auto& [button, direction] : directions) {
+        if (Gamepad::GetButtonDown(button)) {
+            s.heldDirection = button;
+            s.nextRepeat = now + kPadRepeatDelay;
+            MoveFocus(direction);
+        } else if (button == s.heldDirection && Gamepad::GetButton(button) && now >= s.nextRepeat) {
+            s.nextRepeat = now + kPadRepeatInterval;
+            MoveFocus(direction);
+        }
+    }
+    if (s.heldDirection != PadButton::None && !Gamepad::GetButton(s.heldDirection))
+        s.heldDirection = PadButton::None;
+    if (Gamepad::GetButtonDown(PadButton::A)) PressFocused();
+    // B is the pad's way back on every screen, the pause screen's too (its way back resumes).
+    if (Gamepad::GetButtonDown(PadButton::B)) GoBack();
+}
+
 void MenuFocus::Update() {
     // A pointer takes over: the ring goes until the next key.
     if (Input::GetMouseButtonDown(0)) ClearFocus();
@@ -272,6 +305,7 @@ void MenuFocus::Update() {
     }
     if (MenuKeysTaken()) return;
     readKeyboard();
+    readGamepad();
 }
 
 } // namespace ui

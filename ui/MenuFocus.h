@@ -12,7 +12,8 @@ namespace ui {
 // on the current screen (shown, interactable, not covered), and a ring shows on the focused one; a
 // focused field takes typing at once. Arrows move it
 // to the nearest button that way, Tab and Shift+Tab through the buttons in reading order, Enter
-// presses it and Escape takes the screen's way back. A gamepad gives the same commands. A mouse
+// presses it and Escape takes the screen's way back. On a gamepad the d-pad or the stick moves it,
+// A presses and B goes back. A mouse
 // press or a touch drops the focus and its ring until the next key.
 class MenuFocus : public engine::Behaviour {
 public:
@@ -44,6 +45,8 @@ private:
     static void placeRing();
     // The keyboard's commands of this frame.
     static void readKeyboard();
+    // The gamepad's: d-pad or stick move (repeating while held), A presses, B goes back.
+    static void readGamepad();
 };
 
 } // namespace ui

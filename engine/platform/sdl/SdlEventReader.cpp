@@ -1,6 +1,7 @@
 #include "engine/platform/EventReader.h"
 
 #include "engine/Device.h"
+#include "engine/platform/sdl/SdlGamepads.h"
 
 #include <SDL.h>
 
@@ -65,9 +66,11 @@ EventReader::EventReader() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_StartTextInput();
+    gamepads_ = std::make_unique<GamepadReader>();
 }
 
 EventReader::~EventReader() {
+    gamepads_.reset();
     SDL_StopTextInput();
 }
 
@@ -174,6 +177,7 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
             setPaused(false);
             break;
         default:
+            if (gamepads_) gamepads_->Handle(e, out);
             break;
         }
     }
