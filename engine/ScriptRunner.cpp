@@ -1,6 +1,7 @@
 #include "engine/ScriptRunner.h"
 
 #include "engine/DeviceClock.h"
+#include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
@@ -358,6 +359,23 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         }
         return false;
     }
+    if (command == "size") {
+        // The screen changes size, as a resized window or a turned phone does.
+        if (!needs(1)) return false;
+        int width = 0, height = 0;
+        char extra = 0;
+        if (std::sscanf(w[1].c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 1 || height < 1 ||
+            width > kMaxScreenSide || height > kMaxScreenSide) {
+            fail(line, "size needs WxH, each from 1 to " + std::to_string(kMaxScreenSide));
+            return false;
+        }
+        if (!Engine::options().headless) {
+            fail(line, "the window's size is the player's; size changes run headless");
+            return false;
+        }
+        Graphics::OpenOffscreen(width, height);
+        return false;
+    }
     if (command == "wheel") {
         double x = 0, y = 0;
         if (!needs(2) || !number(1, x) || !number(2, y)) return false;
@@ -455,6 +473,18 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         auto& hooks = RunnerHooks::Get();
         print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
         notify("menu");
+        return false;
+    }
+    if (command == "where") {
+        if (!needs(1)) return false;
+        auto& hooks = RunnerHooks::Get();
+        std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
+        if (!centre) {
+            fail(line, "no registered, visible widget \"" + w[1] + "\"");
+            return false;
+        }
+        print("WHERE " + w[1] + ": " + std::to_string(static_cast<long>(std::lround(centre->x))) + " " +
+              std::to_string(static_cast<long>(std::lround(centre->y))));
         return false;
     }
     if (command == "focus") {

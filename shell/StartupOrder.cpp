@@ -28,6 +28,7 @@
 #include "ui/ImageManager.h"
 #include "ui/MenuFocus.h"
 #include "ui/MeterManager.h"
+#include "ui/ScreenFollower.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/SliderManager.h"
 #include "ui/TextManager.h"
@@ -62,8 +63,9 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<garden::GardenManager>();
     root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
-    // Menus by keyboard and gamepad.
+    // Menus by keyboard and gamepad; the layout following the screen's size.
     root.AddComponent<ui::MenuFocus>();
+    root.AddComponent<ui::ScreenFollower>();
 }
 
 void InitializeManagers() {

@@ -50,6 +50,10 @@ public:
     static engine::Canvas* canvas();
     // Inset of side-anchored widgets on a screen wider than 16:9, fixed when the canvas is built.
     static float gutterOffset();
+    // The screen's shape changed (a window resized, a phone turned): the 16:9 frame's inset is
+    // taken again and every widget anchored at a side moves with it; drawers move with their
+    // children, scroll panels reaching to the screen edge widen or narrow.
+    static void FollowScreenSize(float width, float height);
     static Rgba fontColor();
     static Rgba menuFontColor();
 
