@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> keyNames
     "Return",     "Escape",      "Backspace",
     "Tab",        "Delete",      "LeftShift",
     "RightShift", "LeftControl", "RightControl",
-    "LeftAlt",    "RightAlt"};
+    "LeftAlt",    "RightAlt",    "F11"};
 
 // A release that came in the frame of its own press: it is seen in the next frame, so that the
 // press frame's readers see an ordinary press (held button, touch in its began phase).

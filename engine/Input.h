@@ -61,6 +61,7 @@ enum class Key {
     RightControl,
     LeftAlt,
     RightAlt,
+    F11,
     Count
 };
 

@@ -19,6 +19,7 @@
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "shell/WindowMode.h"
 #include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
 #include "themes/StoreManager.h"
@@ -66,6 +67,7 @@ void AttachManagers(engine::GameObject& root) {
     // Menus by keyboard and gamepad; the layout following the screen's size.
     root.AddComponent<ui::MenuFocus>();
     root.AddComponent<ui::ScreenFollower>();
+    root.AddComponent<WindowMode>();
 }
 
 void InitializeManagers() {

@@ -263,7 +263,9 @@ void MenuFocus::readKeyboard() {
     if (Input::GetKeyRepeat(Key::DownArrow)) MoveFocus(Direction::Down);
     if (Input::GetKeyRepeat(Key::LeftArrow)) MoveFocus(Direction::Left);
     if (Input::GetKeyRepeat(Key::RightArrow)) MoveFocus(Direction::Right);
-    if (Input::GetKeyDown(Key::Return)) PressFocused();
+    // Alt+Enter switches full screen; it presses nothing.
+    const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+    if (Input::GetKeyDown(Key::Return) && !alt) PressFocused();
     if (Input::GetKeyDown(Key::Escape) && !BackKeyTaken()) GoBack();
 }
 

@@ -45,6 +45,8 @@ Key keyFromSdl(SDL_Keycode code) {
         return Key::LeftAlt;
     case SDLK_RALT:
         return Key::RightAlt;
+    case SDLK_F11:
+        return Key::F11;
     default:
         return Key::None;
     }

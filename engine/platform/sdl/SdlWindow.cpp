@@ -29,6 +29,11 @@ bool OpenWindow(const std::string& title, int width, int height, WindowFacts& fa
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         return false;
 #endif
+    // Sharp on high-density screens: the drawable is the screen's own pixels, not a scaled window.
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+#if defined(SDL_HINT_WINDOWS_DPI_AWARENESS)
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "dummy" || driver == "offscreen") {
@@ -67,6 +72,23 @@ void CloseWindow() {
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
     s = WindowState{};
+}
+
+bool SetWindowFullscreen(bool fullscreen) {
+    WindowState& s = state();
+    if (!s.window) return false;
+    return SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void SetWindowIcon(const Image& image) {
+    WindowState& s = state();
+    if (!s.window || image.width <= 0 || image.height <= 0) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(s.window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void WindowPixelSize(int& width, int& height) {
