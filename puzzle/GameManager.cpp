@@ -8,6 +8,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
+#include "online/AccessibilityOptions.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -22,6 +23,8 @@
 #include "themes/AudioManager.h"
 #include "themes/Theme.h"
 #include "ui/TextManager.h"
+
+#include <algorithm>
 
 namespace puzzle {
 
@@ -105,7 +108,7 @@ void GameManager::Initialize() {
     instance->session_->Well().Clear();
     instance->scoreText_.clear();
     ui::TextManager::CreateText(kScoreTextKey, {25, -25}, {600, 140}, engine::TextAlignment::UpperLeft, "UL",
-                                36, false);
+                                kScoreTextSize, false);
 }
 
 void GameManager::StartNewGameFromMenu() {
@@ -141,6 +144,9 @@ void GameManager::StartNewGame() {
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
+    if (engine::UiText* score = ui::TextManager::GetText(kScoreTextKey))
+        score->fontSize =
+            std::min(kLargestScoreTextSize, online::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
     economy::EffectsManager::StartGame();
     garden::GardenManager::HideGarden();
     UpdateScoreText();
