@@ -192,6 +192,7 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
     }
     StartServices(options);
     if (options.headless) Graphics::OpenOffscreen(options.width, options.height);
+    Graphics::SetWindowIcon("Icons/elemora");
     ReplayRecorder replay;
     if (!options.record.empty()) {
         if (!replay.Open(options.record, options)) {

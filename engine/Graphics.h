@@ -13,6 +13,10 @@ public:
     static bool OpenWindow(const std::string& title, int width, int height);
     // No window: our own rasteriser draws into a frame in memory.
     static bool OpenOffscreen(int width, int height);
+    // The window full screen or back; false without a window (headless) or when it cannot.
+    static bool SetFullscreen(bool fullscreen);
+    // The window's icon from a PNG resource ("Icons/elemora"); nothing without a window.
+    static void SetWindowIcon(const std::string& resource);
     static void Close();
     static bool IsOpen();
     static bool IsSoftware();

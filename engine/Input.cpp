@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include "engine/Gamepad.h"
+
 #include <algorithm>
 #include <array>
 
@@ -23,7 +25,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> keyNames
     "Return",     "Escape",      "Backspace",
     "Tab",        "Delete",      "LeftShift",
     "RightShift", "LeftControl", "RightControl",
-    "LeftAlt",    "RightAlt"};
+    "LeftAlt",    "RightAlt",    "F11"};
 
 // A release that came in the frame of its own press: it is seen in the next frame, so that the
 // press frame's readers see an ordinary press (held button, touch in its began phase).
@@ -33,7 +35,8 @@ struct PendingRelease {
 };
 
 struct InputState {
-    std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{};
+    std::array<bool, static_cast<size_t>(Key::Count)> held{}, down{}, up{}, repeated{};
+    Vec2 scroll;
     Vec2 mouse;
     bool mouseHeld = false, mouseDown = false, mouseUp = false, mouseSeen = false;
     std::vector<Touch> touches;
@@ -117,6 +120,12 @@ bool Input::GetKeyDown(Key key) {
 bool Input::GetKeyUp(Key key) {
     return state().up[index(key)];
 }
+bool Input::GetKeyRepeat(Key key) {
+    return state().down[index(key)] || state().repeated[index(key)];
+}
+Vec2 Input::mouseScrollDelta() {
+    return state().scroll;
+}
 bool Input::anyKeyDown() {
     auto& d = state().down;
     return std::any_of(d.begin(), d.end(), [](bool b) { return b; }) || state().mouseDown;
@@ -156,6 +165,8 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
     InputState& s = state();
     s.down.fill(false);
     s.up.fill(false);
+    s.repeated.fill(false);
+    s.scroll = {};
     s.mouseDown = s.mouseUp = false;
     s.text.clear();
     // Touches that ended last frame are gone; the rest stay, stationary unless they move.
@@ -226,11 +237,21 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
         case InputEvent::Type::Text:
             s.text += e.text;
             break;
+        case InputEvent::Type::KeyRepeat:
+            if (s.held[index(e.key)]) s.repeated[index(e.key)] = true;
+            break;
+        case InputEvent::Type::Wheel:
+            s.scroll += e.position;
+            break;
+        default:
+            break; // the gamepad's
         }
     }
+    Gamepad::BeginFrame(events);
 }
 
 void Input::Reset() {
+    Gamepad::Reset();
     bool mouseActsAsTouch = state().mouseActsAsTouch;
     state() = InputState{};
     state().mouseActsAsTouch = mouseActsAsTouch;

@@ -61,12 +61,39 @@ enum class Key {
     RightControl,
     LeftAlt,
     RightAlt,
+    F11,
     Count
 };
 
 // The key's stored name ("LeftArrow", "Space", "A", "Alpha0"); Key::None for an unknown name.
 Key KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
+
+// A gamepad's buttons and axes, named as a standard controller's (A at the bottom of the face
+// buttons, B to its right). The stick also works the d-pad buttons (see Gamepad).
+enum class PadButton {
+    None,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    Count
+};
+// Stick axes run from -1 (left, up) to 1 (right, down); triggers from 0 to 1.
+enum class PadAxis { None, LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+PadButton PadButtonFromName(std::string_view name);
+std::string_view PadButtonName(PadButton button);
+PadAxis PadAxisFromName(std::string_view name);
+std::string_view PadAxisName(PadAxis axis);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -80,12 +107,36 @@ struct Touch {
 // One input event. The events of a frame are plain data: live play, scripts and replays all
 // produce the same list.
 struct InputEvent {
-    enum class Type { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, TouchDown, TouchMove, TouchUp, Text };
+    // KeyRepeat: a held key the platform repeats (for input fields and menus, never the game's
+    // moves). Wheel: the mouse wheel turned by position.x, position.y notches (up is positive).
+    // PadDown, PadUp: a gamepad button; PadAxis: an axis moved to `value`; PadAdded, PadRemoved:
+    // a gamepad plugged in or out. `finger` is the gamepad's id in these.
+    enum class Type {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Text,
+        KeyRepeat,
+        Wheel,
+        PadDown,
+        PadUp,
+        PadAxis,
+        PadAdded,
+        PadRemoved
+    };
     Type type = Type::KeyDown;
     Key key = Key::None;
     int finger = 0;
     Vec2 position;    // screen pixels from the lower left
     std::string text; // for Text
+    PadButton padButton = PadButton::None;
+    PadAxis padAxis = PadAxis::None;
+    float value = 0; // for PadAxis
 
     static InputEvent OfKey(Type type, Key key) {
         InputEvent e;
@@ -98,6 +149,25 @@ struct InputEvent {
         e.type = type;
         e.position = position;
         e.finger = finger;
+        return e;
+    }
+    static InputEvent OfPadButton(Type type, PadButton button) {
+        InputEvent e;
+        e.type = type;
+        e.padButton = button;
+        return e;
+    }
+    static InputEvent OfPadAxis(PadAxis axis, float value) {
+        InputEvent e;
+        e.type = Type::PadAxis;
+        e.padAxis = axis;
+        e.value = value;
+        return e;
+    }
+    static InputEvent OfPadPlug(Type type, int pad) {
+        InputEvent e;
+        e.type = type;
+        e.finger = pad;
         return e;
     }
     static InputEvent OfText(std::string text) {
@@ -115,6 +185,10 @@ public:
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
     static bool anyKeyDown();
+    // Went down this frame, or is held and the platform repeated it this frame.
+    static bool GetKeyRepeat(Key key);
+    // Notches the mouse wheel turned this frame (y up positive).
+    static Vec2 mouseScrollDelta();
 
     static Vec2 mousePosition();
     static bool GetMouseButton(int button);

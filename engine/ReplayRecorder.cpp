@@ -107,6 +107,20 @@ std::string ReplayRecorder::EventLine(const InputEvent& e) {
         return "touch up " + finger + at;
     case T::Text:
         return TextCommandLine("input-text", "", e.text);
+    case T::KeyRepeat:
+        return "key repeat " + std::string(KeyName(e.key));
+    case T::Wheel:
+        return "wheel " + pixel(e.position.x) + " " + pixel(e.position.y);
+    case T::PadDown:
+        return "pad down " + std::string(PadButtonName(e.padButton));
+    case T::PadUp:
+        return "pad up " + std::string(PadButtonName(e.padButton));
+    case T::PadAxis:
+        return "pad axis " + std::string(PadAxisName(e.padAxis)) + " " + pixel(e.value);
+    case T::PadAdded:
+        return "pad plug in";
+    case T::PadRemoved:
+        return "pad plug out";
     }
     return "";
 }

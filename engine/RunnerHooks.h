@@ -22,6 +22,8 @@ struct RunnerHooks {
     std::function<std::string()> menu;
     // Shows the screen of menu key KEY, as a button leading there would.
     std::function<void(const std::string& key)> showMenu;
+    // Key of the button the keyboard or gamepad focus is on ("" for none).
+    std::function<std::string()> focusedWidget;
 
     static RunnerHooks& Get();
 };

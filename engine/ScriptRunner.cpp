@@ -1,6 +1,7 @@
 #include "engine/ScriptRunner.h"
 
 #include "engine/DeviceClock.h"
+#include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
@@ -312,9 +313,87 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             }
         } else if (w[1] == "up") {
             events.push_back(InputEvent::OfKey(InputEvent::Type::KeyUp, key));
+        } else if (w[1] == "repeat") {
+            events.push_back(InputEvent::OfKey(InputEvent::Type::KeyRepeat, key));
         } else {
-            fail(line, "key needs down or up");
+            fail(line, "key needs down, up or repeat");
         }
+        return false;
+    }
+    if (command == "pad") {
+        // A gamepad as input data: buttons, axes, and plugging one in or out (pad 0).
+        if (!needs(2)) return false;
+        using T = InputEvent::Type;
+        const std::string& action = w[1];
+        if (action == "plug") {
+            if (w[2] != "in" && w[2] != "out") {
+                fail(line, "pad plug needs in or out");
+                return false;
+            }
+            events.push_back(InputEvent::OfPadPlug(w[2] == "in" ? T::PadAdded : T::PadRemoved, 0));
+            return false;
+        }
+        if (action == "axis") {
+            double value = 0;
+            if (!needs(3) || !number(3, value)) return false;
+            PadAxis axis = PadAxisFromName(w[2]);
+            if (axis == PadAxis::None) {
+                fail(line, "unknown pad axis \"" + w[2] + "\"");
+                return false;
+            }
+            if (value < -1 || value > 1) {
+                fail(line, "a pad axis runs from -1 to 1");
+                return false;
+            }
+            events.push_back(InputEvent::OfPadAxis(axis, static_cast<float>(value)));
+            return false;
+        }
+        PadButton button = PadButtonFromName(w[2]);
+        if (button == PadButton::None) {
+            fail(line, "unknown pad button \"" + w[2] + "\"");
+            return false;
+        }
+        if (action == "down" || action == "press") {
+            events.push_back(InputEvent::OfPadButton(T::PadDown, button));
+            if (action == "press") {
+                nextFrameEvents_.push_back(InputEvent::OfPadButton(T::PadUp, button));
+                return true;
+            }
+        } else if (action == "up") {
+            events.push_back(InputEvent::OfPadButton(T::PadUp, button));
+        } else {
+            fail(line, "pad needs down, up, press, axis or plug");
+        }
+        return false;
+    }
+    if (command == "size") {
+        // The screen changes size, as a resized window or a turned phone does.
+        if (!needs(1)) return false;
+        int width = 0, height = 0;
+        char extra = 0;
+        if (std::sscanf(w[1].c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 1 || height < 1 ||
+            width > kMaxScreenSide || height > kMaxScreenSide) {
+            fail(line, "size needs WxH, each from 1 to " + std::to_string(kMaxScreenSide));
+            return false;
+        }
+        if (!Engine::options().headless) {
+            fail(line, "the window's size is the player's; size changes run headless");
+            return false;
+        }
+        Graphics::OpenOffscreen(width, height);
+        return false;
+    }
+    if (command == "wheel") {
+        double x = 0, y = 0;
+        if (!needs(2) || !number(1, x) || !number(2, y)) return false;
+        if (std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
+            fail(line, "wheel notches within " + std::to_string(static_cast<long>(kMaxPixel)));
+            return false;
+        }
+        InputEvent event;
+        event.type = InputEvent::Type::Wheel;
+        event.position = {static_cast<float>(x), static_cast<float>(y)};
+        events.push_back(event);
         return false;
     }
     if (command == "mouse" || command == "touch") {
@@ -422,6 +501,24 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         auto& hooks = RunnerHooks::Get();
         print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
         notify("menu");
+        return false;
+    }
+    if (command == "where") {
+        if (!needs(1)) return false;
+        auto& hooks = RunnerHooks::Get();
+        std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
+        if (!centre) {
+            fail(line, "no registered, visible widget \"" + w[1] + "\"");
+            return false;
+        }
+        print("WHERE " + w[1] + ": " + std::to_string(static_cast<long>(std::lround(centre->x))) + " " +
+              std::to_string(static_cast<long>(std::lround(centre->y))));
+        return false;
+    }
+    if (command == "focus") {
+        auto& hooks = RunnerHooks::Get();
+        print("FOCUS " + (hooks.focusedWidget ? hooks.focusedWidget() : std::string()));
+        notify("focus");
         return false;
     }
     if (command == "show-menu") {

@@ -30,6 +30,7 @@ public:
     static constexpr double kMaxSeconds = 1'000'000;
     static constexpr int kMaxFinger = 20;
     static constexpr double kMaxPixel = 1'000'000;
+    static constexpr int kMaxScreenSide = 8192; // pixels, for size changes
 
     // Called with the line of each command that changed the game's state directly (store writes,
     // typed text) or printed it (store, menu, text), as a recording writes it, so that a recorded

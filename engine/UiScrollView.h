@@ -31,6 +31,10 @@ public:
     // 0..1 along each axis: (0, 0) shows the content's lower left, (1, 1) its upper right.
     Vec2 normalizedPosition() const;
     void SetNormalizedPosition(Vec2 position);
+    // The mouse wheel turned over the view: each notch moves the content by kWheelStep canvas
+    // units (y up shows what is above), stopping at the content's edges.
+    static constexpr float kWheelStep = 60;
+    void Scroll(Vec2 notches);
 
     void LateUpdate() override;
     void OnDisable() override;

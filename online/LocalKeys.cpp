@@ -90,6 +90,12 @@ constexpr LocalKey keys[] = {
     {"token", S},
     {"user_id", I, 0},
     {"wind_speed", I},
+    // Accessibility and the window (stored and synced with the preferences; fullscreen is the
+    // device's own).
+    {"colorblind_marks", I, 1},
+    {"reduced_flashing", I, 0},
+    {"text_size", I, 100},
+    {"fullscreen", I, 0},
 };
 
 } // namespace

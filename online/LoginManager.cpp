@@ -7,6 +7,7 @@
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
+#include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
 #include "online/ServerManager.h"
 #include "puzzle/ControlsManager.h"
@@ -386,6 +387,11 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
         for (const char* key :
              {"modern_horizontal_sensitivity", "modern_vertical_sensitivity", "modern_lock"})
             Store::SetInt(key, PreferenceInt(preferences, key));
+        // Accessibility choices the server has not heard of yet stay as this device has them.
+        for (std::string_view key :
+             {AccessibilityOptions::kMarksKey, AccessibilityOptions::kReducedFlashingKey,
+              AccessibilityOptions::kTextSizeKey})
+            if (preferences.Has(std::string(key))) Store::SetInt(key, preferences[std::string(key)].AsInt());
     } else {
         Store::SetInt("current_skin", 0);
         Store::SetInt("mute", 0);

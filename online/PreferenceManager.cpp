@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "online/AccessibilityOptions.h"
 #include "online/ServerManager.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
@@ -35,7 +36,10 @@ std::string PreferenceManager::generatePreferencesString() {
            Store::GetString("mobile_control") +
            "\",modern_horizontal_sensitivity:" + number("modern_horizontal_sensitivity") +
            ",modern_vertical_sensitivity:" + number("modern_vertical_sensitivity") +
-           ",modern_lock:" + number("modern_lock") + "}";
+           ",modern_lock:" + number("modern_lock") +
+           ",colorblind_marks:" + std::to_string(AccessibilityOptions::ColorblindMarks() ? 1 : 0) +
+           ",reduced_flashing:" + std::to_string(AccessibilityOptions::ReducedFlashing() ? 1 : 0) +
+           ",text_size:" + std::to_string(AccessibilityOptions::TextSize()) + "}";
 }
 
 void PreferenceManager::SavePreferences() {

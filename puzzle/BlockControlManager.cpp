@@ -1,15 +1,38 @@
 #include "puzzle/BlockControlManager.h"
 
 #include "engine/Device.h"
+#include "engine/Gamepad.h"
 #include "engine/Store.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GamepadBindings.h"
 
 namespace puzzle {
 
 namespace {
 CommandState commandOf(engine::Key key) {
     return {engine::Input::GetKeyDown(key), engine::Input::GetKeyUp(key), engine::Input::GetKey(key)};
+}
+
+// A command from any of its gamepad buttons.
+CommandState padCommandOf(std::string_view command) {
+    CommandState state;
+    for (engine::PadButton button : GamepadBindingFor(command).buttons) {
+        if (button == engine::PadButton::None) continue;
+        state.pressed = state.pressed || engine::Gamepad::GetButtonDown(button);
+        state.released = state.released || engine::Gamepad::GetButtonUp(button);
+        state.held = state.held || engine::Gamepad::GetButton(button);
+    }
+    return state;
+}
+
+// Held by either; let go only when neither holds it any more.
+CommandState either(const CommandState& a, const CommandState& b) {
+    CommandState state;
+    state.pressed = a.pressed || b.pressed;
+    state.held = a.held || b.held;
+    state.released = (a.released || b.released) && !state.held;
+    return state;
 }
 
 PairControl& control() {
@@ -60,13 +83,23 @@ ControlInput BlockControlManager::ReadKeyboard() {
     ControlInput input;
     if (!instance || !instance->useKeyboardInputs) return input;
     const BlockControlManager& self = *instance;
-    input.fromKeyboard = true;
     input.left = commandOf(self.leftKey);
     input.right = commandOf(self.rightKey);
     input.softDrop = commandOf(self.softDropKey);
     input.hardDrop = commandOf(self.hardDropKey);
     input.rotateCCW = commandOf(self.rotateCCWKey);
     input.rotateCW = commandOf(self.rotateCWKey);
+    return input;
+}
+
+ControlInput BlockControlManager::ReadControls() {
+    ControlInput input = ReadKeyboard();
+    input.left = either(input.left, padCommandOf("LEFT"));
+    input.right = either(input.right, padCommandOf("RIGHT"));
+    input.softDrop = either(input.softDrop, padCommandOf("SOFT DROP"));
+    input.hardDrop = either(input.hardDrop, padCommandOf("HARD DROP"));
+    input.rotateCW = either(input.rotateCW, padCommandOf("ROTATE CW"));
+    input.rotateCCW = either(input.rotateCCW, padCommandOf("ROTATE CCW"));
     return input;
 }
 

@@ -24,6 +24,8 @@ public:
     static void UpdateControls();
     // This frame's keyboard commands from the bound keys; nothing when the keyboard is not read.
     static ControlInput ReadKeyboard();
+    // The keyboard's commands and a gamepad's (read on every platform) together.
+    static ControlInput ReadControls();
 
     static void doLeft();
     static void doRight();

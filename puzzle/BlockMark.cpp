@@ -2,6 +2,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "online/AccessibilityOptions.h"
 
 #include <string>
 
@@ -43,7 +44,8 @@ void ShowBlockMark(engine::GameObject& blockObject, Element element, const engin
     engine::Transform* markTransform = blockObject.transform().Find(kMarkName);
     if (!markTransform) return;
     engine::GameObject& mark = markTransform->gameObject();
-    if (element == Element::None) {
+    // The player may turn the marks off.
+    if (element == Element::None || !online::AccessibilityOptions::ColorblindMarks()) {
         mark.SetActive(false);
         return;
     }

@@ -10,8 +10,8 @@ namespace puzzle {
 void AddBlockMark(engine::GameObject& blockObject);
 // The mark's sprite "Sprites/mark_<element>".
 const engine::Sprite* LoadBlockMark(Element element);
-// Shows the mark of `element` (drawn with `sprite`) on the block, or hides it for None (themes
-// with their own sprites).
+// Shows the mark of `element` (drawn with `sprite`) on the block, or hides it for None and while
+// the player has the marks turned off.
 void ShowBlockMark(engine::GameObject& blockObject, Element element, const engine::Sprite* sprite = nullptr);
 
 } // namespace puzzle

@@ -153,7 +153,8 @@ void BlockPairManager::setBlockType(engine::GameObject& object, Element element)
                            : element == Element::Air   ? firstOf(airSprites)
                            : element == Element::Water ? firstOf(waterSprites)
                                                        : firstOf(fireSprites);
-        ShowBlockMark(object, Element::None);
+        // A theme's own tiles carry the marks too: their colours may be as hard to tell apart.
+        ShowBlockMark(object, element, markSprites_[static_cast<std::size_t>(element)]);
         return;
     }
     renderer->sprite = blankSprite;
@@ -167,10 +168,8 @@ void BlockPairManager::setBlockType(engine::GameObject& object, Element element)
 void BlockPairManager::paintVoid(engine::GameObject& object) {
     clearVoidLook(object);
     object.AddComponent<Diamond>()->Initialize(diamondType, diamondColor, diamondSprites);
-    // The plain white void tile carries its own mark; animated looks speak for themselves.
-    bool plainTile = diamondType == "DEFAULT" || (diamondType == "SPRITE" && diamondSprites.empty());
-    ShowBlockMark(object, plainTile ? Element::Void : Element::None,
-                  markSprites_[static_cast<std::size_t>(Element::Void)]);
+    // Every void look carries the void's mark, the animated ones too.
+    ShowBlockMark(object, Element::Void, markSprites_[static_cast<std::size_t>(Element::Void)]);
 }
 
 void BlockPairManager::clearVoidLook(engine::GameObject& object) {

@@ -17,8 +17,6 @@ struct ControlInput {
     CommandState hardDrop;
     CommandState rotateCCW;
     CommandState rotateCW;
-    // Read from a keyboard: an unheld soft-drop key then cancels a soft drop asked for by touch.
-    bool fromKeyboard = false;
 };
 
 } // namespace puzzle

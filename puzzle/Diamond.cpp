@@ -2,6 +2,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "online/AccessibilityOptions.h"
 
 namespace puzzle {
 
@@ -34,6 +35,11 @@ void Diamond::Initialize(const std::string& setDiamondType, engine::Color setDia
 
 void Diamond::Update() {
     if (frames_.size() < 2 || !renderer_) return;
+    // With reduced flashing the look holds its first frame (the black-and-white vortex flickers).
+    if (online::AccessibilityOptions::ReducedFlashing()) {
+        renderer_->sprite = frames_[0];
+        return;
+    }
     frameTime_ += engine::Time::deltaTime();
     while (frameTime_ >= 1.0f / kFramesPerSecond) {
         frameTime_ -= 1.0f / kFramesPerSecond;

@@ -7,6 +7,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
+#include "online/AccessibilityOptions.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -21,6 +22,8 @@
 #include "themes/AudioManager.h"
 #include "themes/Theme.h"
 #include "ui/TextManager.h"
+
+#include <algorithm>
 
 namespace puzzle {
 
@@ -99,14 +102,14 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Update() {
-    session_->Step(engine::Time::deltaTime(), BlockControlManager::ReadKeyboard());
+    session_->Step(engine::Time::deltaTime(), BlockControlManager::ReadControls());
 }
 
 void GameManager::Initialize() {
     instance->session_->Well().Clear();
     instance->scoreText_.clear();
     ui::TextManager::CreateText(kScoreTextKey, {25, -25}, {600, 140}, engine::TextAlignment::UpperLeft, "UL",
-                                36, false);
+                                kScoreTextSize, false);
 }
 
 void GameManager::StartNewGameFromMenu() {
@@ -143,6 +146,9 @@ void GameManager::StartNewGame() {
     themes::AudioManager::SetGameOver(false);
     economy::CurrencyManager::HideAllCurrency();
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
+    if (engine::UiText* score = ui::TextManager::GetText(kScoreTextKey))
+        score->fontSize =
+            std::min(kLargestScoreTextSize, online::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
     economy::EffectsManager::StartGame();
     garden::GardenManager::HideGarden();
     UpdateScoreText();

@@ -21,6 +21,9 @@ public:
     static constexpr int towerHeight = kTowerHeight;
     // The text that shows the score and speed during a game and the results after it.
     static constexpr std::string_view kScoreTextKey = "scoreText";
+    static constexpr int kScoreTextSize = 36;
+    // Larger, its two lines would run into the element counters under them.
+    static constexpr int kLargestScoreTextSize = 40;
 
     GameManager();
     ~GameManager() override;

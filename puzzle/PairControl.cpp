@@ -30,7 +30,12 @@ void PairControl::CheckInputs(const ControlInput& input, float dt) {
     if (input.right.pressed) doRight();
     if (input.left.held) doLeftHold(dt);
     if (input.right.held) doRightHold(dt);
-    if (input.softDrop.held || input.fromKeyboard) setSoftDrop(input.softDrop.held);
+    // A held key drops; only a key let go this frame ends a drop the pointer or a touch asked for,
+    // so a mouse on the soft-drop area keeps working beside an idle keyboard.
+    if (input.softDrop.held)
+        setSoftDrop(true);
+    else if (input.softDrop.released)
+        setSoftDrop(false);
     if (input.hardDrop.pressed) doFullDrop();
     if (input.rotateCCW.pressed) doRotate(+1);
     if (input.rotateCW.pressed) doRotate(-1);

@@ -43,7 +43,7 @@ bool TouchInputPass::Run(PairControl& control, const ControlInput& keys, float d
 void TouchInputPass::showKeys(const ControlInput& keys) {
     showKey(buttons_, keys.left, TouchControl::LeftMove);
     showKey(buttons_, keys.right, TouchControl::RightMove);
-    if (!keys.softDrop.held) buttons_.releaseButton(TouchControl::SoftDrop);
+    if (keys.softDrop.released) buttons_.releaseButton(TouchControl::SoftDrop);
     if (keys.hardDrop.released) buttons_.releaseButton(TouchControl::HardDrop);
     showKey(buttons_, keys.rotateCCW, TouchControl::CcwRotate);
     showKey(buttons_, keys.rotateCW, TouchControl::CwRotate);

@@ -21,6 +21,7 @@
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "shell/WindowMode.h"
 #include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
 #include "themes/StoreManager.h"
@@ -28,7 +29,9 @@
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/ImageManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/MeterManager.h"
+#include "ui/ScreenFollower.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/SliderManager.h"
 #include "ui/TextManager.h"
@@ -65,6 +68,10 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<garden::GardenManager>();
     root.AddComponent<puzzle::TutorialManager>();
     root.AddComponent<UnlockManager>();
+    // Menus by keyboard and gamepad; the layout following the screen's size.
+    root.AddComponent<ui::MenuFocus>();
+    root.AddComponent<ui::ScreenFollower>();
+    root.AddComponent<WindowMode>();
 }
 
 void InitializeManagers() {

@@ -1,7 +1,9 @@
 #include "shell/ToolkitHookSetup.h"
 
 #include "economy/FloatingTextManager.h"
+#include "puzzle/BlockControlManager.h"
 #include "shell/MainManager.h"
+#include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "ui/ToolkitHooks.h"
 
@@ -22,6 +24,15 @@ void InstallGameToolkitHooks() {
         economy::FloatingTextManager::SpawnFloatingPointsText(amount, position);
     };
     hooks.panelSize = [] { return MainManager::PanelSize; };
+    // The game screen reads its own keys: moves, and Enter or Escape to leave the results.
+    hooks.menuKeysTaken = [] { return MenuManager::GetCurrentMenu() == "GAME"; };
+    // On the pause screens Escape resumes or returns to the pause screen (themes/PauseMenu).
+    hooks.backKeyTaken = [] {
+        const std::string& menu = MenuManager::GetCurrentMenu();
+        const bool keyboard =
+            puzzle::BlockControlManager::instance && puzzle::BlockControlManager::instance->useKeyboardInputs;
+        return keyboard && (menu == "PAUSE" || menu == "AUDIO_PAUSE" || menu == "CONTROLS_PAUSE");
+    };
     ui::InstallToolkitHooks(std::move(hooks));
 }
 

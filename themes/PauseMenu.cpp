@@ -1,5 +1,6 @@
 #include "themes/PauseMenu.h"
 
+#include "engine/Gamepad.h"
 #include "engine/Input.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/ControlsManager.h"
@@ -120,10 +121,13 @@ bool PauseMenu::pauseKeyDown() {
 }
 
 void PauseMenu::Update() {
-    if (!puzzle::BlockControlManager::instance || !puzzle::BlockControlManager::instance->useKeyboardInputs)
-        return;
-    if (puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept
-    if (!pauseKeyDown()) return;
+    // A gamepad that goes mid-game leaves the player without controls: the game waits for them.
+    if (engine::Gamepad::Unplugged()) PauseRunningGame();
+    const bool keyboard =
+        puzzle::BlockControlManager::instance && puzzle::BlockControlManager::instance->useKeyboardInputs;
+    if (keyboard && puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept
+    // Start on a gamepad pauses and resumes as Escape does, on every platform.
+    if (!(keyboard && pauseKeyDown()) && !engine::Gamepad::GetButtonDown(engine::PadButton::Start)) return;
     const std::string& menu = MenuManager::GetCurrentMenu();
     if (menu == "GAME") {
         PauseRunningGame();

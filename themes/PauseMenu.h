@@ -22,7 +22,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    // Escape and P on builds that read a keyboard.
+    // Escape and P on builds that read a keyboard, a gamepad's Start everywhere; a gamepad
+    // unplugged mid-game pauses it.
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool hasFocus) override;

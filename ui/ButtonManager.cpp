@@ -19,6 +19,7 @@ namespace {
 struct ButtonEntry {
     engine::Weak<engine::UiButton> button;
     engine::Weak<engine::UiText> label;
+    bool backButton = false;
     explicit operator bool() const { return button && label; }
 };
 
@@ -124,6 +125,8 @@ engine::UiButton* ButtonManager::CreateButton(std::string_view name, std::string
         });
     engine::UiButton* button = acquired.widget.button.Get();
     if (!acquired.fresh) return button;
+    const ButtonStyle look = ButtonStyleFor(style);
+    if (ButtonEntry* entry = s.buttons.Find(name)) entry->backButton = look.isBackButton;
     engine::UiText* label = acquired.widget.label.Get();
     button->SetEnabled(true);
 
@@ -132,7 +135,6 @@ engine::UiButton* ButtonManager::CreateButton(std::string_view name, std::string
     std::string_view labelName = childName.Join(name, "Text");
     if (label->gameObject().name() != labelName) label->gameObject().SetName(labelName);
 
-    const ButtonStyle look = ButtonStyleFor(style);
     engine::UiImage* background = backgroundOf(*button);
     background->type = engine::ImageType::Sliced;
     background->sprite = styleSprite(look.sprite);
@@ -294,6 +296,12 @@ engine::UiText* ButtonManager::GetButtonText(std::string_view name) {
 
 void ButtonManager::playButtonSound() {
     PlayClickSound();
+}
+
+void ButtonManager::ForEachButton(const std::function<void(const ButtonInfo&)>& visit) {
+    state().buttons.ForEach([&](std::string_view key, ButtonEntry& entry) {
+        if (engine::UiButton* button = entry.button.Get()) visit({key, button, entry.backButton});
+    });
 }
 
 std::size_t ButtonManager::ButtonCount() {

@@ -52,6 +52,14 @@ public:
     static engine::UiText* GetButtonText(std::string_view name);
     static void playButtonSound();
 
+    // Every registered button with its key; backButton for the back-arrow style.
+    struct ButtonInfo {
+        std::string_view key;
+        engine::UiButton* button = nullptr;
+        bool backButton = false;
+    };
+    static void ForEachButton(const std::function<void(const ButtonInfo&)>& visit);
+
     static std::size_t ButtonCount();
     static std::size_t PooledButtonCount();
 };

@@ -51,6 +51,17 @@ void Drawer::Update() {
     if (step.finished) setChildButtons(true);
 }
 
+void Drawer::FollowScreen(float dx) {
+    slide_.Shift({dx, 0});
+    move({dx, 0});
+}
+
+bool Drawer::Holds(const engine::UiRect& box) const {
+    for (const Child& child : children_)
+        if (child.box.Get() == &box) return true;
+    return false;
+}
+
 void Drawer::move(engine::Vec2 displacement) {
     if (displacement == engine::Vec2{}) return;
     if (auto* box = gameObject().GetComponent<engine::UiRect>())

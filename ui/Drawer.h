@@ -26,6 +26,10 @@ public:
     bool IsOpen() const { return slide_.IsOpen(); }
     bool IsMoving() const { return slide_.IsMoving(); }
     std::size_t ChildCount() const { return children_.size(); }
+    // The screen's shape changed: the drawer, both ends of its slide and its children move across
+    // by dx together.
+    void FollowScreen(float dx);
+    bool Holds(const engine::UiRect& box) const;
 
     void Update() override;
 

@@ -33,6 +33,12 @@ public:
     // Where a child added now must move to sit right in the drawer: (closed − open) when closed.
     Vec2 ChildOffsetOnAdd() const { return open_ ? Vec2{} : closePosition_ - openPosition_; }
     float MoveTime() const { return moveTime_; }
+    // The screen's shape changed: both ends and the drawer where it is move by d.
+    void Shift(Vec2 d) {
+        openPosition_ += d;
+        closePosition_ += d;
+        position_ += d;
+    }
 
 private:
     bool startSlide(bool toOpen);

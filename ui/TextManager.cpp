@@ -4,10 +4,15 @@
 #include "engine/Resources.h"
 #include "engine/UiFactory.h"
 #include "engine/UiImage.h"
+#include "ui/Drawer.h"
 #include "ui/KeyedPool.h"
+#include "ui/ScrollPanel.h"
 #include "ui/ToolkitHooks.h"
 #include "ui/WidgetBox.h"
 #include "ui/WidgetLookup.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -67,6 +72,40 @@ engine::GameObject* TextManager::GetCanvasObject() {
 
 float TextManager::gutterOffset() {
     return state().gutterOffset;
+}
+
+void TextManager::FollowScreenSize(float width, float height) {
+    State& s = state();
+    const float gutter = GutterOffsetFor(width, height);
+    const float delta = gutter - s.gutterOffset;
+    s.gutterOffset = gutter;
+    engine::Canvas* canvas = s.canvas.Get();
+    if (delta == 0 || !canvas) return;
+    // Left side anchors move right as the inset grows, right side anchors left.
+    auto side = [](const engine::UiRect& box) {
+        if (box.anchorMin.x != box.anchorMax.x) return 0.0f;
+        return box.anchorMin.x == 0 ? 1.0f : box.anchorMin.x == 1 ? -1.0f : 0.0f;
+    };
+    engine::Transform& root = canvas->transform();
+    std::vector<Drawer*> drawers;
+    for (int i = 0; i < root.childCount(); ++i)
+        if (auto* drawer = root.GetChild(i)->gameObject().GetComponent<Drawer>()) drawers.push_back(drawer);
+    for (int i = 0; i < root.childCount(); ++i) {
+        engine::GameObject& object = root.GetChild(i)->gameObject();
+        auto* box = object.GetComponent<engine::UiRect>();
+        if (!box) continue;
+        const float sign = side(*box);
+        if (auto* drawer = object.GetComponent<Drawer>()) {
+            drawer->FollowScreen(sign * delta);
+            continue;
+        }
+        if (std::any_of(drawers.begin(), drawers.end(), [&](const Drawer* d) { return d->Holds(*box); }))
+            continue;
+        if (object.GetComponent<ScrollPanel>())
+            box->sizeDelta.x += sign != 0 ? delta : 0;
+        else
+            box->anchoredPosition.x += sign * delta;
+    }
 }
 Rgba TextManager::fontColor() {
     return state().fontColor;
@@ -252,6 +291,13 @@ std::nullptr_t TextManager::DestroyAndPool(engine::UiInputField* inputField) {
 engine::UiInputField* TextManager::GetInputField(std::string_view name) {
     auto* entry = state().inputFields.Find(name);
     return entry ? entry->Get() : nullptr;
+}
+
+void TextManager::ForEachInputField(
+    const std::function<void(std::string_view key, engine::UiInputField&)>& visit) {
+    state().inputFields.ForEach([&](std::string_view key, engine::Weak<engine::UiInputField>& field) {
+        if (engine::UiInputField* f = field.Get()) visit(key, *f);
+    });
 }
 
 std::size_t TextManager::InputFieldCount() {

@@ -5,6 +5,7 @@
 #include "ui/Geometry.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,11 +42,18 @@ public:
                                                   std::string_view pivotLocation, bool setInteractable);
     static std::nullptr_t DestroyAndPool(engine::UiInputField* inputField);
     static engine::UiInputField* GetInputField(std::string_view name);
+    // Every registered input field with its key.
+    static void
+    ForEachInputField(const std::function<void(std::string_view key, engine::UiInputField&)>& visit);
 
     static engine::GameObject* GetCanvasObject();
     static engine::Canvas* canvas();
     // Inset of side-anchored widgets on a screen wider than 16:9, fixed when the canvas is built.
     static float gutterOffset();
+    // The screen's shape changed (a window resized, a phone turned): the 16:9 frame's inset is
+    // taken again and every widget anchored at a side moves with it; drawers move with their
+    // children, scroll panels reaching to the screen edge widen or narrow.
+    static void FollowScreenSize(float width, float height);
     static Rgba fontColor();
     static Rgba menuFontColor();
 

@@ -40,4 +40,12 @@ Vec3 PanelSize() {
     return installed().panelSize ? installed().panelSize() : kDefaultPanelSize;
 }
 
+bool MenuKeysTaken() {
+    return installed().menuKeysTaken && installed().menuKeysTaken();
+}
+
+bool BackKeyTaken() {
+    return installed().backKeyTaken && installed().backKeyTaken();
+}
+
 } // namespace ui

@@ -18,6 +18,10 @@ struct ToolkitHooks {
     std::function<void(int amount, Vec2 worldPosition)> floatPoints;
     // World-space scale of the full-screen panels, which the camera's cover matches.
     std::function<Vec3()> panelSize;
+    // The game reads the keys itself now (a game in play): menu keys move no focus.
+    std::function<bool()> menuKeysTaken;
+    // Escape has a meaning of its own on this screen (the pause screens): it takes no way back.
+    std::function<bool()> backKeyTaken;
 };
 
 // Replaces every hook at once; an empty set returns the toolkit to its own defaults.
@@ -30,5 +34,7 @@ void FlashGameText(std::string_view text, int size, Vec2 worldPosition);
 void FlashMenuText(std::string_view text, int size, Vec2 worldPosition);
 void FloatPoints(int amount, Vec2 worldPosition);
 Vec3 PanelSize();
+bool MenuKeysTaken();
+bool BackKeyTaken();
 
 } // namespace ui

@@ -1,9 +1,11 @@
 #include "ui/WidgetLookup.h"
 
+#include "engine/RunnerHooks.h"
 #include "engine/UiFactory.h"
 #include "ui/ButtonManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/ImageManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/MeterManager.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/SliderManager.h"
@@ -25,6 +27,7 @@ engine::GameObject* FindWidget(std::string_view key) {
 
 void InstallRunnerHooks() {
     engine::UiFactory::ConnectRunnerHooks([](const std::string& key) { return FindWidget(key); });
+    engine::RunnerHooks::Get().focusedWidget = [] { return MenuFocus::FocusedKey(); };
 }
 
 } // namespace ui

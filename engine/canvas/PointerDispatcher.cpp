@@ -1,6 +1,7 @@
 #include "engine/PointerEvents.h"
 
 #include "engine/Canvas.h"
+#include "engine/UiScrollView.h"
 #include "engine/canvas/Focus.h"
 
 #include <algorithm>
@@ -105,6 +106,18 @@ GameObject* raycastAll(Vec2 screen, Canvas*& canvas) {
     canvas = nullptr;
     return nullptr;
 }
+// The mouse wheel scrolls the scroll view under the mouse (the nearest one above the element hit).
+void scrollUnderMouse(Vec2 notches) {
+    Canvas* canvas = nullptr;
+    for (GameObject* object = raycastAll(Input::mousePosition(), canvas); object;
+         object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr) {
+        if (auto* view = object->GetComponent<UiScrollView>(); view && view->IsActiveAndEnabled()) {
+            view->Scroll(notches);
+            return;
+        }
+        if (object->GetComponent<Canvas>()) return;
+    }
+}
 } // namespace
 
 PointerDispatcher::Finger* PointerDispatcher::find(int id) {
@@ -151,6 +164,7 @@ void PointerDispatcher::Update() {
         else
             moved(*finger, touch);
     }
+    if (Vec2 notches = Input::mouseScrollDelta(); notches != Vec2{}) scrollUnderMouse(notches);
     // Fingers the input no longer reports (a reset) end without a click.
     for (size_t i = 0; i < fingers_.size();) {
         if (!fingers_[i].seen) {

@@ -159,10 +159,11 @@ void UiInputField::Update() {
             erase(caret_ - 1);
             backspaceRepeatAt_ = Time::unscaledTime() + BackspaceRepeatInterval;
         }
-        if (Input::GetKeyDown(Key::Delete)) erase(caret_);
+        // Held down, these repeat as the platform repeats them.
+        if (Input::GetKeyRepeat(Key::Delete)) erase(caret_);
         int length = static_cast<int>(canvas::CodepointCount(text_));
-        if (Input::GetKeyDown(Key::LeftArrow)) caret_ = std::max(0, caret_ - 1);
-        if (Input::GetKeyDown(Key::RightArrow)) caret_ = std::min(length, caret_ + 1);
+        if (Input::GetKeyRepeat(Key::LeftArrow)) caret_ = std::max(0, caret_ - 1);
+        if (Input::GetKeyRepeat(Key::RightArrow)) caret_ = std::min(length, caret_ + 1);
         if (Input::GetKeyDown(Key::UpArrow)) caret_ = 0;
         if (Input::GetKeyDown(Key::DownArrow)) caret_ = length;
         if (!Input::inputString().empty()) insert(Input::inputString());

@@ -130,6 +130,22 @@ void UiScrollView::OnDrag(const PointerEvent& event) {
     moveContentTo(position);
 }
 
+void UiScrollView::Scroll(Vec2 notches) {
+    links_.Resolve(gameObject());
+    UiRect* c = content.Get();
+    Bounds b;
+    if (!c || dragging_ || !bounds(b)) return;
+    Vec2 move{horizontal ? -notches.x * kWheelStep : 0, vertical ? -notches.y * kWheelStep : 0};
+    if (movementType != ScrollMovement::Unrestricted) move += offset(b, move);
+    Vec2 scale = contentScale();
+    Vec2 parentScale{scale.x / std::max(1e-6f, c->transform().localScale().x),
+                     scale.y / std::max(1e-6f, c->transform().localScale().y)};
+    velocity_ = {};
+    moveContentTo({c->anchoredPosition.x + move.x / std::max(1e-6f, parentScale.x),
+                   c->anchoredPosition.y + move.y / std::max(1e-6f, parentScale.y)});
+    previousPosition_ = c->anchoredPosition;
+}
+
 void UiScrollView::OnEndDrag(const PointerEvent&) {
     dragging_ = false;
 }

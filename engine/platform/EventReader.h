@@ -1,10 +1,13 @@
 #pragma once
 #include "engine/Input.h"
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace engine::platform {
+
+class GamepadReader;
 
 // Turns the platform's events into the engine's input events (positions in drawing pixels from the
 // lower left) and tracks the application's pause state.
@@ -25,6 +28,7 @@ public:
 private:
     int fingerIndex(long long sdlFinger, bool create);
     std::unordered_map<long long, int> fingers_;
+    std::unique_ptr<GamepadReader> gamepads_;
     bool pauseChanged_ = false, paused_ = false, exposed_ = false;
     bool focusChanged_ = false, focused_ = true;
 };

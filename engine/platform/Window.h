@@ -29,6 +29,11 @@ void PresentWindow();
 // Reads back the frame drawn through the window's context, before it is presented.
 bool ReadWindowPixels(Image& image, std::string& error);
 
+// Full screen (at the desktop's resolution) or back to the window; false when it cannot.
+bool SetWindowFullscreen(bool fullscreen);
+// The window's icon, from RGBA pixels.
+void SetWindowIcon(const Image& image);
+
 // Shows a whole frame of RGBA pixels, rows from the top, `width` pixels a row.
 void ShowPixels(const uint32_t* pixels, int width, int height);
 

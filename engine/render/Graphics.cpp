@@ -1,10 +1,12 @@
 #include "engine/Graphics.h"
 
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/World.h"
+#include "engine/platform/ImageFile.h"
 #include "engine/platform/Window.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/SoftwareDrawContext.h"
@@ -121,6 +123,20 @@ bool Graphics::OpenWindow(const std::string& title, int width, int height) {
         s.frameHeight = h;
     }
     return true;
+}
+
+bool Graphics::SetFullscreen(bool fullscreen) {
+    if (!state().window) return false;
+    if (!platform::SetWindowFullscreen(fullscreen)) return false;
+    // The picture must be shown again at the new size even if nothing in it changed.
+    Invalidate();
+    return true;
+}
+
+void Graphics::SetWindowIcon(const std::string& resource) {
+    if (!state().window) return;
+    const Image icon = platform::ReadImageFile(AssetPath(resource, ".png"));
+    if (icon.width > 0) platform::SetWindowIcon(icon);
 }
 
 bool Graphics::OpenOffscreen(int width, int height) {

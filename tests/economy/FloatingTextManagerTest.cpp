@@ -101,6 +101,28 @@ TEST_F(FloatingTextTest, PointsTextsRiseFadeAndSizeByAmount) {
     EXPECT_NEAR(first->color.a, 0.5f, 0.01f);
 }
 
+TEST_F(FloatingTextTest, GameTextsFollowThePlayersTextSizeAndMenuTextsKeepTheirs) {
+    // Stored sizes other than the offered 100, 125 and 150 % read as the nearest one.
+    const struct {
+        int stored, game, menu;
+    } cases[] = {{100, 36, 30}, {125, 45, 30}, {150, 54, 30}, {140, 54, 30}, {0, 36, 30}};
+    for (const auto& c : cases) {
+        engine::Store::SetInt("text_size", c.stored);
+        const std::string game = "game " + std::to_string(c.stored),
+                          menu = "menu " + std::to_string(c.stored);
+        FloatingTextManager::SpawnFloatingText(game, 36, {2, 3});
+        FloatingTextManager::SpawnFloatingMenuText(menu, 30, {2, 3});
+        int gameSize = 0, menuSize = 0;
+        for (int i = 0; i < 16; ++i)
+            if (engine::UiText* t = text("floatingText" + std::to_string(i))) {
+                if (t->text() == game) gameSize = t->fontSize;
+                if (t->text() == menu) menuSize = t->fontSize;
+            }
+        EXPECT_EQ(gameSize, c.game) << c.stored;
+        EXPECT_EQ(menuSize, c.menu) << c.stored;
+    }
+}
+
 TEST_F(FloatingTextTest, TwoClearsOfOneElementShowOneGrowingTotal) {
     FloatingTextManager::SpawnFloatingElementText(3, 1, "air", {1, 5});
     engine::UiText* air = FloatingTextManager::ElementText(FloatingElement::Air);

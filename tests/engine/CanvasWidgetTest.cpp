@@ -389,4 +389,27 @@ TEST_F(CanvasScrollTest, MaskClipsInputToTheViewport) {
     EXPECT_GT(top(), 430);
 }
 
+TEST_F(CanvasScrollTest, TheWheelScrollsTheViewUnderTheMouseAndStopsAtItsEdges) {
+    UiButton* row = UiFactory::CreateButton("row", view->content->transform(), "row");
+    UiRect* r = row->gameObject().GetComponent<UiRect>();
+    r->anchorMin = r->anchorMax = {0.5f, 1};
+    r->pivot = {0.5f, 1};
+    r->anchoredPosition = {0, -100};
+    r->sizeDelta = {300, 900};
+    auto wheel = [&](Vec2 at, float notches) {
+        InputEvent turn;
+        turn.type = Type::Wheel;
+        turn.position = {0, notches};
+        frame({InputEvent::OfPointer(Type::MouseMove, px(at.x, at.y)), turn});
+    };
+    wheel({250, 250}, -2); // down: the content comes up to show what is below
+    EXPECT_FLOAT_EQ(top(), 400 + 2 * UiScrollView::kWheelStep);
+    wheel({250, 250}, 5);
+    EXPECT_FLOAT_EQ(top(), 400) << "stops at the top edge";
+    wheel({250, 250}, -100);
+    EXPECT_NEAR(view->content->canvasRect().y, 100, 1e-3f) << "stops at the bottom edge";
+    wheel({600, 250}, 3);
+    EXPECT_NEAR(view->content->canvasRect().y, 100, 1e-3f) << "the mouse is not over the view";
+}
+
 } // namespace

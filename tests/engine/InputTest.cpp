@@ -1,4 +1,5 @@
 #include "engine/Input.h"
+#include "engine/Gamepad.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,75 @@ TEST_F(InputTest, DownAndUpLastOneFrameWhileHeldLasts) {
     frame({InputEvent::OfKey(T::KeyUp, Key::Space)});
     EXPECT_TRUE(Input::GetKeyUp(Key::Space));
     EXPECT_FALSE(Input::GetKey(Key::Space));
+}
+
+TEST_F(InputTest, RepeatsCountOnlyWhileTheKeyIsHeldAndNeverAsDown) {
+    frame({InputEvent::OfKey(T::KeyRepeat, Key::Delete)});
+    EXPECT_FALSE(Input::GetKeyRepeat(Key::Delete)) << "a repeat of a key not held";
+    frame({InputEvent::OfKey(T::KeyDown, Key::Delete)});
+    EXPECT_TRUE(Input::GetKeyRepeat(Key::Delete)) << "the press itself";
+    frame();
+    EXPECT_FALSE(Input::GetKeyRepeat(Key::Delete));
+    frame({InputEvent::OfKey(T::KeyRepeat, Key::Delete)});
+    EXPECT_TRUE(Input::GetKeyRepeat(Key::Delete));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Delete)) << "game moves never see repeats";
+    frame({InputEvent::OfKey(T::KeyUp, Key::Delete)});
+    EXPECT_FALSE(Input::GetKeyRepeat(Key::Delete));
+}
+
+TEST_F(InputTest, WheelNotchesAddUpForOneFrame) {
+    InputEvent wheel;
+    wheel.type = T::Wheel;
+    wheel.position = {0, -1};
+    frame({wheel, wheel});
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2(0, -2));
+    frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vec2());
+}
+
+TEST_F(InputTest, TheStickWorksTheDpadWithAGapBetweenPushAndLetGo) {
+    using P = PadButton;
+    struct Step {
+        float x;
+        bool held, down, up;
+    };
+    const Step steps[] = {
+        {-0.4f, false, false, false}, // inside the push threshold
+        {-0.6f, true, true, false},   // pushed
+        {-0.4f, true, false, false},  // back a little: still held
+        {-0.2f, false, false, true},  // inside the let-go threshold
+        {0.9f, false, false, false},  // the other way
+    };
+    for (const Step& step : steps) {
+        frame({InputEvent::OfPadAxis(PadAxis::LeftX, step.x)});
+        EXPECT_EQ(Gamepad::GetButton(P::DpadLeft), step.held) << step.x;
+        EXPECT_EQ(Gamepad::GetButtonDown(P::DpadLeft), step.down) << step.x;
+        EXPECT_EQ(Gamepad::GetButtonUp(P::DpadLeft), step.up) << step.x;
+    }
+    EXPECT_TRUE(Gamepad::GetButton(P::DpadRight));
+    EXPECT_FLOAT_EQ(Gamepad::GetAxis(PadAxis::LeftX), 0.9f);
+}
+
+TEST_F(InputTest, EveryPadFeedsOneAndAnUnpluggedPadLetsGo) {
+    using P = PadButton;
+    InputEvent first = InputEvent::OfPadButton(T::PadDown, P::A), second = first;
+    second.finger = 7;
+    frame({InputEvent::OfPadPlug(T::PadAdded, 0), InputEvent::OfPadPlug(T::PadAdded, 7), first, second});
+    EXPECT_EQ(Gamepad::Count(), 2);
+    EXPECT_TRUE(Gamepad::Plugged());
+    EXPECT_TRUE(Gamepad::GetButtonDown(P::A));
+    frame({InputEvent::OfPadPlug(T::PadRemoved, 0)});
+    EXPECT_TRUE(Gamepad::GetButton(P::A)) << "pad 7 still holds it";
+    EXPECT_TRUE(Gamepad::Unplugged());
+    frame({InputEvent::OfPadPlug(T::PadRemoved, 7)});
+    EXPECT_EQ(Gamepad::Count(), 0);
+    EXPECT_FALSE(Gamepad::GetButton(P::A));
+    EXPECT_TRUE(Gamepad::GetButtonUp(P::A));
+    // A press and release within one frame reads as both.
+    frame({InputEvent::OfPadButton(T::PadDown, P::Start), InputEvent::OfPadButton(T::PadUp, P::Start)});
+    EXPECT_TRUE(Gamepad::GetButtonDown(P::Start));
+    EXPECT_TRUE(Gamepad::GetButtonUp(P::Start));
+    EXPECT_FALSE(Gamepad::GetButton(P::Start));
 }
 
 TEST_F(InputTest, TouchesGoThroughBeganMovedStationaryEndedAndThenDisappear) {

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "menus/TitleScreen.h"
+#include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
@@ -124,10 +125,14 @@ TEST_F(Login, PreferencesWrittenByTheGameComeBackAtTheNextLogin) {
     Store::SetInt("modern_horizontal_sensitivity", 70);
     Store::SetInt("modern_vertical_sensitivity", 40);
     Store::SetInt("modern_lock", 1);
+    Store::SetInt("colorblind_marks", 0);
+    Store::SetInt("reduced_flashing", 1);
+    Store::SetInt("text_size", 150);
     const std::string text = online::PreferenceManager::generatePreferencesString();
     EXPECT_EQ(text,
               "{current_skin:4,mute:1,sound_volume:3,music_volume:7,difficulty:2,mobile_control:\"MODERN\","
-              "modern_horizontal_sensitivity:70,modern_vertical_sensitivity:40,modern_lock:1}");
+              "modern_horizontal_sensitivity:70,modern_vertical_sensitivity:40,modern_lock:1,"
+              "colorblind_marks:0,reduced_flashing:1,text_size:150}");
     Store::DeleteAll();
     LoginManager::HandleSuccessfulLogin(Answer(",\"preferences\":" + Json(text).Dump()));
     EXPECT_EQ(Store::GetInt("current_skin"), 4);
@@ -138,6 +143,18 @@ TEST_F(Login, PreferencesWrittenByTheGameComeBackAtTheNextLogin) {
     EXPECT_EQ(Store::GetInt("modern_horizontal_sensitivity"), 70);
     EXPECT_EQ(Store::GetInt("modern_vertical_sensitivity"), 40);
     EXPECT_EQ(Store::GetInt("modern_lock"), 1);
+    EXPECT_EQ(Store::GetInt("colorblind_marks"), 0);
+    EXPECT_EQ(Store::GetInt("reduced_flashing"), 1);
+    EXPECT_EQ(Store::GetInt("text_size"), 150);
+}
+
+TEST_F(Login, AccessibilityChoicesTheServerNeverHeardOfStayAsTheDeviceHasThem) {
+    Store::SetInt("colorblind_marks", 0);
+    Store::SetInt("text_size", 125);
+    LoginManager::HandleSuccessfulLogin(Answer(R"(,"preferences":"{current_skin:1}")"));
+    EXPECT_EQ(Store::GetInt("colorblind_marks"), 0);
+    EXPECT_EQ(Store::GetInt("text_size"), 125);
+    EXPECT_FALSE(online::AccessibilityOptions::ReducedFlashing()) << "off unless chosen";
 }
 
 TEST_F(Login, UnreadablePreferencesAreTreatedAsAbsent) {
@@ -219,7 +236,8 @@ TEST(LocalKeyTable, HoldsEveryKeyOnceWithItsDefaults) {
         const bool typed = entry.type == online::LocalKeyType::Int ? !entry.defaultText : !entry.defaultInt;
         EXPECT_TRUE(typed) << entry.key << ": the default's type is the key's";
     }
-    EXPECT_EQ(seen.size(), 81u);
+    EXPECT_EQ(seen.size(), 85u);
+    EXPECT_EQ(online::DefaultInt("colorblind_marks"), 1) << "the marks are on for a new player";
     EXPECT_EQ(online::DefaultInt("modern_horizontal_sensitivity"), 65);
     EXPECT_EQ(online::DefaultInt("air_boost_max"), 3);
     EXPECT_EQ(online::DefaultText("hard_drop_key"), "UpArrow");

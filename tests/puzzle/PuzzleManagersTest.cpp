@@ -4,6 +4,7 @@
 #include "engine/Store.h"
 #include "engine/UiText.h"
 #include "engine/World.h"
+#include "online/AccessibilityOptions.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
@@ -135,7 +136,8 @@ TEST(PuzzleManagers, ThemeColoursRepaintThePairAndThePreviewAtOnce) {
     auto* previewRenderer = BlockPairManager::PreviewLeftBlock()->GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(pairRenderer->color, grey);
     EXPECT_EQ(previewRenderer->color, grey);
-    // Plain tiles carry their element's mark; a theme's own sprites do not.
+    // Every tile carries its element's mark, a theme's own sprites too, unless the player turned
+    // the marks off.
     engine::Transform* mark = BlockPairManager::LeftBlock()->gameObject().transform().Find("Mark");
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(mark->gameObject().activeSelf());
@@ -144,8 +146,12 @@ TEST(PuzzleManagers, ThemeColoursRepaintThePairAndThePreviewAtOnce) {
               pairRenderer->sortingOrder);
     EXPECT_LT(mark->position().z, BlockPairManager::LeftBlock()->transform().position().z);
     BlockPairManager::ChangeBlockSprites({}, {}, {}, {});
-    EXPECT_FALSE(mark->gameObject().activeSelf());
+    EXPECT_TRUE(mark->gameObject().activeSelf());
     EXPECT_EQ(pairRenderer->color, engine::Color::White());
+    online::AccessibilityOptions::SetColorblindMarks(false);
+    BlockPairManager::ChangeBlockSprites({}, {}, {}, {});
+    EXPECT_FALSE(mark->gameObject().activeSelf());
+    online::AccessibilityOptions::SetColorblindMarks(true);
 }
 
 TEST(PuzzleManagers, PooledBlocksComeBackAtFullSize) {
@@ -190,8 +196,17 @@ TEST(PuzzleManagers, VortexVoidTurnsAtTenFramesPerSecond) {
     // 0.4 s: the first frame and four more.
     EXPECT_GE(shown.size(), 4u);
     EXPECT_LE(shown.size(), 5u);
-    // The mark is left to the vortex itself.
-    EXPECT_FALSE(block->gameObject().transform().Find("Mark")->gameObject().activeSelf());
+    // The void's mark shows on its animated looks too.
+    EXPECT_TRUE(block->gameObject().transform().Find("Mark")->gameObject().activeSelf());
+    // With reduced flashing the vortex holds still.
+    online::AccessibilityOptions::SetReducedFlashing(true);
+    const engine::Sprite* held = nullptr;
+    for (int frame = 0; frame < 24; ++frame) {
+        world.Frame();
+        if (frame == 0) held = renderer->sprite;
+        EXPECT_EQ(renderer->sprite, held) << "frame " << frame;
+    }
+    online::AccessibilityOptions::SetReducedFlashing(false);
 }
 
 TEST(KeyBindings, FreshInstallationPlaysWithTheDefaultsAndStoresEmptyNames) {

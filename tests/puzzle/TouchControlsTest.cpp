@@ -246,6 +246,27 @@ TEST_F(TouchControlsTest, AWorldEndingWithThePauseScreenUpLeavesNoButtonBehind) 
     EXPECT_EQ(ui::ButtonManager::PooledButtonCount(), pooled);
 }
 
+TEST_F(TouchControlsTest, OnADesktopAnIdleSoftDropKeyLeavesTheMouseSoftDropAlone) {
+    start("BALANCED", 0, "STANDALONE_LINUX");
+    const WellBlock& first = GameManager::Session().Pool()[GameManager::Session().Pairs().LeftBlock];
+    const engine::Vec2 upperWell = screenOf(engine::Vec3(2.5f, 12.5f, 0));
+    touch(T::MouseDown, upperWell);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(first.doFastFall) << "frame " << frame;
+        world->Frame();
+    }
+    // The key held and let go while the mouse still holds: the release ends the drop in its
+    // frame, the held mouse asks again in the next.
+    world->Frame({InputEvent::OfKey(T::KeyDown, engine::Key::DownArrow)});
+    EXPECT_TRUE(first.doFastFall);
+    world->Frame({InputEvent::OfKey(T::KeyUp, engine::Key::DownArrow)});
+    EXPECT_FALSE(first.doFastFall);
+    world->Frame();
+    EXPECT_TRUE(first.doFastFall);
+    touch(T::MouseUp, upperWell);
+    EXPECT_FALSE(first.doFastFall);
+}
+
 TEST_F(TouchControlsTest, VisibilityForMenusAndTheTutorial) {
     start("BALANCED");
     BlockControlManager::HideControlButtonsShowPause();

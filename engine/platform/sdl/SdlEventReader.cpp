@@ -1,6 +1,7 @@
 #include "engine/platform/EventReader.h"
 
 #include "engine/Device.h"
+#include "engine/platform/sdl/SdlGamepads.h"
 
 #include <SDL.h>
 
@@ -44,6 +45,8 @@ Key keyFromSdl(SDL_Keycode code) {
         return Key::LeftAlt;
     case SDLK_RALT:
         return Key::RightAlt;
+    case SDLK_F11:
+        return Key::F11;
     default:
         return Key::None;
     }
@@ -65,9 +68,11 @@ EventReader::EventReader() {
     // Touches arrive as touches; SDL's mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_StartTextInput();
+    gamepads_ = std::make_unique<GamepadReader>();
 }
 
 EventReader::~EventReader() {
+    gamepads_.reset();
     SDL_StopTextInput();
 }
 
@@ -109,12 +114,22 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
             return Result::Quit;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (e.key.repeat) break;
             event.key = keyFromSdl(e.key.keysym.sym);
             if (event.key == Key::None) break;
-            event.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            // The platform's repeats of a held key reach input fields and menus only.
+            event.type = e.key.repeat            ? InputEvent::Type::KeyRepeat
+                         : e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown
+                                                 : InputEvent::Type::KeyUp;
             out.push_back(event);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            event.type = InputEvent::Type::Wheel;
+            event.position = {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)};
+            out.push_back(event);
+            break;
+        }
         case SDL_TEXTINPUT:
             event.type = InputEvent::Type::Text;
             event.text = e.text.text;
@@ -164,6 +179,7 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
             setPaused(false);
             break;
         default:
+            if (gamepads_) gamepads_->Handle(e, out);
             break;
         }
     }

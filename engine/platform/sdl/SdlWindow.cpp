@@ -59,6 +59,11 @@ bool OpenWindow(const std::string& title, int width, int height, WindowFacts& fa
     // A CPU renderer's frames go straight to the window system, not through an OpenGL texture once
     // more (the environment variable of the same name still wins).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Sharp on high-density screens: the drawable is the screen's own pixels, not a scaled window.
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+#if defined(SDL_HINT_WINDOWS_DPI_AWARENESS)
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (driver == "dummy" || driver == "offscreen") {
@@ -110,6 +115,23 @@ void CloseWindow() {
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.window) SDL_DestroyWindow(s.window);
     s = WindowState{};
+}
+
+bool SetWindowFullscreen(bool fullscreen) {
+    WindowState& s = state();
+    if (!s.window) return false;
+    return SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+void SetWindowIcon(const Image& image) {
+    WindowState& s = state();
+    if (!s.window || image.width <= 0 || image.height <= 0) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(s.window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void WindowPixelSize(int& width, int& height) {
