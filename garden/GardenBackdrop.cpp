@@ -23,10 +23,10 @@ constexpr int kBackdropOrder = -20;
 constexpr float kRows[] = {-3, -0.08f, -0.025f, 0, 0, 0.06f, 0.16f, 0.34f, 3};
 constexpr int kRowCount = 9;
 
-const Color kNightZenith{0.03f, 0.05f, 0.13f, 1};
-const Color kNightHorizon{0.12f, 0.16f, 0.3f, 1};
+const Color kNightZenith{0.05f, 0.08f, 0.2f, 1};
+const Color kNightHorizon{0.2f, 0.25f, 0.42f, 1};
 const Color kDayHaze{0.7f, 0.86f, 0.98f, 1};
-const Color kNightGrass{0.06f, 0.13f, 0.1f, 1};
+const Color kNightGrass{0.1f, 0.2f, 0.14f, 1};
 const Color kDayGrass{0.33f, 0.56f, 0.22f, 1};
 
 // A grid of quads, rows along y from -0.5 to 0.5 across x.
