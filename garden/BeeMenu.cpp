@@ -96,7 +96,7 @@ void BeeMenu::Show() {
     using engine::TextAlignment;
     closeButton = ButtonManager::CreateButton("beeMenuClose", "BACK", 25, -25, 200, 80, "BACK_BUTTON", 24,
                                               "UL", true, clickBack);
-    windText = TextManager::CreateText("beeWindText", {-25, -25}, {300, 80}, TextAlignment::UpperRight, "UR",
+    windText = TextManager::CreateText("beeWindText", {-25, -25}, {420, 80}, TextAlignment::UpperRight, "UR",
                                        30, true);
     windIcon = ui::ImageManager::CreateImage("beeWindIcon", "air_icon", -28, -83, 30, 30, "UR");
     if (windIcon) windIcon->color = shell::MainManager::AirColor;

@@ -169,7 +169,7 @@ void ElementCareMenu::ShowScreen() {
     using ui::TextManager;
     closeButton_ = ui::ButtonManager::CreateButton(screen_.closeKey, "BACK", 25, -25, 200, 80, "BACK_BUTTON",
                                                    24, "UL", true, [this] { clickBack(); });
-    levelText_ = TextManager::CreateText(key(screen_, "Text"), {-25, -25}, {300, 80},
+    levelText_ = TextManager::CreateText(key(screen_, "Text"), {-25, -25}, {420, 80},
                                          TextAlignment::UpperRight, "UR", 30, true);
     icon_ = ui::ImageManager::CreateImage(key(screen_, "Icon"), screen_.icon, -28, -83, 30, 30, "UR");
     if (icon_) icon_->color = tintOf(screen_);
