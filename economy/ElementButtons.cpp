@@ -2,7 +2,10 @@
 // lifetime totals against the next achievement target.
 #include "economy/CurrencyManager.h"
 #include "engine/Store.h"
+#include "engine/UiImage.h"
+#include "engine/UiOutline.h"
 #include "menus/AchievementTargets.h"
+#include "puzzle/GameTextColors.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -51,7 +54,9 @@ constexpr std::size_t kVoid = 0, kAir = 1, kFire = 2, kWater = 3, kEarth = 4;
 constexpr float kButtonWidth = 250, kButtonHeight = 70, kButtonInset = 25;
 constexpr int kButtonFontSize = 30;
 constexpr float kIconSize = 70, kIconInset = 10;
-constexpr float kMeterWidth = 150, kMeterHeight = 10, kMeterInset = 100, kMeterDrop = 30;
+// The meter sits just inside the button's lower edge, clear of its rounded ends.
+constexpr float kMeterWidth = 150, kMeterHeight = 10, kMeterInset = 100, kMeterDrop = 24;
+constexpr float kIconOutlineWidth = 1.25f;
 
 engine::Color elementColor(std::size_t row) {
     switch (row) {
@@ -114,8 +119,18 @@ void CurrencyManager::showElementButtons() {
             shell::UnlockManager::IsUnlocked(row.unlockKey) && shell::MenuManager::HasScreen(row.screen);
         *buttons[k] = ButtonManager::CreateButton(row.buttonKey, "", x, row.y, kButtonWidth, kButtonHeight,
                                                   "ROUNDED", kButtonFontSize, side, usable, actions[k]);
-        ButtonManager::AddImageToButton(row.buttonKey, row.icon, row.right ? -kIconInset : kIconInset, 0,
-                                        kIconSize, kIconSize, side, elementColor(k));
+        engine::UiImage* icon =
+            ButtonManager::AddImageToButton(row.buttonKey, row.icon, row.right ? -kIconInset : kIconInset, 0,
+                                            kIconSize, kIconSize, side, elementColor(k));
+        // Water and earth are too dark on the button's black: an outline that stands out from the
+        // colour, as the counters in a game have (taken off again before the button is pooled).
+        if (icon) {
+            auto* rim = icon->gameObject().GetComponent<engine::UiOutline>();
+            if (!rim) rim = icon->gameObject().AddComponent<engine::UiOutline>();
+            rim->effectColor = puzzle::ReadableOutlineFor(elementColor(k));
+            rim->effectDistance = {kIconOutlineWidth, kIconOutlineWidth};
+            rim->SetEnabled(true);
+        }
         *meters[k] = ui::MeterManager::CreateMeter(row.meterKey, row.right ? -kMeterInset : kMeterInset,
                                                    row.y - kMeterDrop, kMeterWidth, kMeterHeight, "DEFAULT",
                                                    side, elementColor(k));
@@ -239,8 +254,13 @@ void CurrencyManager::HideElementButtons() {
     CurrencyManager& self = *instance;
     if (self.buttonsSliding_.IsRunning()) self.StopRoutine(self.buttonsSliding_);
     for (engine::UiButton** button : {&self.voidMenuButton, &self.airMenuButton, &self.fireMenuButton,
-                                      &self.waterMenuButton, &self.earthMenuButton})
+                                      &self.waterMenuButton, &self.earthMenuButton}) {
+        if (*button)
+            if (engine::Transform* icon =
+                    (*button)->transform().Find((*button)->gameObject().name() + "Image"))
+                if (auto* rim = icon->gameObject().GetComponent<engine::UiOutline>()) rim->SetEnabled(false);
         *button = ui::ButtonManager::DestroyAndPool(*button);
+    }
     for (ui::Drawer** drawer : {&self.elementDrawerRight, &self.elementDrawerLeft, &self.elementDrawerTop})
         *drawer = ui::DrawerManager::DestroyAndPool(*drawer);
     self.hideElementMeters();

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/UiImage.h"
 #include "engine/UiOutline.h"
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
@@ -280,6 +281,28 @@ TEST_F(CurrencyTest, ButtonsAndMetersShowAmountsTotalsAndTheVoidOnlyWhenThePlaye
     Store::SetInt("void", 3);
     CurrencyManager::SlideInElementButtons();
     EXPECT_EQ(buttonText("voidCurrencyButton"), "3 / 100");
+}
+
+TEST_F(CurrencyTest, ElementButtonIconsReadOnTheirBlackButtonsAndPoolWithoutTheirOutline) {
+    CurrencyManager::SlideInElementButtons();
+    const engine::Color black = engine::Color::Black();
+    engine::UiImage* water = nullptr;
+    for (const char* key :
+         {"airCurrencyButton", "fireCurrencyButton", "waterCurrencyButton", "earthCurrencyButton"}) {
+        engine::Transform* child =
+            ui::ButtonManager::GetButton(key)->transform().Find(std::string(key) + "Image");
+        ASSERT_NE(child, nullptr) << key;
+        auto* icon = child->gameObject().GetComponent<engine::UiImage>();
+        auto* rim = child->gameObject().GetComponent<engine::UiOutline>();
+        const bool readable = puzzle::ContrastRatio(icon->color, black) >= 3 ||
+                              (rim && rim->enabled() && puzzle::ContrastRatio(rim->effectColor, black) >= 3);
+        EXPECT_TRUE(readable) << key;
+        if (std::string_view(key) == "waterCurrencyButton") water = icon;
+    }
+    CurrencyManager::HideElementButtons();
+    frames(60);
+    auto* rim = water->gameObject().GetComponent<engine::UiOutline>();
+    EXPECT_TRUE(!rim || !rim->enabled()) << "a pooled image serves its next key without the outline";
 }
 
 TEST_F(CurrencyTest, TheCoinCounterIsMadeOnceAndPooledAfterItsSlide) {
