@@ -1,14 +1,12 @@
 #include "economy/Coin.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/SpriteAnimation.h"
-#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
-
-#include <string>
 
 namespace economy {
 
@@ -17,21 +15,6 @@ Coin* Coin::Create(engine::Vec3 position) {
     object->transform().SetPosition(position);
     object->SetLayer(ui::CameraManager::EffectsLayer);
     return object->AddComponent<Coin>();
-}
-
-Coin* Coin::SpawnBy(std::string_view spawnType) {
-    engine::Vec3 position;
-    if (spawnType == "SCORE") {
-        position = scoreCoinPosition;
-    } else if (spawnType == "SPEED") {
-        position = speedCoinPosition;
-    } else {
-        engine::Log("SPAWN COIN KEY ERROR: " + std::string(spawnType));
-        return nullptr;
-    }
-    Coin* coin = Create(position);
-    coin->DoFade();
-    return coin;
 }
 
 void Coin::Awake() {
@@ -75,8 +58,10 @@ void Coin::Update() {
         velocity.y += gravity * dt;
         flyTime -= dt;
         transform().SetPosition(transform().position() + velocity * dt);
-        // The ledger's count of released coins belongs to the conversion after a game.
-        if (flyTime <= 0) DoFade(false);
+        if (flyTime <= 0) {
+            CurrencyManager::CoinLanded();
+            DoFade(false);
+        }
         return;
     }
     if (!isFading) return;

@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
 
-#include <string_view>
-
 namespace economy {
 
 class SpriteAnimation;
@@ -23,14 +21,8 @@ public:
     bool isFading = false;
     bool isFlying = false;
 
-    static constexpr engine::Vec3 scoreCoinPosition{-4, 13.4f, -8.1f};
-    static constexpr engine::Vec3 speedCoinPosition{-4, 12.4f, -8.1f};
-
     // A new object "Coin" at the position, still and not animating.
     static Coin* Create(engine::Vec3 position);
-    // The in-game echo of a coin earned: "SCORE" or "SPEED" pops one up at its place, with sound.
-    // Any other key logs "SPAWN COIN KEY ERROR: " and the key.
-    static Coin* SpawnBy(std::string_view spawnType);
 
     void Awake() override;
     void Update() override;

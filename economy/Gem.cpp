@@ -107,14 +107,6 @@ Gem* Gem::Create(Vec3 position) {
     return gem;
 }
 
-Gem* Gem::SpawnInGame() {
-    const Vec3 position = puzzle::GameMenu::GetElementCounterWorldPosition("gem");
-    Gem* gem = Create(position);
-    gem->SpawnAt(position);
-    gem->DoFade();
-    return gem;
-}
-
 void Gem::Awake() {
     gameObject().SetName("Gem");
     transform().SetLocalScale({0.4f, 0.4f, 1});

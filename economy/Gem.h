@@ -22,8 +22,6 @@ public:
 
     // A new object "Gem" at the position, shown still and opaque.
     static Gem* Create(engine::Vec3 position);
-    // The in-game echo of an all-clear: a gem fades in and out at the gem counter.
-    static Gem* SpawnInGame();
     // The starburst effect from its data file "Particles/Starburst", not playing.
     static engine::ParticleSystem* CreateStarburst(engine::Vec3 position);
 

@@ -113,7 +113,12 @@ int runWindowed(const Options& options) {
         if (quitRequested) break;
         // Drawn at most once per logic step: a frame between steps would show the same picture.
         if (pacer.ShouldDraw(SteadySeconds())) {
-            Graphics::DrawFrame();
+            Graphics::RenderFrame();
+            if (!Graphics::ShowWaitsForDisplay()) {
+                pacer.Rendered(SteadySeconds() - pacer.LastStepDue());
+                SleepUntilSteadySeconds(pacer.ShowAt());
+            }
+            Graphics::ShowFrame();
             double now = SteadySeconds();
             pacer.Drew(now);
             if (options.frameStats) stats.Shown(now);

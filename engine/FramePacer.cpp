@@ -35,6 +35,20 @@ double FramePacer::NextWake() const {
     return nextStep_;
 }
 
+void FramePacer::Rendered(double seconds) {
+    drawTimes_[static_cast<size_t>(nextDrawTime_)] = std::max(0.0, seconds);
+    nextDrawTime_ = (nextDrawTime_ + 1) % Remembered;
+    drawTimeCount_ = std::min(drawTimeCount_ + 1, Remembered);
+    // Every frame of the last two seconds would have been ready by then, with a little to spare
+    // for the wake; never more than half a step.
+    double slowest = *std::max_element(drawTimes_.begin(), drawTimes_.begin() + drawTimeCount_);
+    showDelay_ = std::min(slowest + 0.0005, step_ / 2);
+}
+
+double FramePacer::ShowAt() const {
+    return LastStepDue() + showDelay_;
+}
+
 double SteadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }

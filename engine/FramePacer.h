@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 
 namespace engine {
 
@@ -21,11 +22,24 @@ public:
     // When the loop has something to do next: a step, or a frame the cap held back.
     double NextWake() const;
 
+    // A frame was drawn `seconds` after its step was due. Frames are shown at a steady time after
+    // their step (the time the slowest recent frame took), so one that takes longer to draw than
+    // the last does not reach the screen later: the display sees an even pace.
+    void Rendered(double seconds);
+    // When the latest step that ran was due.
+    double LastStepDue() const { return nextStep_ - step_; }
+    // When to show the frame drawn for the latest step.
+    double ShowAt() const;
+
 private:
     double step_, minFrameInterval_;
     double nextStep_;
     double lastDraw_ = -1e9;
     bool steppedSinceDraw_ = false;
+    static constexpr int Remembered = 120; // two seconds of frames
+    std::array<double, Remembered> drawTimes_{};
+    int drawTimeCount_ = 0, nextDrawTime_ = 0;
+    double showDelay_ = 0;
 };
 
 // Sleeps until `seconds` on the steady clock: most of the way with the system's sleep, the last

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
 namespace engine {
 namespace {
+// Close enough to the process's start: statics are made before main.
 const double processStart = SteadySeconds();
 
 std::string mb(double bytes) {
@@ -36,10 +38,6 @@ double cpuSeconds() {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 } // namespace
-
-double FrameStats::ProcessStart() {
-    return processStart;
-}
 
 void FrameStats::Shown(double now) {
     if (shown_.empty()) cpuAtFirst_ = cpuSeconds();

@@ -8,8 +8,6 @@ namespace engine {
 // how long the first took, and where memory went.
 class FrameStats {
 public:
-    // Seconds on the steady clock when the process (its first static) started.
-    static double ProcessStart();
     void Shown(double now);
     // One block of lines: frames, frames a second, frame-time percentiles, processor use while
     // frames were shown (start-up left out), the first frame's time since start, the peak memory

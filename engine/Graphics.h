@@ -23,6 +23,11 @@ public:
 
     // Draws every camera by depth, then the overlay passes by order, and shows the frame.
     static void DrawFrame();
+    // DrawFrame in two halves, for a loop that shows frames at a time of its choosing.
+    static void RenderFrame();
+    static void ShowFrame();
+    // Showing a frame waits for the display's refresh (a GPU window with working vsync).
+    static bool ShowWaitsForDisplay();
     // The next DrawFrame shows its frame even if it draws the same as the last (the window lost
     // its picture).
     static void Invalidate();

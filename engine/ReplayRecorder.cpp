@@ -5,6 +5,8 @@
 #include "engine/Random.h"
 #include "engine/ScriptText.h"
 #include "engine/Store.h"
+#include "engine/UiInputField.h"
+#include "engine/canvas/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +125,10 @@ std::string ReplayRecorder::EventLine(const InputEvent& e) {
     return "";
 }
 
+std::string ReplayRecorder::SecretStandIn(std::string_view typed) {
+    return std::string(canvas::CodepointCount(typed), 'x');
+}
+
 void ReplayRecorder::flushIdle() {
     if (framesPending_ > 0) std::fprintf(file_, "frames %ld\n", framesPending_);
     framesPending_ = 0;
@@ -135,8 +141,19 @@ void ReplayRecorder::Frame(const std::vector<InputEvent>& events) {
         return;
     }
     flushIdle();
-    for (const auto& event : events)
-        std::fprintf(file_, "%s\n", EventLine(event).c_str());
+    // Typed text goes to the field focused as the frame begins (the frame that focuses a field
+    // gives it none), so that field says whether the text is a secret.
+    const UiInputField* field = UiInputField::Focused();
+    const bool secret = field && field->contentType == InputContentType::Password;
+    for (const auto& event : events) {
+        if (secret && event.type == InputEvent::Type::Text) {
+            InputEvent standIn = event;
+            standIn.text = SecretStandIn(event.text);
+            std::fprintf(file_, "%s\n", EventLine(standIn).c_str());
+        } else {
+            std::fprintf(file_, "%s\n", EventLine(event).c_str());
+        }
+    }
     framesPending_ = 1;
     // Flushed per input so a crash keeps the session up to its last input.
     std::fflush(file_);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -26,6 +27,10 @@ public:
 
     // The script line of one event.
     static std::string EventLine(const InputEvent& event);
+    // What a recording keeps of text typed into a password field: one character for each typed
+    // one, so the field shows and limits the same, and nothing of the password itself. A replay
+    // takes the server's answers from the recording, so it signs in without the password.
+    static std::string SecretStandIn(std::string_view typed);
     // The script line of an answer. Session tokens in it are replaced by stand-ins whose check
     // values are the same, so a replay computes the same records without carrying the secret.
     static std::string AnswerLine(std::uint64_t number, long status, const std::string& error,

@@ -14,6 +14,8 @@ struct RunnerHooks {
     std::function<std::optional<Vec2>(const std::string& key)> widgetCenter;
     // Replaces the text of input field KEY; false when there is no such field.
     std::function<bool(const std::string& key, const std::string& text)> typeText;
+    // Whether input field KEY takes a password (a recording keeps a stand-in for its text).
+    std::function<bool(const std::string& key)> secretField;
     // Content of the registered text or button label KEY.
     std::function<std::optional<std::string>(const std::string& key)> text;
     // The current menu key ("" before the first).

@@ -6,6 +6,7 @@
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ReplayRecorder.h"
 #include "engine/RunnerHooks.h"
 #include "engine/ScriptStore.h"
 #include "engine/ScriptText.h"
@@ -217,6 +218,12 @@ bool ScriptRunner::NextFrame(std::vector<InputEvent>& events) {
     nextFrameEvents_.clear();
     if (failed_ || done_) return false;
     if (releaseFrame) return true;
+    if (holding_) {
+        if (Time::time() + 1e-9 < holdUntil_) return true;
+        holding_ = false;
+        events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseUp, holdAt_));
+        return true;
+    }
     if (expecting_) {
         for (const auto& line : newLines_)
             if (expectRegex_.Search(line)) {
@@ -431,6 +438,26 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         nextFrameEvents_.push_back(InputEvent::OfPointer(InputEvent::Type::MouseUp, *centre));
         return true;
     }
+    if (command == "hold") {
+        double seconds = 0;
+        if (!needs(2) || !number(2, seconds)) return false;
+        if (seconds < 0 || seconds > kMaxSeconds) {
+            fail(line, "hold needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
+            return false;
+        }
+        auto& hooks = RunnerHooks::Get();
+        std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
+        if (!centre) {
+            fail(line, "no registered visible widget \"" + w[1] + "\"");
+            return false;
+        }
+        events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseMove, *centre));
+        events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseDown, *centre));
+        holding_ = true;
+        holdAt_ = *centre;
+        holdUntil_ = Time::time() + seconds;
+        return true;
+    }
     if (command == "type" || command == "type-json") {
         if (!needs(1)) return false;
         std::optional<std::string> text = restAfter(line.text, 2);
@@ -443,7 +470,8 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
             fail(line, "no input field \"" + w[1] + "\"");
             return false;
         }
-        notify(TextCommandLine("type", w[1], *text));
+        const bool secret = hooks.secretField && hooks.secretField(w[1]);
+        notify(TextCommandLine("type", w[1], secret ? ReplayRecorder::SecretStandIn(*text) : *text));
         return false;
     }
     if (command == "text") {

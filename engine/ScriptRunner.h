@@ -58,6 +58,10 @@ private:
     size_t next_ = 0;
     long framesLeft_ = 0;
     double waitUntil_ = -1;
+    // A held pointer (hold KEY SECONDS): where, and the game time it lets go.
+    bool holding_ = false;
+    Vec2 holdAt_{};
+    double holdUntil_ = 0;
     std::vector<InputEvent> nextFrameEvents_;
     // expect-log
     bool expecting_ = false;

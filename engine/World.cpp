@@ -15,6 +15,9 @@ struct WorldState {
     std::vector<Renderer*> renderers;
     std::vector<GameObject*> doomedObjects;
     std::vector<Component*> doomedComponents;
+    // Kept between frames so that destroying objects allocates nothing once they have grown.
+    std::vector<GameObject*> flushObjects, flushSubtree, flushStack;
+    std::vector<Component*> flushComponents;
     bool compactBehaviours = false;
     bool compactRenderers = false;
 };
@@ -107,8 +110,9 @@ void World::FlushDestroyed() {
     auto& world = state();
     // Destroy hooks may destroy more; loop until the queues are empty.
     while (!world.doomedComponents.empty() || !world.doomedObjects.empty()) {
-        auto components = std::move(world.doomedComponents);
-        world.doomedComponents.clear();
+        auto& components = world.flushComponents;
+        components.clear();
+        components.swap(world.doomedComponents);
         for (Component* component : components) {
             GameObject& owner = component->gameObject();
             destroyComponentNow(component);
@@ -118,12 +122,15 @@ void World::FlushDestroyed() {
                 std::remove_if(list.begin(), list.end(), [&](auto& c) { return c.get() == component; }),
                 list.end());
         }
-        auto objects = std::move(world.doomedObjects);
-        world.doomedObjects.clear();
-        std::vector<GameObject*> subtree;
+        auto& objects = world.flushObjects;
+        objects.clear();
+        objects.swap(world.doomedObjects);
+        auto& subtree = world.flushSubtree;
+        auto& stack = world.flushStack;
         for (GameObject* root : objects) {
             subtree.clear();
-            std::vector<GameObject*> stack{root};
+            stack.clear();
+            stack.push_back(root);
             while (!stack.empty()) {
                 GameObject* object = stack.back();
                 stack.pop_back();

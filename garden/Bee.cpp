@@ -6,10 +6,17 @@
 #include "garden/GardenManager.h"
 #include "ui/TextManager.h"
 
+#include <algorithm>
+
 namespace garden {
+namespace {
+// The bee is drawn at least this share of the plant's height across (its sprite is one unit).
+constexpr float kBeeShare = 0.065f;
+} // namespace
 
 void Bee::Initialize() {
-    auto* sprite = gameObject().AddComponent<engine::SpriteRenderer>();
+    look_ = engine::GameObject::Create("Bee look", &transform());
+    auto* sprite = look_->AddComponent<engine::SpriteRenderer>();
     sprite->sprite = engine::Resources::LoadSprite("Sprites/bee_sprite");
     transform().SetLocalScale({2, 2, 1});
     endPosition = {-960, -985, -1};
@@ -68,6 +75,10 @@ void Bee::Update() {
         }
     }
     if (target) transform().SetRotation(target->transform().rotation());
+    const Flower* flower = GardenManager::GetFlower();
+    const float plant = flower ? flower->GetFlowerHeight() : 0;
+    const float k = std::max(1.0f, kBeeShare * plant);
+    look_->transform().SetLocalScale({k, k, 1});
 }
 
 } // namespace garden

@@ -22,6 +22,8 @@ private:
     // One step towards `to`; true when within 0.1 of it.
     bool stepTowards(engine::Vec3 to);
     bool targetChosen_ = false;
+    // The drawn bee, magnified with the plant the camera frames so it reads beside the flower.
+    engine::GameObject* look_ = nullptr;
 };
 
 } // namespace garden

@@ -1,5 +1,6 @@
 #include "garden/CherryNodeFlower.h"
 
+#include <cmath>
 #include <string>
 
 namespace garden {
@@ -13,6 +14,7 @@ void CherryNodeFlower::createFlower() {
         bud.Show(true);
         bud.object->SetName("Bud");
         bud.Place({0, m.nodeHeight, -0.01f}, {s * 0.5f, s, 1}, 0);
+        bud.Magnify(state_->look.bloomScale, state_->look.bloomScale);
         bud.Colour(Palette::stemColorTip, Palette::leafColor);
         return;
     }
@@ -35,8 +37,8 @@ void CherryNodeFlower::prepareParts(int petalCount, int stamenCount) {
         stamen.Show(false);
     if (!bud) bud = CreatePlantPart(PlantTemplate::Petal, "Bud", self, {0, nodeLength, -0.01f});
     bud.Show(false);
-    if (!fruit) fruit = CreatePlantPart(PlantTemplate::Cherry, "CherryFruit", self, {0, 0, 0});
-    if (!fruitStem) fruitStem = CreatePlantPart(PlantTemplate::Stem, "CherryStem", self, {0, 0, 0});
+    if (!fruit) fruit = CreatePlantPart(PlantTemplate::Cherry, "CherryFruit", self, {0, 0, 0}, true);
+    if (!fruitStem) fruitStem = CreatePlantPart(PlantTemplate::Stem, "CherryStem", self, {0, 0, 0}, true);
     fruit.Show(false);
     fruitStem.Show(false);
 }
@@ -49,6 +51,7 @@ void CherryNodeFlower::drawBloom() {
         petal.Show(true);
         petal.Place({0, m.nodeHeight, -0.15f}, {look.petalWidth, look.petalLength, 1},
                     static_cast<float>(i) * 360.0f / static_cast<float>(m.petalCount));
+        petal.Magnify(state_->look.bloomScale, state_->look.bloomScale);
         petal.Colour(look.petalBase, look.petalTip);
     }
     static const std::string stamenNames[] = {"Stamen_0",  "Stamen_1",  "Stamen_2", "Stamen_3", "Stamen_4",
@@ -60,6 +63,7 @@ void CherryNodeFlower::drawBloom() {
         stamen.object->SetName(stamenNames[j]);
         stamen.Place({0, m.nodeHeight, -0.16f}, {look.stamenWidth, look.stamenLength, 1},
                      static_cast<float>(j) * 360.0f / static_cast<float>(m.stamenCount));
+        stamen.Magnify(state_->look.bloomScale, state_->look.bloomScale);
         stamen.Colour(look.stamenBase, look.stamenTip);
     }
 }
@@ -76,6 +80,17 @@ void CherryNodeFlower::drawFruit() {
     fruit.Show(true);
     fruit.Place({0, m.nodeHeight - h, -0.19f}, {look.size, look.size, look.size}, 0);
     fruit.Colour(look.base, look.tip);
+    // Drawn on a short thin stalk that leans out from the stem, so the cherry hangs beside it
+    // rather than in front of it.
+    const PlantLegibility& drawn = state_->look;
+    const float lean = 150;
+    const float radians = lean * 3.14159265f / 180.0f;
+    const engine::Vec3 top{0, m.nodeHeight, -0.18f};
+    fruitStem.PlaceLook(top, {drawn.stalkWidth, drawn.stalkLength, 1}, lean);
+    const engine::Vec3 end = top + engine::Vec3{-std::sin(radians) * drawn.stalkLength,
+                                                std::cos(radians) * drawn.stalkLength, -0.01f};
+    fruit.PlaceLook(end + engine::Vec3{0, drawn.cherrySize * 0.15f, 0},
+                    {drawn.cherrySize, drawn.cherrySize, drawn.cherrySize}, 0);
 }
 
 engine::GameObject* CherryNodeFlower::GetPetalObject() {

@@ -24,6 +24,7 @@ void CherryNodeVeg::InitializeStaticRoot(const std::string& setFlowerState, cons
     s.flowerData = setFlowerData;
     s.dna = setDNA;
     s.measures = PlantMeasures::Derive(setFlowerState, setFlowerData);
+    s.look = PlantLegibility::For(s.measures, setFlowerData);
     nodeIndex = -1;
     nodeLength = 0;
     localStemHeight = 0;
@@ -92,6 +93,13 @@ void CherryNodeVeg::createLeaves() {
     // Kept on the stem's top also when a later drawing has another node height.
     leaves[0].Place(place, {width, length, 1}, angle);
     leaves[1].Place(place, {width, length, 1}, -angle);
+    const PlantLegibility& look = state_->look;
+    const bool drawn = look.DrawsLeavesOf(nodeIndex, m.VegNodes() - 1);
+    for (const PlantPart& leaf : leaves) {
+        leaf.ShowLook(drawn);
+        const float k = look.LeafScaleFor(length);
+        leaf.Magnify(k, k);
+    }
     const engine::Color base = stem.Tip(), tip = LeafTipColor(dehydration);
     leaves[0].Colour(base, tip);
     leaves[1].Colour(base, tip);

@@ -21,7 +21,12 @@ void Flower::Initialize() {
 }
 
 void Flower::ShowFlower() {
-    if (Store::GetString("fruit_type") == "CHERRY") drawCherryAlt(GetFlowerState());
+    const std::string state = GetFlowerState();
+    if (Store::GetString("fruit_type") == "CHERRY")
+        drawCherryAlt(state);
+    else if (state.empty() || state == "UNPLANTED" || state == "SEED")
+        // Nothing of one's own to draw: a friend's plant shown before must not pass for it.
+        gameObject().SetActive(false);
 }
 
 void Flower::drawCherryAlt(const std::string& flowerState) {

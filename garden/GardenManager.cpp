@@ -1,11 +1,17 @@
 #include "garden/GardenManager.h"
 
+#include "economy/BoostMenu.h"
+#include "economy/CurrencyManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ParticlePreset.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
+#include "garden/ElementCareMenu.h"
+#include "garden/FlowerGrowMenu.h"
+#include "garden/FlowerHarvestMenu.h"
+#include "garden/GardenBackdrop.h"
 #include "garden/PlantNode.h"
 #include "menus/StartMenu.h"
 #include "online/ServerManager.h"
@@ -87,6 +93,10 @@ void GardenManager::buildGarden(const Json& flowerVars) {
     floor->material.color = {0.1f, 0.1f, 0.1f, 0.5f};
     floor->lit = false;
     floor->featherSilhouette = true; // its far edge is the horizon
+    floor->sortingOrder = -19;       // under the lawn the backdrop lays on it
+    engine::GameObject::Create("GardenBackdrop")
+        ->AddComponent<GardenBackdrop>()
+        ->Initialize(self.flowerCamera_);
 
     // The effects hang under objects of their own: the sun's rays are scaled up to the sun's
     // distance, the wind's stream turned to blow across the view.
@@ -125,7 +135,9 @@ void GardenManager::SetFlowerVars(const Json& flowerVars) {
         storeText(flowerVars, "flower_name", "flower_name");
         storeText(flowerVars, "flower_state", "flower_state");
         storeText(flowerVars, "fruit_type", "fruit_type");
+        economy::CurrencyManager::UpdateAllCurrency(flowerVars);
         storeText(flowerVars, "powerups", "powerups");
+        economy::BoostMenu::UpdatePowerupMultipliers();
         for (const char* key : kBoostMaxima)
             Store::SetInt(key, 3);
         storeText(flowerVars, "achievements", "achievements");
@@ -146,6 +158,7 @@ void GardenManager::SetDefaultFlowerVars() {
         Store::SetString(key, "");
     Store::SetString("flower_state", "UNPLANTED");
     Store::SetString("powerups", "{}");
+    economy::BoostMenu::UpdatePowerupMultipliers();
     for (const char* key : kBoostMaxima)
         Store::SetInt(key, 0);
     Store::SetString("achievements", "{}");
@@ -261,6 +274,13 @@ void GardenManager::reloadFlowerFromServerCallback(const std::string& text, cons
     ReloadFlower();
     const std::string& menu = shell::MenuManager::GetCurrentMenu();
     if (menu == "START") menus::StartMenu::RefreshGarden();
+    if (menu == "WATER") FlowerWaterMenu::Refresh();
+    if (menu == "EARTH") FlowerEarthMenu::Refresh();
+    if (menu == "FIRE") FlowerFireMenu::Refresh();
+    if (menu == "AIR") FlowerWindMenu::Refresh();
+    if (menu == "VOID") FlowerVoidMenu::Refresh();
+    if (menu == "HARVEST") FlowerHarvestMenu::RefreshGarden();
+    if (menu == "FLOWER_GROW") FlowerGrowMenu::RefreshGarden();
 }
 
 void GardenManager::Update() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
+#include "engine/Mesh.h"
 
 namespace garden {
 
@@ -9,6 +10,13 @@ public:
     void Initialize();
     void UpdateGroundMound();
     void UpdateGroundMound(int soilQuality);
+    // Keeps the drawn earth in proportion to the plant being framed.
+    void LateUpdate() override;
+
+private:
+    engine::GameObject* look = nullptr;
+    engine::MeshRenderer* renderer = nullptr;
+    float fittedLevel = -1, fittedPlant = -1;
 };
 
 } // namespace garden

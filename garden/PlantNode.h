@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Json.h"
+#include "garden/PlantLegibility.h"
 #include "garden/PlantMeasures.h"
 
 #include <vector>
@@ -15,6 +16,7 @@ class CherryNodeFlower;
 // objects (kept for the life of the plant and reused by every redraw), the wilt and the sway.
 struct PlantState {
     PlantMeasures measures;
+    PlantLegibility look; // how much the drawing magnifies the parts
     engine::Json flowerData, dna;
     std::vector<CherryNodeVeg*> vegNodes;
     CherryNodeFlower* flowerNode = nullptr;

@@ -1,5 +1,6 @@
 #include "menus/StartMenu.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
@@ -45,6 +46,9 @@ void StartMenu::Show() {
         self.poolWidgets();
     }
     if (ui::CameraManager::CurrentCamera() != "FLOWER") ui::CameraManager::SetScreen("FLOWER");
+    economy::CurrencyManager::SlideInCoinAmount();
+    // The results of a game lead here until the garden screen is built: their element buttons go.
+    economy::CurrencyManager::SlideOutElementButtons();
     self.shouldHideCurrency_ = true;
     if (Store::GetInt("air_level") > 0) themes::AudioManager::PlayMenuAudio();
     self.buildWidgets();
@@ -146,6 +150,10 @@ void StartMenu::Hide() {
     for (ui::Drawer* drawer : {self.leftDrawer, self.rightDrawer, self.bottomDrawer, self.topDrawer})
         if (drawer) drawer->Close();
     self.flowerButton = ui::ButtonManager::DestroyAndPool(self.flowerButton);
+    if (self.shouldHideCurrency_) {
+        economy::CurrencyManager::SlideOutCoinAmount();
+        economy::CurrencyManager::HideElementButtons();
+    }
     self.hiding_ = self.StartRoutine(self.poolAfterSlide());
 }
 

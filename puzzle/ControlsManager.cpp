@@ -41,4 +41,15 @@ std::string ControlsManager::GetControlsString() {
     return controls;
 }
 
+KeyBindingSet ControlsManager::Bindings() {
+    KeyBindingSet keys{};
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        keys[k] = *instance->binding(k);
+    return keys;
+}
+
+void ControlsManager::SetBinding(std::size_t action, engine::Key key) {
+    if (action < kLocalKeys.size()) *instance->binding(action) = key;
+}
+
 } // namespace puzzle

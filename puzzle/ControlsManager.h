@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
+#include "puzzle/KeyBindingRules.h"
 
 #include <array>
 #include <string>
@@ -28,6 +29,10 @@ public:
     static void UpdateControls();
     // The six stored names joined by ";", built from the store, not from the bindings.
     static std::string GetControlsString();
+    // The six bindings in the order of the bindings string.
+    static KeyBindingSet Bindings();
+    // Rebinds one action for the games to come (the store is the preference manager's).
+    static void SetBinding(std::size_t action, engine::Key key);
 
     engine::Key leftKey = engine::Key::LeftArrow;
     engine::Key rightKey = engine::Key::RightArrow;

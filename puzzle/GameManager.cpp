@@ -1,10 +1,9 @@
 #include "puzzle/GameManager.h"
 
-#include "economy/Coin.h"
+#include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
-#include "economy/Gem.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -64,8 +63,10 @@ public:
         if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
     }
     void ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count, bool withSound) override;
-    void CoinEarned(CoinReason reason) override { economy::Coin::SpawnBy(CoinReasonName(reason)); }
-    void GemEarned() override { economy::Gem::SpawnInGame(); }
+    void CoinEarned(CoinReason reason) override {
+        economy::CurrencyManager::SpawnCoinBy(CoinReasonName(reason));
+    }
+    void GemEarned() override { economy::CurrencyManager::SpawnGem(); }
     void BlocksDestroyed() override {
         if (TutorialManager::TutorialActive()) TutorialManager::RecordBlockDestroy();
     }
@@ -143,6 +144,7 @@ void GameManager::StartNewGame() {
     Progress().gameType = theme ? theme->GameType() : "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
+    economy::CurrencyManager::HideAllCurrency();
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
     if (engine::UiText* score = ui::TextManager::GetText(kScoreTextKey))
         score->fontSize =

@@ -1,5 +1,6 @@
 #include "puzzle/GameOverManager.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
@@ -7,7 +8,6 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/GameTextColors.h"
 #include "puzzle/HighScoreManager.h"
-#include "puzzle/LeaveResultsOnTap.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
@@ -39,6 +39,8 @@ void GameOverManager::DoGameOver(const FinishedGame& game) {
     self.gameOverScore = score;
     self.gameOverSpeed = speed;
     self.boosts = ReadBoostFractions();
+    economy::CurrencyManager::UpdateMultipliers(self.boosts.air, self.boosts.fire, self.boosts.water,
+                                                self.boosts.earth);
     self.gameOverClears = clears;
     if (HighScoreManager::instance) HighScoreManager::SubmitScores(game);
 
@@ -54,15 +56,25 @@ void GameOverManager::DoGameOver(const FinishedGame& game) {
     economy::EffectsManager::StopEffects();
     ui::CameraManager::FadeInScreen(kCoverFadeTime);
     ui::TextManager::FlashTextAt("Complete!", 1, {2.5f, 6}, kCompleteTextSize);
-    self.StartRoutine(LeaveResultsOnTap(kConversionDelay));
+    self.StartRoutine(self.handOverToConversion(score, speed));
+}
+
+engine::Routine GameOverManager::handOverToConversion(int score, int speed) {
+    co_await engine::WaitSeconds{kConversionDelay};
+    economy::CurrencyManager::ShowElementConversion(score, speed);
 }
 
 void GameOverManager::endGameOver() {
     // Cleared once the results are left, so the ledger's single-amount setters work between games.
     if (instance) instance->gameOverActive = false;
     GameManager::ClearScoreText();
+    economy::CurrencyManager::SlideOutCoinAmount();
+    shell::MenuManager::ShowMenu(AfterResultsMenu());
+}
+
+std::string_view GameOverManager::AfterResultsMenu() {
     // The garden, or the start menu while the garden is not in the game.
-    shell::MenuManager::ShowMenu(shell::MenuManager::HasScreen("FLOWER") ? "FLOWER" : "START");
+    return shell::MenuManager::HasScreen("FLOWER") ? "FLOWER" : "START";
 }
 
 } // namespace puzzle

@@ -4,6 +4,7 @@
 #include "puzzle/GameResults.h"
 
 #include <string>
+#include <string_view>
 
 namespace puzzle {
 
@@ -15,6 +16,8 @@ public:
     static constexpr float kConversionDelay = 1;
     static constexpr float kCoverFadeTime = 1;
     static constexpr int kCompleteTextSize = 60;
+    // Where the results lead once the conversion is over.
+    static std::string_view AfterResultsMenu();
 
     void Awake() override;
     void OnDestroy() override;
@@ -35,6 +38,9 @@ public:
     double gameDuration = 0;
     // The results as last written to the score text.
     std::string resultsText;
+
+private:
+    engine::Routine handOverToConversion(int score, int speed);
 };
 
 } // namespace puzzle

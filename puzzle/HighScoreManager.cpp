@@ -1,6 +1,7 @@
 #include "puzzle/HighScoreManager.h"
 
 #include "common/GameRecord.h"
+#include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
@@ -218,6 +219,13 @@ void HighScoreManager::readSubmissionAnswer(const Json& answer) {
     playerHighScores_ = answer["player_high_scores"]["score"];
     playerHighSpeeds_ = answer["player_high_scores"]["speed"];
     updateHighScoreText();
+    const Json profile = answer["block_game_profile"];
+    if (profile.IsObject()) {
+        economy::CurrencyManager::ProcessServerCurrencyAmount(
+            profile["coins"].AsInt(), profile["gems"].AsInt(), profile["earth"].AsInt(),
+            profile["water"].AsInt(), profile["fire"].AsInt(), profile["air"].AsInt(),
+            profile["void"].AsInt());
+    }
 }
 
 void HighScoreManager::SetHighScores(const Json& userHighScore, const Json& /*allHighScores*/,
@@ -278,6 +286,7 @@ void HighScoreManager::Show(bool isEndOfGame) {
         self.StopRoutine(self.hiding_);
         self.poolDrawer();
     }
+    economy::CurrencyManager::HideAllCurrency();
     ui::CameraManager::SetScreen("BLANK");
     ui::CameraManager::ShowScreen();
     self.closeButton_ =

@@ -1,7 +1,6 @@
 #include "puzzle/TutorialManager.h"
 
-#include "economy/Coin.h"
-#include "economy/Gem.h"
+#include "economy/CurrencyManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -143,11 +142,11 @@ void TutorialManager::SetGamePaused(bool paused) {
 
 void TutorialManager::SpawnCoins() {
     for (const char* reason : {"SCORE", "SCORE", "SPEED", "SPEED"})
-        economy::Coin::SpawnBy(reason);
+        economy::CurrencyManager::SpawnCoinBy(reason);
 }
 
 void TutorialManager::SpawnGem() {
-    economy::Gem::SpawnInGame();
+    economy::CurrencyManager::SpawnGem();
 }
 
 bool TutorialManager::PairReachedHeight(float y) {

@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <pthread.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -25,7 +27,8 @@ void PrintUsage() {
            "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
            "                      [--grace-seconds N] [--max-connections N] [--max-connections-per-address "
            "N]\n"
-           "                      [--body-memory-mb N]\n"
+           "                      [--body-memory-mb N] [--reset-mails-per-minute N] [--db-timeout-seconds "
+           "N]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -60,6 +63,8 @@ int main(int argc, char** argv) {
     bool benchBare = false;
     int workersGiven = -1;
     int graceSeconds = 10;
+    int databaseTimeout = 10;
+    int hashQueueGiven = -1;
     server::ApiOptions options;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -96,6 +101,8 @@ int main(int argc, char** argv) {
                 publicUrl = value;
             else if (option == "--clock-file")
                 clockFile = value;
+            else if (option == "--db-timeout-seconds")
+                databaseTimeout = ParseCount(option, value, 1, 3600);
             else if (option == "--grace-seconds")
                 graceSeconds = ParseCount(option, value, 0, 3600);
             else if (option == "--max-connections")
@@ -104,10 +111,12 @@ int main(int argc, char** argv) {
                 http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
             else if (option == "--max-connections-per-address")
                 http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
+            else if (option == "--reset-mails-per-minute")
+                options.resetMailsPerMinute = ParseCount(option, value, 0, 1000000);
             else if (option == "--hash-slots")
                 options.hashSlots = ParseCount(option, value, 1, 64);
             else if (option == "--hash-queue")
-                options.hashQueue = ParseCount(option, value, 0, 1024);
+                hashQueueGiven = ParseCount(option, value, 0, 1024);
             else if (option == "--hashes-per-minute")
                 options.hashesPerMinute = ParseCount(option, value, 0, 1000000);
             else
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
 
     try {
         server::InitialiseSecrets();
+        umask(077); // the database, its log and the outbox's mails are the operator's alone
         std::signal(SIGPIPE, SIG_IGN); // a peer that hangs up must not end the server
         std::signal(SIGXFSZ, SIG_IGN); // a file-size limit makes a write fail (503), not the process end
         if (database.empty()) {
@@ -157,14 +167,15 @@ int main(int argc, char** argv) {
         // arriving together share one commit (see SqliteDatabase), so a few workers suffice; on
         // PostgreSQL workers wait on round trips and fsyncs, so there are more.
         http.workerThreads = workersGiven >= 0 ? workersGiven : postgres ? 16 : 8;
-        auto db = server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads));
+        // hashing requests waiting for a slot hold a worker each: leave at least two workers to the rest
+        options.hashQueue =
+            hashQueueGiven >= 0 ? hashQueueGiven : std::max(0, http.workerThreads - options.hashSlots - 2);
+        auto db =
+            server::OpenDatabase(database, std::max(http.workerThreads, http.ioThreads), databaseTimeout);
         server::MigrateSchema(*db);
 
         options.outbox = outbox;
         const bool tls = !http.tlsCertificate.empty();
-        options.publicUrl = !publicUrl.empty() ? publicUrl
-                                               : std::string(tls ? "https://" : "http://") + http.bind + ":" +
-                                                     std::to_string(http.port);
         if (!clockFile.empty()) {
             // for tests of the garden: the current time (unix seconds) is read from a file
             options.clock = [clockFile] {
@@ -173,7 +184,7 @@ int main(int argc, char** argv) {
                 return now;
             };
         }
-        server::Api api(*db, options);
+        std::unique_ptr<server::Api> api; // made once the port is bound: the reset links name it
 
         if (benchBare)
             db->transact([](server::Transaction& tx) {
@@ -194,8 +205,13 @@ int main(int argc, char** argv) {
                 });
                 return server::HttpResponse{200, bareAnswer};
             }
-            return api.handle(request);
+            return api->handle(request);
         });
+        // the real port, also with --port 0
+        options.publicUrl = !publicUrl.empty() ? publicUrl
+                                               : std::string(tls ? "https://" : "http://") + http.bind + ":" +
+                                                     std::to_string(httpServer.port());
+        api = std::make_unique<server::Api>(*db, options);
         if (!portFile.empty()) {
             std::ofstream(portFile + ".tmp") << httpServer.port() << "\n";
             std::filesystem::rename(portFile + ".tmp", portFile);

@@ -1,9 +1,27 @@
 #include "shell/MenuManager.h"
 
+#include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
+#include "garden/BeeMenu.h"
+#include "garden/ElementCareMenu.h"
+#include "garden/FlowerDetailMenu.h"
+#include "garden/FlowerGrowMenu.h"
+#include "garden/FlowerHarvestMenu.h"
+#include "garden/FlowerMenu.h"
+#include "garden/PlantSeedMenu.h"
+#include "menus/AchievementsMenu.h"
+#include "menus/CreditsMenu.h"
+#include "menus/OptionsMenu.h"
+#include "menus/ProfileMenu.h"
 #include "menus/StartMenu.h"
+#include "online/ForgotPasswordMenu.h"
+#include "online/FriendsMenu.h"
+#include "online/LeaderboardMenu.h"
 #include "online/LogOutMenu.h"
 #include "online/LoginMenu.h"
+#include "puzzle/AdvancedControlsMenu.h"
+#include "puzzle/ControlsMenu.h"
+#include "puzzle/DifficultyMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/SwipeMarkerManager.h"
 #include "themes/AudioMenu.h"
@@ -44,10 +62,32 @@ void MenuManager::Initialize() {
     root.AddComponent<menus::StartMenu>();
     root.AddComponent<puzzle::GameMenu>();
     root.AddComponent<themes::StoreMenu>();
+    root.AddComponent<menus::ProfileMenu>();
+    root.AddComponent<puzzle::ControlsMenu>();
     root.AddComponent<themes::AudioMenu>();
+    root.AddComponent<puzzle::AdvancedControlsMenu>();
     root.AddComponent<themes::PauseMenu>();
+    root.AddComponent<economy::BoostMenu>();
+    root.AddComponent<menus::OptionsMenu>();
+    root.AddComponent<puzzle::DifficultyMenu>();
+    root.AddComponent<menus::CreditsMenu>();
+    root.AddComponent<menus::AchievementsMenu>();
+    root.AddComponent<online::LeaderboardMenu>();
+    root.AddComponent<online::ForgotPasswordMenu>();
     root.AddComponent<online::LogOutMenu>();
     root.AddComponent<online::LoginMenu>();
+    root.AddComponent<online::FriendsMenu>();
+    root.AddComponent<garden::PlantSeedMenu>();
+    root.AddComponent<garden::BeeMenu>();
+    root.AddComponent<garden::FlowerMenu>();
+    root.AddComponent<garden::FlowerDetailMenu>();
+    root.AddComponent<garden::FlowerVoidMenu>();
+    root.AddComponent<garden::FlowerWindMenu>();
+    root.AddComponent<garden::FlowerFireMenu>();
+    root.AddComponent<garden::FlowerWaterMenu>();
+    root.AddComponent<garden::FlowerEarthMenu>();
+    root.AddComponent<garden::FlowerHarvestMenu>();
+    root.AddComponent<garden::FlowerGrowMenu>();
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {

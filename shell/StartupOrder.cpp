@@ -1,11 +1,13 @@
 #include "shell/StartupOrder.h"
 
+#include "economy/CurrencyManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
+#include "online/AccountMenu.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
@@ -56,8 +58,10 @@ void AttachManagers(engine::GameObject& root) {
     root.AddComponent<online::PreferenceManager>();
     root.AddComponent<puzzle::ControlsManager>();
     root.AddComponent<puzzle::GameOverManager>();
+    root.AddComponent<economy::CurrencyManager>();
     root.AddComponent<themes::StoreManager>();
     root.AddComponent<themes::AssetManager>();
+    root.AddComponent<online::AccountMenu>();
     root.AddComponent<MenuManager>();
     root.AddComponent<online::LoginManager>();
     root.AddComponent<puzzle::DestroyBlockManager>();
@@ -87,6 +91,7 @@ void InitializeManagers() {
     menus::TitleScreen::Initialize();
     economy::FloatingTextManager::Initialize();
     online::PreferenceManager::Initialize();
+    economy::CurrencyManager::Initialize();
     MenuManager::Initialize();
     online::LoginManager::tryUserPreload();
     online::ServerManager::Initialize();

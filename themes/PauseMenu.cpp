@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/ControlsManager.h"
+#include "puzzle/ControlsMenu.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
@@ -122,6 +123,7 @@ bool PauseMenu::pauseKeyDown() {
 void PauseMenu::Update() {
     // A gamepad that goes mid-game leaves the player without controls: the game waits for them.
     if (engine::Gamepad::Unplugged()) PauseRunningGame();
+    if (puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept
     const bool keyboard =
         puzzle::BlockControlManager::instance && puzzle::BlockControlManager::instance->useKeyboardInputs;
     // Start on a gamepad pauses and resumes as Escape does, on every platform.

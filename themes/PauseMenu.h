@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Behaviour.h"
+#include "engine/Object.h"
 #include "engine/UiButton.h"
 
 namespace themes {
@@ -11,11 +12,13 @@ class PauseMenu : public engine::Behaviour {
 public:
     static inline PauseMenu* instance = nullptr;
 
-    static inline engine::UiButton* pauseButton = nullptr;
-    static inline engine::UiButton* audioButton = nullptr;
-    static inline engine::UiButton* controlsButton = nullptr;
-    static inline engine::UiButton* newGameButton = nullptr;
-    static inline engine::UiButton* mainMenuButton = nullptr;
+    // Handles, not pointers: a world torn down with the pause screen up (a test, the game's end)
+    // takes the buttons with it, and a later Hide must find nothing rather than freed memory.
+    static inline engine::Weak<engine::UiButton> pauseButton;
+    static inline engine::Weak<engine::UiButton> audioButton;
+    static inline engine::Weak<engine::UiButton> controlsButton;
+    static inline engine::Weak<engine::UiButton> newGameButton;
+    static inline engine::Weak<engine::UiButton> mainMenuButton;
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
@@ -26,6 +27,10 @@ public:
                                           Action listenerFunction);
     // Pools the button with its label, and any image or meter put inside it.
     static std::nullptr_t DestroyAndPool(engine::UiButton* button);
+    // A screen's handle reads as empty once the world that held its button is gone.
+    static std::nullptr_t DestroyAndPool(const engine::Weak<engine::UiButton>& button) {
+        return DestroyAndPool(button.Get());
+    }
     // A 100 x 100 side-bar icon with its caption under it: side "LEFT" or the right side, slot 0
     // lowest.
     static engine::UiButton* CreateMenuIcon(std::string_view name, std::string_view setButtonText,

@@ -207,6 +207,11 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
             ascent = std::max(ascent, platform::FontAscent(glyphs[i].font));
             skip = std::max(skip, platform::FontLineSkip(glyphs[i].font));
         }
+        // An empty line is as tall as the size in effect where it ends, not the base size.
+        if (skip == 0 && range.end < glyphs.size() && glyphs[range.end].codepoint == '\n') {
+            ascent = platform::FontAscent(glyphs[range.end].font);
+            skip = platform::FontLineSkip(glyphs[range.end].font);
+        }
         if (skip == 0) ascent = baseAscent, skip = baseSkip;
         metrics.push_back({static_cast<float>(ascent), static_cast<float>(skip)});
     }

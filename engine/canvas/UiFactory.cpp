@@ -152,6 +152,11 @@ void UiFactory::ConnectRunnerHooks(std::function<GameObject*(const std::string& 
         GameObject* widget = find(key);
         return widget && SetInputText(*widget, text);
     };
+    hooks.secretField = [find](const std::string& key) {
+        GameObject* widget = find(key);
+        auto* field = widget ? widget->GetComponent<UiInputField>() : nullptr;
+        return field && field->contentType == InputContentType::Password;
+    };
     hooks.text = [find](const std::string& key) -> std::optional<std::string> {
         GameObject* widget = find(key);
         return widget ? Content(*widget) : std::nullopt;
@@ -161,6 +166,8 @@ void UiFactory::ConnectRunnerHooks(std::function<GameObject*(const std::string& 
 bool UiFactory::SetInputText(GameObject& widget, const std::string& text) {
     auto* field = widget.GetComponent<UiInputField>();
     if (!field) return false;
+    // As a player does: the field takes the focus, so that Return or a press elsewhere ends the edit.
+    field->ActivateInputField();
     field->SetText(text);
     return true;
 }

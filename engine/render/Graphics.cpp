@@ -24,6 +24,8 @@ struct GraphicsState {
     // without a GPU, through our own rasteriser into `frame`.
     bool window = false;
     bool software = false;
+    bool vsync = false;
+    bool unshown = false; // drawn pixels the window has not been shown yet
     render::RasterTextureCache rasterTextures;
     std::vector<render::Pixel> frame; // the rasteriser's pixels, rows from the top
     int frameWidth = 0, frameHeight = 0;
@@ -109,6 +111,7 @@ bool Graphics::OpenWindow(const std::string& title, int width, int height) {
     GraphicsState& s = state();
     s.window = true;
     s.software = facts.software;
+    s.vsync = facts.vsync;
     int w = width, h = height;
     platform::WindowPixelSize(w, h);
     Device::SetScreenSize(w, h);
@@ -176,6 +179,11 @@ long Graphics::DrawCallCount() {
 }
 
 void Graphics::DrawFrame() {
+    RenderFrame();
+    ShowFrame();
+}
+
+void Graphics::RenderFrame() {
     GraphicsState& s = state();
     if (!s.context) return;
     if (s.window) {
@@ -191,13 +199,22 @@ void Graphics::DrawFrame() {
             }
         }
     }
-    bool changed = drawEverything();
+    s.unshown = drawEverything() || s.unshown;
+}
+
+void Graphics::ShowFrame() {
+    GraphicsState& s = state();
     if (!s.window) return;
     // A still frame is not shown again: the window keeps its picture, and costs nothing.
     if (!s.software)
         platform::PresentWindow();
-    else if (changed)
+    else if (s.unshown)
         platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
+    s.unshown = false;
+}
+
+bool Graphics::ShowWaitsForDisplay() {
+    return state().window && !state().software && state().vsync;
 }
 
 void Graphics::Invalidate() {

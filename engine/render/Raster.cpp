@@ -272,15 +272,17 @@ RasterTexture MakeRasterTexture(const uint8_t* rgba, int width, int height, bool
     texture.smooth = smooth;
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     texture.texels.resize(count);
-    bool white = count > 0;
+    bool white = count > 0, opaque = count > 0;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgba + i * 4;
         uint32_t a = p[3];
         auto times = [a](uint32_t c) { return (c * a + 127) / 255; };
         texture.texels[i] = pack(times(p[0]), times(p[1]), times(p[2]), a);
         white = white && texture.texels[i] == 0xFFFFFFFFu;
+        opaque = opaque && a == 255;
     }
     texture.opaqueWhite = white;
+    texture.opaque = opaque;
     return texture;
 }
 
@@ -298,6 +300,7 @@ void Rasteriser::SetLimit(const IntRect& limit) {
 }
 
 void Rasteriser::SetClip(const IntRect& clip) {
+    stepFromX_ = std::max(clip.x0, 0);
     clip_ = {std::max(clip.x0, limit_.x0), std::max(clip.y0, limit_.y0), std::min(clip.x1, limit_.x1),
              std::min(clip.y1, limit_.y1)};
 }
@@ -457,17 +460,22 @@ void Rasteriser::DrawPolygon(const RasterVertex* corners, int count, const Raste
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        int first = std::max(firstCentreFrom(left), clip_.x0),
+        int start = std::max(firstCentreFrom(left), stepFromX_), first = std::max(start, clip_.x0),
             end = std::min(firstCentreFrom(right), clip_.x1);
         if (end <= first) continue;
-        float px = static_cast<float>(first) + 0.5f - o.x, py = centreY - o.y;
+        float px = static_cast<float>(start) + 0.5f - o.x, py = centreY - o.y;
+        // The steps the span would have taken from `start` to `first`, in the span's own
+        // wrapping arithmetic.
+        auto stepped = [skip = static_cast<uint32_t>(first - start)](int32_t value, int32_t step) {
+            return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step) * skip);
+        };
         if (textured) {
-            values.u = fixed(o.u + dudx * px + dudy * py);
-            values.v = fixed(o.v + dvdx * px + dvdy * py);
+            values.u = stepped(fixed(o.u + dudx * px + dudy * py), values.du);
+            values.v = stepped(fixed(o.v + dvdx * px + dvdy * py), values.dv);
         }
         if (shading == Shading::Varying)
             for (int k = 0; k < 4; ++k)
-                values.c[k] = fixed(premul[0][k] + dcdx[k] * px + dcdy[k] * py);
+                values.c[k] = stepped(fixed(premul[0][k] + dcdx[k] * px + dcdy[k] * py), values.dc[k]);
         span(pixels_ + row * width_ + first, end - first, values);
     }
 }

@@ -16,6 +16,7 @@ struct RasterTexture {
     int width = 0, height = 0;
     bool smooth = true;
     bool opaqueWhite = false; // every texel opaque white: drawing with it is drawing flat colour
+    bool opaque = false;      // every texel opaque: an opaque draw of it hides what lies below
     uint64_t serial = 0;      // new for every texture made: equal serials, equal texels
     std::vector<Pixel> texels;
 };
@@ -39,11 +40,12 @@ class Rasteriser {
 public:
     void SetTarget(Pixel* pixels, int width, int height);
     // The part of the target this rasteriser may touch (a band of the frame drawn by one
-    // thread); clips are cut to it. The whole target by default.
+    // thread, or the part of it that changed); clips are cut to it. The whole target by default.
+    // Every pixel inside comes out as it would with no limit.
     void SetLimit(const IntRect& limit);
     // Limits drawing to the rectangle (within the limit). An empty rectangle hides everything.
     void SetClip(const IntRect& clip);
-    void ResetClip() { SetClip(limit_); }
+    void ResetClip() { SetClip({0, 0, width_, height_}); }
 
     // Fills the clip rectangle, ignoring blending.
     void Clear(Color color);
@@ -59,6 +61,9 @@ private:
     Pixel* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
     IntRect limit_, clip_;
+    // Where a span's values would start with no limit: a limit that cuts a span starts it later
+    // by whole steps from there, so its pixels get the values they get without it.
+    int stepFromX_ = 0;
 };
 
 } // namespace engine::render

@@ -32,7 +32,7 @@ void SoftwareDrawContext::SetTarget(Pixel* pixels, int width, int height) {
     bands_ = std::max(1, (height + BandHeight - 1) / BandHeight);
     bandCommands_.assign(static_cast<size_t>(bands_), {});
     drawnBandCommands_.assign(static_cast<size_t>(bands_), {});
-    bandDirty_.assign(static_cast<size_t>(bands_), 1);
+    bandDirty_.assign(static_cast<size_t>(bands_), IntRect{});
 }
 
 void SoftwareDrawContext::StartFrame() {
@@ -78,34 +78,215 @@ bool SoftwareDrawContext::Command::SameAs(const Command& o) const {
            area == o.area;
 }
 
-bool SoftwareDrawContext::bandUnchanged(int band) const {
+bool SoftwareDrawContext::columns(const Command& c, const std::vector<RasterVertex>& corners, int& left,
+                                  int& right) const {
+    float from = 0, to = 0;
+    switch (c.kind) {
+    case Command::Kind::Polygon:
+        from = to = corners[c.firstCorner].x;
+        for (int k = 1; k < c.cornerCount; ++k) {
+            from = std::min(from, corners[c.firstCorner + k].x);
+            to = std::max(to, corners[c.firstCorner + k].x);
+        }
+        break;
+    case Command::Kind::Copy:
+        from = static_cast<float>(c.x);
+        to = static_cast<float>(c.x) + static_cast<float>(c.rect.x1 - c.rect.x0);
+        break;
+    case Command::Kind::Fill:
+        from = c.area.x;
+        to = c.area.x + c.area.w;
+        break;
+    default:
+        return false; // clips and clears reach every column
+    }
+    if (!(from > -1e6f && to < 1e6f)) return false; // also NaN
+    left = static_cast<int>(std::floor(from)) - 1;
+    right = static_cast<int>(std::ceil(to)) + 1;
+    return true;
+}
+
+IntRect SoftwareDrawContext::bandChange(int band) const {
+    IntRect whole{0, band * BandHeight, width_, std::min(height_, (band + 1) * BandHeight)};
+    if (!drawn_) return whole;
     const auto& now = bandCommands_[static_cast<size_t>(band)];
     const auto& before = drawnBandCommands_[static_cast<size_t>(band)];
-    if (now.size() != before.size()) return false;
+    if (now.size() != before.size()) return whole;
+    // A pixel that no changed draw reaches, as it was or as it is, sees the same draws as before.
+    int left = width_, right = 0;
     for (size_t i = 0; i < now.size(); ++i) {
         const Command &a = commands_[now[i]], &b = drawnCommands_[before[i]];
-        if (!a.SameAs(b)) return false;
-        if (a.kind == Command::Kind::Polygon &&
-            !std::equal(corners_.begin() + a.firstCorner, corners_.begin() + a.firstCorner + a.cornerCount,
-                        drawnCorners_.begin() + b.firstCorner))
-            return false;
+        bool same = a.SameAs(b) && (a.kind != Command::Kind::Polygon ||
+                                    std::equal(corners_.begin() + a.firstCorner,
+                                               corners_.begin() + a.firstCorner + a.cornerCount,
+                                               drawnCorners_.begin() + b.firstCorner));
+        if (same) continue;
+        int l0, r0, l1, r1;
+        if (!columns(a, corners_, l0, r0) || !columns(b, drawnCorners_, l1, r1)) return whole;
+        left = std::min({left, l0, l1});
+        right = std::max({right, r0, r1});
     }
-    return true;
+    left = std::max(left, 0);
+    right = std::min(right, width_);
+    if (left >= right) return IntRect{};
+    return IntRect{left, whole.y0, right, whole.y1};
+}
+
+namespace {
+IntRect intersect(const IntRect& a, const IntRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+bool inside(const IntRect& inner, const IntRect& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 && inner.y1 <= outer.y1;
+}
+// Coordinates far inside what an int holds (false for NaN too).
+bool sane(float v) {
+    return v > -1e7f && v < 1e7f;
+}
+} // namespace
+
+// Every pixel a draw may change, with a pixel to spare all round.
+bool SoftwareDrawContext::reach(const Command& c, IntRect& bounds) const {
+    switch (c.kind) {
+    case Command::Kind::Polygon: {
+        const RasterVertex* p = &corners_[c.firstCorner];
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (int k = 1; k < c.cornerCount; ++k) {
+            x0 = std::min(x0, p[k].x), x1 = std::max(x1, p[k].x);
+            y0 = std::min(y0, p[k].y), y1 = std::max(y1, p[k].y);
+        }
+        if (!sane(x0) || !sane(x1) || !sane(y0) || !sane(y1)) return false;
+        bounds = {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                  static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+        return true;
+    }
+    case Command::Kind::Copy: {
+        int w = std::min(c.rect.x1, c.texture->width) - std::max(c.rect.x0, 0);
+        int h = std::min(c.rect.y1, c.texture->height) - std::max(c.rect.y0, 0);
+        bounds = {c.x, c.y, c.x + std::max(w, 0), c.y + std::max(h, 0)};
+        return true;
+    }
+    case Command::Kind::Fill:
+        if (!sane(c.area.x) || !sane(c.area.y) || !sane(c.area.x + c.area.w) || !sane(c.area.y + c.area.h))
+            return false;
+        bounds = {static_cast<int>(std::floor(c.area.x)) - 1, static_cast<int>(std::floor(c.area.y)) - 1,
+                  static_cast<int>(std::ceil(c.area.x + c.area.w)) + 1,
+                  static_cast<int>(std::ceil(c.area.y + c.area.h)) + 1};
+        return true;
+    case Command::Kind::Clear:
+        bounds = {0, 0, width_, height_};
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The pixels a draw surely paints opaque, whatever lay there: an opaque fill or clear, or an
+// opaque texture (or none) in opaque colours on an upright rectangle. Only whole pixels inside
+// its edges (every pixel whose centre is inside is drawn), so how an edge pixel is decided never
+// matters.
+bool SoftwareDrawContext::hides(const Command& c, IntRect& area) const {
+    switch (c.kind) {
+    case Command::Kind::Clear:
+        area = {0, 0, width_, height_};
+        return true;
+    case Command::Kind::Fill:
+        if (c.color.a < 1 || !sane(c.area.x) || !sane(c.area.y) || !sane(c.area.x + c.area.w) ||
+            !sane(c.area.y + c.area.h))
+            return false;
+        area = {static_cast<int>(std::ceil(c.area.x)), static_cast<int>(std::ceil(c.area.y)),
+                static_cast<int>(std::floor(c.area.x + c.area.w)),
+                static_cast<int>(std::floor(c.area.y + c.area.h))};
+        return !area.Empty();
+    case Command::Kind::Copy:
+        if (c.color.a < 1 || !c.texture->opaque) return false;
+        return reach(c, area) && !area.Empty();
+    case Command::Kind::Polygon: {
+        if (c.cornerCount != 4 || (c.texture && !c.texture->opaque)) return false;
+        const RasterVertex* p = &corners_[c.firstCorner];
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (int k = 0; k < 4; ++k) {
+            if (p[k].color.a < 1) return false;
+            x0 = std::min(x0, p[k].x), x1 = std::max(x1, p[k].x);
+            y0 = std::min(y0, p[k].y), y1 = std::max(y1, p[k].y);
+        }
+        if (!sane(x0) || !sane(x1) || !sane(y0) || !sane(y1)) return false;
+        int corners = 0; // an upright rectangle has a corner at each pair of extremes
+        for (int k = 0; k < 4; ++k) {
+            if ((p[k].x != x0 && p[k].x != x1) || (p[k].y != y0 && p[k].y != y1)) return false;
+            corners |= 1 << ((p[k].x == x0 ? 0 : 1) + (p[k].y == y0 ? 0 : 2));
+        }
+        if (corners != 15) return false;
+        area = {static_cast<int>(std::ceil(x0)), static_cast<int>(std::ceil(y0)),
+                static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1))};
+        return !area.Empty();
+    }
+    default:
+        return false;
+    }
+}
+
+void SoftwareDrawContext::dropHidden() {
+    const IntRect frame{0, 0, width_, height_};
+    clipOf_.resize(commands_.size());
+    IntRect clip = frame;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        if (commands_[i].kind == Command::Kind::Clip) clip = intersect(commands_[i].rect, frame);
+        if (commands_[i].kind == Command::Kind::Unclip) clip = frame;
+        clipOf_[i] = clip;
+    }
+    // From the last draw back: a draw whose reach lies inside what a later draw hides leaves no
+    // trace in the picture. A few of the largest hidden areas are enough (backdrops, panels).
+    constexpr int MaxCovers = 8;
+    IntRect covers[MaxCovers];
+    int coverCount = 0;
+    auto size = [](const IntRect& r) { return static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0); };
+    kept_.clear();
+    for (size_t n = commands_.size(); n-- > 0;) {
+        const Command& c = commands_[n];
+        IntRect bounds;
+        bool drop = false;
+        if (reach(c, bounds)) {
+            bounds = intersect(bounds, clipOf_[n]);
+            drop = bounds.Empty();
+            for (int k = 0; k < coverCount && !drop; ++k)
+                drop = inside(bounds, covers[k]);
+        }
+        if (drop) continue;
+        kept_.push_back(c);
+        IntRect hidden;
+        if (!hides(c, hidden)) continue;
+        hidden = intersect(hidden, clipOf_[n]);
+        if (hidden.Empty()) continue;
+        int slot = coverCount < MaxCovers ? coverCount++ : -1;
+        if (slot < 0) {
+            slot = 0;
+            for (int k = 1; k < MaxCovers; ++k)
+                if (size(covers[k]) < size(covers[slot])) slot = k;
+            if (size(covers[slot]) >= size(hidden)) continue;
+        }
+        covers[slot] = hidden;
+    }
+    std::reverse(kept_.begin(), kept_.end());
+    std::swap(commands_, kept_);
 }
 
 bool SoftwareDrawContext::FinishFrame() {
     if (!pixels_) return false;
+    dropHidden();
     sortIntoBands();
     // Most of a frame in play, and all of a still screen, draws what the last frame drew there:
-    // those rows already hold their pixels.
+    // those pixels are already there. Only the columns of a band that changed draws reach are
+    // drawn again.
     int dirty = 0;
     for (int band = 0; band < bands_; ++band) {
-        bandDirty_[static_cast<size_t>(band)] = !drawn_ || !bandUnchanged(band);
-        dirty += bandDirty_[static_cast<size_t>(band)];
+        bandDirty_[static_cast<size_t>(band)] = bandChange(band);
+        dirty += bandDirty_[static_cast<size_t>(band)].Empty() ? 0 : 1;
     }
     if (dirty > 0) {
         auto band = [this](int index) {
-            if (bandDirty_[static_cast<size_t>(index)]) drawBand(index);
+            const IntRect& area = bandDirty_[static_cast<size_t>(index)];
+            if (!area.Empty()) drawBand(index, area);
         };
         workers_.Run(bands_, band);
     }
@@ -155,10 +336,10 @@ void SoftwareDrawContext::sortIntoBands() {
     }
 }
 
-void SoftwareDrawContext::drawBand(int band) {
+void SoftwareDrawContext::drawBand(int band, const IntRect& area) {
     Rasteriser raster;
     raster.SetTarget(pixels_, width_, height_);
-    raster.SetLimit({0, band * BandHeight, width_, std::min(height_, (band + 1) * BandHeight)});
+    raster.SetLimit(area);
     for (uint32_t index : bandCommands_[static_cast<size_t>(band)])
         draw(raster, commands_[index]);
 }

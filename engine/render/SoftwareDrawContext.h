@@ -49,8 +49,12 @@ private:
     void ApplyClip(const IntRect* clip) override;
     void addPolygon(const RasterVertex* corners, int count, const RasterTexture* texture,
                     const IntRect* texels);
+    // Leaves out draws that a later opaque draw hides completely, or that their clip hides.
+    void dropHidden();
+    bool reach(const Command& command, IntRect& bounds) const;
+    bool hides(const Command& command, IntRect& area) const;
     void sortIntoBands();
-    void drawBand(int band);
+    void drawBand(int band, const IntRect& area);
     void draw(Rasteriser& raster, const Command& command) const;
 
     RasterTextureCache& textures_;
@@ -60,9 +64,14 @@ private:
     std::vector<Command> commands_, drawnCommands_;
     std::vector<RasterVertex> corners_, drawnCorners_;
     bool drawn_ = false; // the target holds what drawnCommands_ draw
-    bool bandUnchanged(int band) const;
+    // The part of a band whose draws changed since the last frame (empty when none did).
+    IntRect bandChange(int band) const;
+    bool columns(const Command& command, const std::vector<RasterVertex>& corners, int& left,
+                 int& right) const;
     std::vector<std::vector<uint32_t>> bandCommands_, drawnBandCommands_; // indices into commands_, per band
-    std::vector<uint8_t> bandDirty_;
+    std::vector<IntRect> bandDirty_;
+    std::vector<IntRect> clipOf_; // per command, while hidden draws are dropped
+    std::vector<Command> kept_;
     BandWorkers workers_;
 };
 

@@ -1,6 +1,7 @@
 #include "server/accounts/AccountRules.h"
 #include "server/accounts/LoginThrottle.h"
 #include "server/accounts/Secrets.h"
+#include "server/accounts/SessionRules.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
@@ -16,11 +17,18 @@ namespace {
 
 constexpr std::size_t maxFieldLength = 256;
 constexpr std::int64_t resetLifetimeSeconds = 60 * 60;
+constexpr std::int64_t maxOpenResets = 3; // unexpired links per account
 
 std::string NewSession(Transaction& tx, std::int64_t userId, std::int64_t now) {
     std::string token = NewToken();
-    tx.query("INSERT INTO sessions (token_hash, user_id, created_at) VALUES ($1, $2, $3)",
+    tx.query("INSERT INTO sessions (token_hash, user_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
              {TokenDigest(token), userId, now});
+    // ended sessions go, and beyond the cap the least recently used
+    tx.query(
+        "DELETE FROM sessions WHERE user_id = $1 AND (last_used_at <= $2 OR token_hash NOT IN"
+        " (SELECT token_hash FROM sessions WHERE user_id = $1 ORDER BY last_used_at DESC, created_at DESC,"
+        " token_hash LIMIT $3))",
+        {userId, now - SessionRules::lifetimeSeconds, SessionRules::perAccount});
     return token;
 }
 
@@ -230,6 +238,12 @@ void Api::addAccountRoutes() {
     const int build = options_.buildVersion;
     addRaw("POST", "sessions",
            [this, build](Call& call, Database& db) { return SignIn(call, db, *this, build); });
+    add("POST", "sessions/sign_out", true, [](Call& call, Transaction& tx) {
+        // ends this session only; the account's other devices stay signed in
+        tx.query("DELETE FROM sessions WHERE token_hash = $1", {TokenDigest(call.player->token)});
+        call.player->lastUsed = call.now; // nothing left to keep alive
+        return json{{"message", "You are signed out."}};
+    });
     addRaw("POST", "users", [this, build](Call& call, Database& db) {
         const std::string method = call.form.text("method");
         if (method == "CREATE_GUEST") return CreateGuest(call, db, build);
@@ -237,16 +251,32 @@ void Api::addAccountRoutes() {
         if (method == "UPDATE_GUEST") return UpdateGuest(call, db, *this, build);
         throw ApiError(422, "The field method must be CREATE_GUEST, CREATE_ACCOUNT or UPDATE_GUEST.");
     });
-    add("POST", "password_resets", false, [this](Call& call, Transaction& tx) {
+    addRaw("POST", "password_resets", [this](Call& call, Database& db) {
         const std::string email = RequireText(call, "password_reset[email]", maxFieldLength);
         if (auto refusal = CheckEmail(email)) throw ApiError(422, *refusal);
-        if (auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)})) {
-            std::string token = NewToken();
+        int wait = 0;
+        if (!resetRate_->take(call.request.remoteAddress, call.now * 1000, wait))
+            throw ApiError(429, "Too many requests from your address; please wait a minute.", wait);
+        std::optional<std::string> name;
+        std::string token;
+        RunTransaction(db, call, false, [&](Transaction& tx) {
+            name.reset();
+            auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
+            if (!user) return;
+            // a few links at a time per account: more requests send nothing (and answer the same)
+            auto open =
+                tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
+                            {user->int64(0), call.now});
+            if (open && open->int64(0) >= maxOpenResets) return;
+            token = NewToken();
             tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
                      {TokenDigest(token), user->int64(0), call.now + resetLifetimeSeconds});
-            WriteResetMail(options_.outbox, email, user->text(1),
+            name = user->text(1);
+        });
+        // written once the link is committed, never inside a transaction that may run again
+        if (name)
+            WriteResetMail(options_.outbox, email, *name,
                            options_.publicUrl + "/password_reset?token=" + token, call.now);
-        }
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });

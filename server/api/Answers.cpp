@@ -1,5 +1,7 @@
 #include "server/api/Answers.h"
 
+#include "server/profile/RankTree.h"
+
 #include "server/garden/FlowerDataJson.h"
 
 #include "server/profile/Achievements.h"
@@ -91,11 +93,8 @@ json FriendFlower(const Profile& p, const std::string& nameFormatted) {
 }
 
 Ranks RanksOf(Transaction& tx, std::int64_t highScore, std::int64_t highSpeed) {
-    auto row = tx.queryOne("SELECT (SELECT COUNT(*) FROM profiles WHERE high_score > $1),"
-                           " (SELECT COUNT(*) FROM profiles WHERE high_speed > $2)",
-                           {highScore, highSpeed});
-    if (!row) return {};
-    return {1 + row->int64(0), 1 + row->int64(1)};
+    return {1 + RankTree::above(tx, RankTree::score, highScore),
+            1 + RankTree::above(tx, RankTree::speed, highSpeed)};
 }
 
 json TopScores(Transaction& tx, int count) {

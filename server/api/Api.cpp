@@ -1,6 +1,9 @@
 #include "server/api/Api.h"
 
 #include "server/accounts/Secrets.h"
+#include "server/accounts/SessionRules.h"
+#include "server/api/ResetPage.h"
+#include "server/http/AccessLog.h"
 
 #include <chrono>
 #include <iostream>
@@ -25,13 +28,14 @@ std::string BearerToken(const std::string& header) {
     return token;
 }
 
-std::optional<Player> FindPlayer(Transaction& tx, const std::string& token) {
+std::optional<Player> FindPlayer(Transaction& tx, const std::string& token, std::int64_t now) {
     if (token.empty()) return std::nullopt;
-    auto row = tx.queryOne("SELECT u.id, u.name, u.guest FROM sessions s JOIN users u ON u.id = s.user_id"
-                           " WHERE s.token_hash = $1",
-                           {TokenDigest(token)});
+    auto row =
+        tx.queryOne("SELECT u.id, u.name, u.guest, s.last_used_at FROM sessions s JOIN users u ON u.id = "
+                    "s.user_id WHERE s.token_hash = $1 AND s.last_used_at > $2",
+                    {TokenDigest(token), now - SessionRules::lifetimeSeconds});
     if (!row) return std::nullopt;
-    return Player{row->int64(0), row->text(1), row->int64(2) != 0, token};
+    return Player{row->int64(0), row->text(1), row->int64(2) != 0, token, row->int64(3)};
 }
 
 std::optional<std::int64_t> OptionalInteger(const Call& call, const std::string& field, std::int64_t min,
@@ -63,7 +67,8 @@ std::string RequireText(const Call& call, const std::string& field, std::size_t 
 Api::Api(Database& database, ApiOptions options)
     : database_(database), options_(std::move(options)),
       hashing_(std::make_unique<HashingPool>(options_.hashSlots, options_.hashQueue)),
-      hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)) {
+      hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)),
+      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)) {
     if (!options_.clock)
         options_.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
@@ -91,6 +96,19 @@ void Api::hash(const Call& call, const std::function<void()>& work) {
     }
 }
 
+HttpResponse Api::resetPagePost(Call& call) {
+    if (!ResetPostFromOwnPage(call.request, options_.publicUrl))
+        return ResetOutcomePage(403, "This form must be sent from the page the mail links to.");
+    try {
+        nlohmann::json answer = routes_.at("password_resets/complete").raw(call, database_);
+        return ResetOutcomePage(200, answer.value("message", ""));
+    } catch (const ApiError& refusal) {
+        return ResetOutcomePage(refusal.status(), refusal.what());
+    } catch (const DatabaseError&) {
+        return ResetOutcomePage(503, "The server cannot reach its database; please try again later.");
+    }
+}
+
 void Api::add(const std::string& method, const std::string& path, bool needsPlayer, Endpoint endpoint) {
     routes_[path] = Route{method, needsPlayer, std::move(endpoint), nullptr};
 }
@@ -107,7 +125,7 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
                     const std::function<void(Transaction&)>& work, bool readOnly) {
     const std::string token = BearerToken(call.request.authorization);
     auto withPlayer = [&](Transaction& tx) {
-        call.player = FindPlayer(tx, token);
+        call.player = FindPlayer(tx, token, call.now);
         if (needsPlayer && !call.player)
             throw ApiError(401, token.empty() ? "Please sign in."
                                               : "Your session has ended; please sign in again.");
@@ -117,11 +135,23 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
         database.read(withPlayer);
     else
         database.transact(withPlayer);
+    // a session in use lives on: its last use is written at most once a day
+    if (call.player && call.player->lastUsed < call.now - SessionRules::touchSeconds) {
+        database.transact([&](Transaction& tx) {
+            tx.query("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1",
+                     {TokenDigest(call.player->token), call.now});
+        });
+        call.player->lastUsed = call.now;
+    }
 }
 
 HttpResponse Api::handle(const HttpRequest& request) {
     std::string_view path = request.path;
     if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+    if (path == "/password_reset") {
+        if (request.method != "GET") return ErrorResponse(405, "This address expects GET.");
+        return ResetFormPage(request);
+    }
     if (path.rfind(prefix, 0) != 0) return ErrorResponse(404, "There is nothing at this address.");
     auto route = routes_.find(std::string(path.substr(prefix.size())));
     if (route == routes_.end()) return ErrorResponse(404, "There is nothing at this address.");
@@ -141,6 +171,9 @@ HttpResponse Api::handle(const HttpRequest& request) {
 
     Call call{request, std::move(*form), options_.clock(), std::nullopt};
     const Route& target = route->second;
+    // a post from the reset page is answered as a page
+    if (route->first == "password_resets/complete" && call.form.text("password_reset[page]") == "1")
+        return resetPagePost(call);
     try {
         nlohmann::json answer;
         if (target.raw)
@@ -155,8 +188,12 @@ HttpResponse Api::handle(const HttpRequest& request) {
         if (refusal.retryAfter() > 0)
             response.headers.emplace_back("Retry-After", std::to_string(refusal.retryAfter()));
         return response;
+    } catch (const ConflictError&) {
+        return ErrorResponse(409, "Someone else took this at the same moment; please try again.");
     } catch (const DatabaseError& failure) {
-        std::cerr << "elemora-server: database failure on " << request.path << ": " << failure.what() << "\n";
+        static ErrorLog failures;
+        failures.write("elemora-server: database failure on " + OneLine(request.path, 200) + ": " +
+                       OneLine(failure.what()));
         return ErrorResponse(503, "The server cannot reach its database; please try again later.");
     }
 }

@@ -22,8 +22,9 @@ struct ApiOptions {
     std::string publicUrl = "http://127.0.0.1:3000"; // written into reset mails
     std::function<std::int64_t()> clock;             // unix seconds; the system clock when empty
     int hashSlots = 2;                               // password hashes at once (64 MiB each)
-    int hashQueue = 2;        // hashing requests that may wait for a slot; more are answered 503
-    int hashesPerMinute = 30; // hashing requests per address and minute; more are answered 429
+    int hashQueue = 2;           // hashing requests that may wait for a slot; more are answered 503
+    int hashesPerMinute = 30;    // hashing requests per address and minute; more are answered 429
+    int resetMailsPerMinute = 5; // reset mails asked for per address and minute; more are answered 429
 };
 
 // A refusal the player reads: sent as {"error": message} with the status.
@@ -45,6 +46,7 @@ struct Player {
     std::string name;
     bool guest = false;
     std::string token;
+    std::int64_t lastUsed = 0; // when the session was last used (to the day)
 };
 
 struct Call {
@@ -87,6 +89,7 @@ private:
     // A path of a signed-in player that only reads.
     void addReader(const std::string& method, const std::string& path, Endpoint endpoint);
     void addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint);
+    HttpResponse resetPagePost(Call& call);
     void addAccountRoutes();
     void addProfileRoutes();
     void addRecordRoutes();
@@ -98,12 +101,13 @@ private:
     std::map<std::string, Route> routes_;
     std::unique_ptr<HashingPool> hashing_;
     std::unique_ptr<AddressRateLimit> hashRate_;
+    std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
 };
 
 // Reads the token of an "Authorization: Token ..." header; empty when there is none.
 std::string BearerToken(const std::string& header);
-// The player holding `token`, or nothing.
-std::optional<Player> FindPlayer(Transaction& tx, const std::string& token);
+// The player holding `token` in a session that has not ended by `now`, or nothing.
+std::optional<Player> FindPlayer(Transaction& tx, const std::string& token, std::int64_t now);
 
 // Field readers that refuse with a 422 and a readable text.
 std::int64_t RequireInteger(const Call& call, const std::string& field, std::int64_t min, std::int64_t max);

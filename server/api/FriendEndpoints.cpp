@@ -37,9 +37,12 @@ void Befriend(Transaction& tx, std::int64_t a, std::int64_t b, std::int64_t now)
                  {from, to, now});
 }
 
-std::optional<std::string> Status(Transaction& tx, std::int64_t from, std::int64_t to) {
-    auto row =
-        tx.queryOne("SELECT status FROM friendships WHERE user_id = $1 AND friend_id = $2", {from, to});
+// With `lock` the row stays locked until the commit: an accept and a refusal of one request at
+// once then run one after the other, and the second finds the request gone.
+std::optional<std::string> Status(Transaction& tx, std::int64_t from, std::int64_t to, bool lock = false) {
+    auto row = tx.queryOne("SELECT status FROM friendships WHERE user_id = $1 AND friend_id = $2" +
+                               std::string(lock ? tx.forUpdate() : ""),
+                           {from, to});
     if (!row) return std::nullopt;
     return row->text(0);
 }
@@ -62,10 +65,10 @@ void Api::addFriendRoutes() {
         const std::int64_t me = call.player->id;
         const std::int64_t other = friendRow->int64(0);
         if (other == me) throw ApiError(422, "You cannot add yourself.");
-        auto mine = Status(tx, me, other);
+        auto mine = Status(tx, me, other, true);
         if (mine == "CONFIRMED") throw ApiError(409, "You are already friends.");
         if (mine == "PENDING") throw ApiError(409, "Your request is waiting for an answer.");
-        if (Status(tx, other, me) == "PENDING")
+        if (Status(tx, other, me, true) == "PENDING")
             Befriend(tx, me, other, call.now); // both asked: that is a yes
         else
             tx.query("INSERT INTO friendships (user_id, friend_id, status, created_at) VALUES ($1, $2, "
@@ -78,7 +81,7 @@ void Api::addFriendRoutes() {
         const std::int64_t other = RequireInteger(call, "friend_id", 1, INT64_MAX);
         const std::int64_t accept = RequireInteger(call, "accept", 0, 1);
         const std::int64_t me = call.player->id;
-        if (Status(tx, other, me) != "PENDING") throw ApiError(404, "There is no such friend request.");
+        if (Status(tx, other, me, true) != "PENDING") throw ApiError(404, "There is no such friend request.");
         if (accept == 1)
             Befriend(tx, me, other, call.now);
         else

@@ -1,6 +1,7 @@
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
+#include "server/profile/RankTree.h"
 #include "server/records/RecordParser.h"
 #include "server/records/RecordPlausibility.h"
 #include "server/records/Rewards.h"
@@ -167,6 +168,8 @@ void Api::addRecordRoutes() {
             auto loaded = LoadProfile(tx, call.player->id, true, false);
             if (!loaded) throw DatabaseError("account without profile");
             profile = std::move(*loaded);
+            const std::int64_t scoreBefore = profile.highScore;
+            const std::int64_t speedBefore = profile.highSpeed;
             int minuteRefusals = 0;
             for (const ParsedRecord* parsed : own) {
                 if (!AlreadyStored(tx, call.player->id, *parsed) &&
@@ -188,8 +191,11 @@ void Api::addRecordRoutes() {
                 throw ApiError(422, "The game records failed their check and were not stored.");
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
             SaveProfile(tx, profile, false);
-            ranks = RanksOf(tx, profile.highScore, profile.highSpeed);
+            RankTree::move(tx, RankTree::score, scoreBefore, profile.highScore);
+            RankTree::move(tx, RankTree::speed, speedBefore, profile.highSpeed);
         });
+        // the ranks are read after the commit, beside the writer, not inside its transaction
+        db.read([&](Transaction& tx) { ranks = RanksOf(tx, profile.highScore, profile.highSpeed); });
 
         // the flower as it stands now, decoded and grown outside the transaction (not stored)
         profile.garden = GardenFromJson(profile.gardenText);

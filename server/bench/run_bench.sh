@@ -81,5 +81,8 @@ for backend in "${backends[@]}"; do
     run submit_1conn submit.lua /api/v2/block_game_records 1 1
     awk -v a="$(cat "$work/rps_record_submit")" -v b="$(cat "$work/rps_bare")" \
         'BEGIN {printf "%-12s record submission / bare request = %.2f\n", "'"$backend"'", a / b}'
+    if [[ "$backend" == sqlite ]]; then
+        echo "sqlite       WAL after the runs: $(stat -c %s "$work/bench.db-wal" 2>/dev/null || echo 0) bytes"
+    fi
     stop_server
 done

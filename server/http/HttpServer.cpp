@@ -1,5 +1,7 @@
 #include "server/http/HttpServer.h"
 
+#include "server/http/AccessLog.h"
+
 #include <optional>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -74,6 +77,10 @@ struct ServerState {
         }
     }
 
+    std::uint64_t nextRequestId() { return ++requests; }
+
+    AccessLog accessLog;
+    std::atomic<std::uint64_t> requests{0};
     const int maxConnections;
     const int maxPerAddress;
     const std::size_t bodyMemory;
@@ -108,6 +115,9 @@ protected:
 
     void readRequest() {
         releaseBody();
+        started_ = std::chrono::steady_clock::now();
+        method_ = "-";
+        target_.clear();
         if (state_.draining) return derived().close();
         parser_.emplace();
         parser_->header_limit(headerLimit);
@@ -158,6 +168,8 @@ protected:
         keepAlive_ = message.keep_alive();
         state_.requestStarted();
         counted_ = true;
+        method_ = std::string(message.method_string());
+        target_ = std::string(message.target());
         auto request = std::make_shared<HttpRequest>();
         request->method = std::string(message.method_string());
         std::string_view target = message.target();
@@ -166,6 +178,7 @@ protected:
         if (question != std::string_view::npos) request->query = std::string(target.substr(question + 1));
         request->contentType = std::string(message[http::field::content_type]);
         request->authorization = std::string(message[http::field::authorization]);
+        request->origin = std::string(message[http::field::origin]);
         request->remoteAddress = remote_;
         request->body = std::move(message.body());
         beast::get_lowest_layer(derived().stream()).expires_never();
@@ -186,8 +199,9 @@ protected:
         try {
             return handler_(request);
         } catch (const std::exception& error) {
-            std::cerr << "elemora-server: request " << request.method << " " << request.path
-                      << " failed: " << error.what() << "\n";
+            static ErrorLog failures;
+            failures.write("elemora-server: request " + OneLine(request.method, 16) + " " +
+                           OneLine(request.path, 200) + " failed: " + OneLine(error.what()));
             return {500, ErrorBody("The server failed; please try again later.")};
         }
     }
@@ -199,6 +213,9 @@ protected:
 
     void write(HttpResponse response) {
         if (state_.draining) keepAlive_ = false; // stopping: this connection's last answer
+        const std::uint64_t id = state_.nextRequestId();
+        state_.accessLog.write(id, method_, target_, response.status,
+                               std::chrono::steady_clock::now() - started_);
         auto message = std::make_shared<http::response<http::string_body>>();
         message->version(version_);
         message->result(static_cast<unsigned>(response.status));
@@ -206,6 +223,9 @@ protected:
         message->set(http::field::content_type, response.contentType);
         for (const auto& [name, value] : response.headers)
             message->set(name, value);
+        char idText[20];
+        std::snprintf(idText, sizeof idText, "%016llx", static_cast<unsigned long long>(id));
+        message->set("X-Request-Id", idText);
         message->keep_alive(keepAlive_);
         message->body() = std::move(response.body);
         message->prepare_payload();
@@ -235,6 +255,9 @@ private:
     bool counted_ = false;     // a request in flight on this connection
     unsigned version_ = 11;    // HTTP/1.0 is answered as 1.0
     std::size_t reserved_ = 0; // bytes of the body budget this connection holds
+    std::chrono::steady_clock::time_point started_{};
+    std::string method_ = "-"; // of the request being answered, for the access log
+    std::string target_;
     std::optional<http::request_parser<http::string_body>> parser_;
 };
 
@@ -313,6 +336,12 @@ struct HttpServer::Impl {
             tls.emplace(ssl::context::tls_server);
             tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
                              ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1);
+            // TLS 1.2 only with forward-secret key exchange and AEAD ciphers (TLS 1.3's are all such)
+            SSL_CTX_set_cipher_list(tls->native_handle(),
+                                    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:"
+                                    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+                                    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305");
+            SSL_CTX_set_options(tls->native_handle(), SSL_OP_CIPHER_SERVER_PREFERENCE);
             tls->use_certificate_chain_file(options.tlsCertificate);
             tls->use_private_key_file(options.tlsKey, ssl::context::pem);
         }

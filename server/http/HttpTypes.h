@@ -12,6 +12,7 @@ struct HttpRequest {
     std::string query;  // after '?', without it
     std::string contentType;
     std::string authorization;
+    std::string origin; // the Origin header a browser sends with a form post
     std::string remoteAddress;
     std::string body;
 };

@@ -37,6 +37,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A unique key taken by a request running at the same time: the request is refused (409).
+class ConflictError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // One open transaction. SQL uses $1, $2 ... placeholders on both backends.
 class Transaction {
 public:
@@ -64,6 +70,7 @@ public:
 };
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://...").
-std::unique_ptr<Database> OpenDatabase(const std::string& location, int connections);
+// `timeoutSeconds` bounds every wait on a database server.
+std::unique_ptr<Database> OpenDatabase(const std::string& location, int connections, int timeoutSeconds = 10);
 
 } // namespace server

@@ -2,7 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstring>
+#include <poll.h>
 #include <unordered_map>
 
 namespace server {
@@ -19,6 +21,18 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// The error's SQLSTATE and primary message only: the detail lines name the values of the row
+// (a player's e-mail in a duplicate key), which must never reach a log.
+[[noreturn]] void Throw(PGresult* result, const std::string& what) {
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const std::string message =
+        what + ": " + (state ? state : "?????") + " " + (primary ? primary : "no message");
+    if (IsRetryable(state)) throw RetryableError(message);
+    if (state && std::strcmp(state, "23505") == 0) throw ConflictError(message);
+    throw DatabaseError(message);
+}
+
 struct Result {
     PGresult* result;
     ~Result() { PQclear(result); }
@@ -29,13 +43,19 @@ struct Result {
 struct PostgresDatabase::Connection {
     PGconn* conn = nullptr;
     std::unordered_map<std::string, std::string> prepared; // SQL -> statement name
+    int timeoutSeconds = 10;
+    bool broken = false; // a statement timed out: the connection's state is unknown
     ~Connection() { PQfinish(conn); }
 };
 
 namespace {
 
-PGconn* Connect(const std::string& connectionString) {
-    PGconn* conn = PQconnectdb(connectionString.c_str());
+PGconn* Connect(const std::string& connectionString, int timeoutSeconds) {
+    // the operator's own connect_timeout in the address wins over this default
+    const std::string timeout = std::to_string(std::max(1, timeoutSeconds));
+    const char* keys[] = {"connect_timeout", "dbname", nullptr};
+    const char* values[] = {timeout.c_str(), connectionString.c_str(), nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
     if (PQstatus(conn) != CONNECTION_OK) {
         std::string message = PQerrorMessage(conn);
         PQfinish(conn);
@@ -43,18 +63,50 @@ PGconn* Connect(const std::string& connectionString) {
     }
     PQsetNoticeProcessor(
         conn, [](void*, const char*) {}, nullptr);
+    // the server gives up on its side too: a statement or lock wait never outlives the client's wait
+    const std::string limits =
+        "SET statement_timeout = " + std::to_string(timeoutSeconds * 1000) +
+        "; SET lock_timeout = " + std::to_string(timeoutSeconds * 1000) +
+        "; SET idle_in_transaction_session_timeout = " + std::to_string(timeoutSeconds * 3000);
+    PQclear(PQexec(conn, limits.c_str()));
     return conn;
 }
 
-void Execute(PGconn* conn, const char* sql) {
-    Result result{PQexec(conn, sql)};
-    auto status = PQresultStatus(result.result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const char* state = PQresultErrorField(result.result, PG_DIAG_SQLSTATE);
-        std::string message = std::string(sql) + ": " + PQerrorMessage(conn);
-        if (IsRetryable(state)) throw RetryableError(message);
-        throw DatabaseError(message);
+// Waits for the connection's answer at most `timeoutSeconds`; nullptr (and `broken`) past it.
+PGresult* Await(PostgresDatabase::Connection& connection) {
+    PGconn* conn = connection.conn;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(connection.timeoutSeconds);
+    auto waitFor = [&](short events) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count();
+        if (left <= 0) return false;
+        pollfd fd{PQsocket(conn), events, 0};
+        return poll(&fd, 1, static_cast<int>(left)) > 0;
+    };
+    for (int flushed = PQflush(conn); flushed == 1; flushed = PQflush(conn))
+        if (!waitFor(POLLOUT)) return connection.broken = true, nullptr;
+    for (;;) {
+        if (!PQconsumeInput(conn)) return connection.broken = true, nullptr;
+        if (!PQisBusy(conn)) break;
+        if (!waitFor(POLLIN)) return connection.broken = true, nullptr;
     }
+    PGresult* result = PQgetResult(conn);
+    while (PGresult* extra = PQgetResult(conn))
+        PQclear(extra);
+    return result;
+}
+
+[[noreturn]] void Unanswered() {
+    throw DatabaseError("the database did not answer in time");
+}
+
+void Execute(PostgresDatabase::Connection& connection, const char* sql) {
+    if (!PQsendQuery(connection.conn, sql)) Unanswered();
+    Result result{Await(connection)};
+    if (!result.result) Unanswered();
+    auto status = PQresultStatus(result.result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Throw(result.result, sql);
 }
 
 class PostgresTransaction final : public Transaction {
@@ -78,15 +130,14 @@ public:
                 texts[i] = std::get<std::string>(value);
             values[i] = texts[i].c_str();
         }
-        Result result{PQexecPrepared(connection_.conn, name.c_str(), static_cast<int>(params.size()),
-                                     values.data(), nullptr, nullptr, 0)};
+        if (!PQsendQueryPrepared(connection_.conn, name.c_str(), static_cast<int>(params.size()),
+                                 values.data(), nullptr, nullptr, 0))
+            Unanswered();
+        Result result{Await(connection_)};
+        if (!result.result) Unanswered();
         auto status = PQresultStatus(result.result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const char* state = PQresultErrorField(result.result, PG_DIAG_SQLSTATE);
-            std::string message = "running a statement: " + std::string(PQerrorMessage(connection_.conn));
-            if (IsRetryable(state)) throw RetryableError(message);
-            throw DatabaseError(message);
-        }
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            Throw(result.result, "running a statement");
         Rows rows;
         const int count = PQntuples(result.result);
         const int columns = PQnfields(result.result);
@@ -114,9 +165,11 @@ private:
         if (auto found = connection_.prepared.find(key); found != connection_.prepared.end())
             return found->second;
         std::string name = "s" + std::to_string(connection_.prepared.size());
-        Result result{PQprepare(connection_.conn, name.c_str(), key.c_str(), parameterCount, nullptr)};
-        if (PQresultStatus(result.result) != PGRES_COMMAND_OK)
-            throw DatabaseError("preparing " + key + ": " + PQerrorMessage(connection_.conn));
+        if (!PQsendPrepare(connection_.conn, name.c_str(), key.c_str(), parameterCount, nullptr))
+            Unanswered();
+        Result result{Await(connection_)};
+        if (!result.result) Unanswered();
+        if (PQresultStatus(result.result) != PGRES_COMMAND_OK) Throw(result.result, "preparing " + key);
         return connection_.prepared.emplace(std::move(key), std::move(name)).first->second;
     }
 
@@ -125,11 +178,12 @@ private:
 
 } // namespace
 
-PostgresDatabase::PostgresDatabase(const std::string& connectionString, int connections)
-    : connectionString_(connectionString) {
+PostgresDatabase::PostgresDatabase(const std::string& connectionString, int connections, int timeoutSeconds)
+    : connectionString_(connectionString), timeoutSeconds_(std::max(1, timeoutSeconds)) {
     for (int i = 0; i < std::max(1, connections); ++i) {
         auto connection = std::make_unique<Connection>();
-        connection->conn = Connect(connectionString_);
+        connection->timeoutSeconds = timeoutSeconds_;
+        connection->conn = Connect(connectionString_, timeoutSeconds_);
         idle_.push_back(connection.get());
         all_.push_back(std::move(connection));
     }
@@ -139,7 +193,8 @@ PostgresDatabase::~PostgresDatabase() = default;
 
 PostgresDatabase::Connection* PostgresDatabase::checkout() {
     std::unique_lock lock(mutex_);
-    available_.wait(lock, [this] { return !idle_.empty(); });
+    if (!available_.wait_for(lock, std::chrono::seconds(timeoutSeconds_), [this] { return !idle_.empty(); }))
+        throw DatabaseError("no database connection came free in time");
     Connection* connection = idle_.back();
     idle_.pop_back();
     return connection;
@@ -161,9 +216,14 @@ void PostgresDatabase::transact(const std::function<void(Transaction&)>& work) {
         ~GiveBack() { owner->giveBack(connection); }
     } giveBack{this, connection};
 
-    if (PQstatus(connection->conn) != CONNECTION_OK) {
-        PQreset(connection->conn);
+    if (connection->broken || PQstatus(connection->conn) != CONNECTION_OK) {
+        // opened anew (bounded by the connect timeout), never reused in an unknown state
+        PQfinish(connection->conn);
+        connection->conn = nullptr;
         connection->prepared.clear();
+        connection->broken = false;
+        connection->conn =
+            Connect(connectionString_, timeoutSeconds_); // a failure leaves it null: tried again next time
         if (PQstatus(connection->conn) != CONNECTION_OK)
             throw DatabaseError("lost the PostgreSQL connection: " +
                                 std::string(PQerrorMessage(connection->conn)));
@@ -171,14 +231,15 @@ void PostgresDatabase::transact(const std::function<void(Transaction&)>& work) {
     constexpr int attempts = 5;
     for (int attempt = 1;; ++attempt) {
         try {
-            Execute(connection->conn, "BEGIN");
+            Execute(*connection, "BEGIN");
             try {
                 PostgresTransaction transaction(*connection);
                 work(transaction);
-                Execute(connection->conn, "COMMIT");
+                Execute(*connection, "COMMIT");
                 return;
             } catch (...) {
-                PQclear(PQexec(connection->conn, "ROLLBACK"));
+                // a connection that did not answer is not asked again
+                if (!connection->broken) PQclear(PQexec(connection->conn, "ROLLBACK"));
                 throw;
             }
         } catch (const RetryableError&) {

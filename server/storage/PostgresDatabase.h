@@ -12,10 +12,12 @@ namespace server {
 
 // A pool of PostgreSQL connections; each transaction takes one for its whole length. Several
 // server processes may share the database: rows read before a write are locked (FOR UPDATE) and
-// a transaction that loses a serialisation race is run again.
+// a transaction that loses a serialisation race is run again. Every wait on the database is
+// bounded by `timeoutSeconds` (connecting, a free connection, each statement's answer): a database
+// that hangs gives a DatabaseError (503) in bounded time, and the connection is opened anew.
 class PostgresDatabase final : public Database {
 public:
-    PostgresDatabase(const std::string& connectionString, int connections);
+    PostgresDatabase(const std::string& connectionString, int connections, int timeoutSeconds = 10);
     ~PostgresDatabase() override;
     PostgresDatabase(const PostgresDatabase&) = delete;
     PostgresDatabase& operator=(const PostgresDatabase&) = delete;
@@ -30,6 +32,7 @@ private:
     void giveBack(Connection* connection);
 
     std::string connectionString_;
+    int timeoutSeconds_;
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<Connection>> all_;

@@ -1,5 +1,7 @@
 #include "server/storage/Schema.h"
 
+#include "server/profile/RankTree.h"
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,16 @@ struct Migration {
     int version;
     std::vector<std::string> statements;
 };
+
+// Ranks in logarithmic time: the tree of counts, filled from the bests already stored.
+std::vector<std::string> RankTreeStatements() {
+    std::vector<std::string> statements = {
+        "CREATE TABLE rank_tree (board INTEGER NOT NULL, level INTEGER NOT NULL, node BIGINT NOT NULL,"
+        " players BIGINT NOT NULL, PRIMARY KEY (board, level, node))"};
+    for (auto& statement : RankTree::fillStatements())
+        statements.push_back(std::move(statement));
+    return statements;
+}
 
 // Column types both backends read the same way; only the identity column differs.
 std::vector<Migration> Migrations(bool postgres) {
@@ -59,6 +71,14 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE TABLE login_failures (throttle_key TEXT PRIMARY KEY, window_start BIGINT NOT NULL,"
              " failures BIGINT NOT NULL)",
          }},
+        {2,
+         {
+             // sessions end after a time without use
+             "ALTER TABLE sessions ADD COLUMN last_used_at BIGINT NOT NULL DEFAULT 0",
+             "UPDATE sessions SET last_used_at = created_at",
+             "CREATE INDEX sessions_user_used ON sessions(user_id, last_used_at)",
+         }},
+        {3, RankTreeStatements()},
     };
 }
 

@@ -100,7 +100,12 @@ public:
         for (;;) {
             int rc = sqlite3_step(statement);
             if (rc == SQLITE_DONE) break;
-            if (rc != SQLITE_ROW) Fail(db_, "running a statement");
+            if (rc != SQLITE_ROW) {
+                if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE ||
+                    sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY)
+                    throw ConflictError(std::string("running a statement: ") + sqlite3_errmsg(db_));
+                Fail(db_, "running a statement");
+            }
             std::vector<std::optional<std::string>> row;
             row.reserve(static_cast<std::size_t>(columns));
             for (int c = 0; c < columns; ++c) {

@@ -1,6 +1,7 @@
 #include "../shell/GameWorld.h"
 
 #include "economy/Coin.h"
+#include "economy/CurrencyManager.h"
 #include "economy/Gem.h"
 #include "economy/SpriteAnimation.h"
 #include "economy/VortexEffect.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using economy::Coin;
+using economy::CurrencyManager;
 using economy::Gem;
 using engine::Vec3;
 
@@ -50,24 +52,31 @@ TEST_F(PickupsTest, ACoinFliesOnAnArcToItsDestinationThenFadesAndIsDestroyed) {
     EXPECT_FALSE(handle) << "destroyed when its fade ends";
 }
 
-TEST_F(PickupsTest, CoinsPopUpForScoreAndSpeedAndAnyOtherReasonIsLogged) {
+TEST_F(PickupsTest, CoinsPopUpForScoreSpeedAndDefaultAndAnyOtherReasonIsLogged) {
+    engine::GameObject::Create("Manager")->AddComponent<CurrencyManager>();
+    CurrencyManager::Initialize();
     std::vector<std::string> log;
     const int listener = engine::AddLogListener([&](const std::string& line) { log.push_back(line); });
-    Coin* score = Coin::SpawnBy("SCORE");
-    Coin* speed = Coin::SpawnBy("SPEED");
+    Coin* score = CurrencyManager::SpawnCoinBy("SCORE");
+    Coin* speed = CurrencyManager::SpawnCoinBy("SPEED");
+    Coin* plain = CurrencyManager::SpawnCoin();
     ASSERT_NE(score, nullptr);
     ASSERT_NE(speed, nullptr);
-    EXPECT_EQ(score->transform().position(), Coin::scoreCoinPosition);
-    EXPECT_EQ(speed->transform().position(), Coin::speedCoinPosition);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(score->transform().position(), (Vec3{-4, 13.4f, -8.1f}));
+    EXPECT_EQ(speed->transform().position(), (Vec3{-4, 12.4f, -8.1f}));
+    EXPECT_EQ(plain->transform().position(), (Vec3{3 * 1.7777778f + 2.5f, 5, -2}));
     EXPECT_TRUE(score->isFading);
     EXPECT_FLOAT_EQ(score->velocity.y, 5);
-    EXPECT_EQ(Coin::SpawnBy("BONUS"), nullptr);
+    EXPECT_EQ(CurrencyManager::SpawnCoinBy("BONUS"), nullptr);
     engine::RemoveLogListener(listener);
     EXPECT_NE(std::find(log.begin(), log.end(), "SPAWN COIN KEY ERROR: BONUS"), log.end());
 }
 
 TEST_F(PickupsTest, AGemFadesInForASecondAndOutForASecondWithItsStarburst) {
-    Gem* gem = Gem::SpawnInGame();
+    engine::GameObject::Create("Manager")->AddComponent<CurrencyManager>();
+    CurrencyManager::Initialize();
+    Gem* gem = CurrencyManager::SpawnGem();
     EXPECT_EQ(gem->gameObject().name(), "Gem");
     EXPECT_EQ(gem->transform().position(), puzzle::GameMenu::GetElementCounterWorldPosition("gem"));
     EXPECT_EQ(gem->animationScript->numFrames, 6) << "gem_sprites";

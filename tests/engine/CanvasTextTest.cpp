@@ -109,3 +109,14 @@ TEST_F(CanvasTextTest, AnUnchangedTextIsLaidOutOnce) {
 }
 
 } // namespace
+
+TEST_F(CanvasTextTest, EmptyLinesTakeTheSizeInEffectWhereTheyEnd) {
+    UiText* t = text("A\n\n\nB", {400, 600});
+    const float baseHeight = t->preferredHeight();
+    t->SetText("A<size=10>\n\n\n</size>B");
+    const float smallHeight = t->preferredHeight();
+    // Two empty lines at a third of the size: about two thirds of two base lines shorter.
+    EXPECT_LT(smallHeight, baseHeight - baseHeight / 4 * 2 * 0.5f);
+    t->SetText("A<size=60>\n\n\n</size>B");
+    EXPECT_GT(t->preferredHeight(), baseHeight);
+}

@@ -357,4 +357,97 @@ TEST_F(SoftwareContextTest, ATextureChangedMidFrameKeepsWhatWasDrawnBeforeTheCha
     EXPECT_EQ(pixels[1 * 100 + 51], 0xFF0000FFu);
 }
 
+// Frames drawn one after another by one context reuse the rows that did not change; each must
+// still be the picture a fresh context draws, and a frame that draws nothing new says so.
+TEST_F(SoftwareContextTest, AFrameRedrawsOnlyWhatChangedAndStaysTheSamePicture) {
+    auto scene = [&](float x, Color tint) {
+        return [=, this](SoftwareDrawContext& context) {
+            context.FillRect({0, 0, 100, 100}, {0.5f, 0.5f, 0.5f, 1});
+            Vec2 corners[4];
+            square(corners, {x, 70}, 6, 0.4f);
+            context.DrawQuad(texture, {0, 0, 8, 8}, corners, tint);
+            Vec2 still[4] = {{5, 20}, {21, 20}, {21, 4}, {5, 4}};
+            context.DrawQuad(texture, {0, 0, 8, 8}, still, Color::White());
+        };
+    };
+    std::vector<Pixel> pixels(100 * 100);
+    SoftwareDrawContext context(cache, 2);
+    context.SetTarget(pixels.data(), 100, 100);
+    auto draw = [&](auto frameDraw) {
+        context.BeginFrame(100, 100);
+        context.ClearFrame(Color::Black());
+        frameDraw(context);
+        return context.FinishFrame();
+    };
+    struct Step {
+        float x;
+        Color tint;
+        bool changeTexture, invalidate, expectChanged;
+    };
+    const Step steps[] = {
+        {30, Color::White(), false, false, true},     // the first frame
+        {34.5f, Color::White(), false, false, true},  // moved
+        {34.5f, Color::White(), false, false, false}, // the same again: nothing to draw
+        {34.5f, {1, 0, 0, 0.5f}, false, false, true}, // another tint
+        {34.5f, {1, 0, 0, 0.5f}, true, false, true},  // same draws, new pixels in the texture
+        {34.5f, {1, 0, 0, 0.5f}, false, true, true},  // told to redraw
+    };
+    int index = 0;
+    for (const Step& step : steps) {
+        if (step.changeTexture) {
+            Image image(8, 8);
+            for (int i = 0; i < 64; ++i)
+                image.Pixel(i % 8, i / 8)[1] = image.Pixel(i % 8, i / 8)[3] = 255;
+            UpdateTexture(texture, std::move(image));
+        }
+        if (step.invalidate) {
+            std::fill(pixels.begin(), pixels.end(), 0u);
+            context.Invalidate();
+        }
+        EXPECT_EQ(draw(scene(step.x, step.tint)), step.expectChanged) << "frame " << index;
+        EXPECT_EQ(pixels, frame(1, scene(step.x, step.tint))) << "frame " << index;
+        ++index;
+    }
+}
+
+// Draws that a later opaque draw hides are left out; what shows anywhere must stay as drawn.
+TEST_F(SoftwareContextTest, WhatALaterDrawOnlyPartlyHidesStillShows) {
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const Pixel redPixel = 0xFF0000FFu, bluePixel = 0xFFFF0000u;
+    struct Case {
+        const char* name;
+        PixelRect cover;
+        Color coverColor;
+        bool clipCover;
+        int reddish, blue; // pixels with some red in them, and pure blue ones
+    };
+    const Case cases[] = {
+        {"covered whole", {0, 0, 100, 100}, blue, false, 0, 10000},
+        {"covered but for a column", {1, 0, 99, 100}, blue, false, 20, 9900},
+        {"covered by a half-pixel edge", {10.5f, 10.5f, 80, 80}, blue, false, 400 - 100, 6400},
+        {"a translucent cover", {0, 0, 100, 100}, {0, 0, 1, 0.5f}, false, 400, 0},
+        {"a cover cut by its clip", {0, 0, 100, 100}, blue, true, 400 - 100, 1600},
+    };
+    for (const Case& c : cases) {
+        auto pixels = frame(2, [&](SoftwareDrawContext& context) {
+            context.FillRect({0, 0, 20, 20}, red);
+            if (c.clipCover) context.PushClip({0, 0, 50, 50});
+            if (c.clipCover) context.PushClip({10, 10, 40, 40});
+            context.FillRect(c.cover, c.coverColor);
+            if (c.clipCover) context.PopClip();
+            if (c.clipCover) context.PopClip();
+        });
+        auto reddish = std::count_if(pixels.begin(), pixels.end(), [](Pixel p) { return (p & 0xFFu) != 0; });
+        EXPECT_EQ(reddish, c.reddish) << c.name;
+        EXPECT_EQ(countOf(pixels, bluePixel), c.blue) << c.name;
+    }
+    // An opaque textured rectangle hides too, but not through a texture with holes.
+    auto quad = frame(1, [&](SoftwareDrawContext& context) {
+        context.FillRect({0, 0, 100, 100}, red);
+        Vec2 corners[4] = {{0, 100}, {100, 100}, {100, 0}, {0, 0}};
+        context.DrawQuad(texture, {0, 0, 8, 8}, corners, Color::White()); // opaque, its red varies
+    });
+    EXPECT_EQ(countOf(quad, redPixel), 0);
+}
+
 } // namespace

@@ -286,6 +286,16 @@ TEST_F(StoreTest, WriteAheadLogStaysAtAFewMegabytes) {
             usleep(2000); // the game's pace: a few writes, then frames without any
         }
     }
-    EXPECT_LT(largest, 16u << 20);
+    // The checkpointer runs beside the writes, so how far the log gets ahead of it depends on the
+    // machine's load; a log that is never restarted passes 50 MB here and stays there.
+    EXPECT_LT(largest, 40u << 20);
+    std::uintmax_t settled = 0;
+    for (int wait = 0; wait < 500; ++wait) {
+        std::error_code ec;
+        settled = fs::file_size(wal, ec);
+        if (settled < (8u << 20)) break;
+        usleep(20000);
+    }
+    EXPECT_LT(settled, 8u << 20) << "the log is cut back once the writes pause";
     EXPECT_TRUE(logged.empty());
 }

@@ -1,6 +1,6 @@
 // The garden as the start menu shows it, one picture per flower state, with no wind and with a
-// strong one, at a desktop, a large and two phone screens: garden_gallery OUTPUT_DIR. The states
-// are flower records applied as a server answer would be.
+// strong one, at a desktop, a large, a 4:3 and a phone screen (landscape): garden_gallery OUTPUT_DIR. The
+// states are flower records applied as a server answer would be.
 #include "engine/Engine.h"
 #include "engine/Graphics.h"
 #include "engine/Json.h"
@@ -147,7 +147,7 @@ bool shoot(const std::filesystem::path& folder, int width, int height) {
 int main(int argc, char** argv) {
     const std::filesystem::path folder = argc > 1 ? argv[1] : "garden-gallery";
     std::filesystem::create_directories(folder);
-    const std::vector<std::pair<int, int>> sizes{{1280, 720}, {1920, 1080}, {720, 1280}, {720, 1600}};
+    const std::vector<std::pair<int, int>> sizes{{1280, 720}, {1920, 1080}, {1024, 768}, {1600, 720}};
     bool ok = true;
     for (auto [w, h] : sizes)
         ok = shoot(folder, w, h) && ok;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/RunnerHooks.h"
 #include "online/ServerManager.h"
 #include "shell/InitializerScript.h"
 #include "shell/MainManager.h"
@@ -58,6 +59,24 @@ void GameSession::PressKey(const std::string& keyName) {
     engine::Engine::StepFrame({engine::InputEvent::OfKey(engine::InputEvent::Type::KeyDown, key)},
                               1.0 / 60.0);
     engine::Engine::StepFrame({engine::InputEvent::OfKey(engine::InputEvent::Type::KeyUp, key)}, 1.0 / 60.0);
+}
+
+bool GameSession::Hold(const std::string& key, int frames) {
+    auto& hooks = engine::RunnerHooks::Get();
+    const std::optional<engine::Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(key) : std::nullopt;
+    if (!centre) return false;
+    using T = engine::InputEvent::Type;
+    engine::Engine::StepFrame({engine::InputEvent::OfPointer(T::MouseMove, *centre),
+                               engine::InputEvent::OfPointer(T::MouseDown, *centre)},
+                              1.0 / 60.0);
+    Frames(frames - 1);
+    engine::Engine::StepFrame({engine::InputEvent::OfPointer(T::MouseUp, *centre)}, 1.0 / 60.0);
+    return true;
+}
+
+bool GameSession::Type(const std::string& key, const std::string& text) {
+    auto& hooks = engine::RunnerHooks::Get();
+    return hooks.typeText && hooks.typeText(key, text);
 }
 
 bool GameSession::RunUntil(const std::function<bool()>& done, double seconds) {

@@ -33,6 +33,12 @@ public:
     void Frames(int count);
     // A key pressed for one frame and released in the next.
     void PressKey(const std::string& keyName);
+    // A pointer down at the centre of the visible widget KEY, held for `frames` frames, then up in
+    // a frame of its own, as the runner's click and hold do; false when KEY is not visible.
+    bool Hold(const std::string& key, int frames);
+    bool Click(const std::string& key) { return Hold(key, 1); }
+    // The text of input field KEY, typed as the runner's type does.
+    bool Type(const std::string& key, const std::string& text);
     // Steps frames (waiting a little real time for the server between them) until `done` holds;
     // false when it did not within `seconds` of real time.
     bool RunUntil(const std::function<bool()>& done, double seconds = 10);

@@ -67,9 +67,8 @@ TEST(GuestName, HasSixteenCharactersAndAHashInRange) {
 TEST_F(Login, AFreshStoreShowsTheLoginScreenWithTheWelcome) {
     EXPECT_TRUE(LoginManager::isLoginScreenShowing());
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("guestButton"));
-    // The account forms are not in the game yet: their buttons are not offered.
-    EXPECT_FALSE(ui::ButtonManager::ButtonExists("forgotPasswordButton"));
-    EXPECT_FALSE(ui::ButtonManager::ButtonExists("accountButton"));
+    EXPECT_TRUE(ui::ButtonManager::ButtonExists("forgotPasswordButton"));
+    EXPECT_TRUE(ui::ButtonManager::ButtonExists("accountButton"));
     EXPECT_EQ(LoginManager::welcomeText(), "<size=36>Welcome!</size>");
     EXPECT_NE(menus::TitleScreen::GetTitleScreen(), nullptr);
     EXPECT_TRUE(menus::TitleScreen::GetTitleScreen()->activeSelf());

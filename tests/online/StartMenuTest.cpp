@@ -50,17 +50,18 @@ TEST_F(StartScreens, OnlyButtonsWhoseScreenIsInTheGameAreOffered) {
         int isGuest;
         std::vector<const char*> offered, hidden;
     };
-    // PROFILE, SETTINGS, ELEMENTS, the flower, REGISTER, FRIENDS and BOOSTS have no screen yet; a
+    // Every button has its screen now; a registered player is not offered REGISTER or SIGN IN, a
     // guest's FRIENDS leads to the sign-in screen and a guest's locked BOOST explains the lock.
     const Case cases[] = {
         {0,
-         {"PlayStartButton"},
-         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "FriendsStartButton", "BoostStartButton", "RegisterStartButton", "LoginStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "BoostStartButton",
+          "FriendsStartButton", "ElementsStartButton", "FlowerStartButton"},
+         {"RegisterStartButton", "LoginStartButton"}},
         {1,
-         {"PlayStartButton", "FriendsStartButton", "LoginStartButton", "BoostStartButton"},
-         {"ProfileStartButton", "SettingsStartButton", "ElementsStartButton", "FlowerStartButton",
-          "RegisterStartButton"}},
+         {"PlayStartButton", "ProfileStartButton", "SettingsStartButton", "FriendsStartButton",
+          "LoginStartButton", "BoostStartButton", "RegisterStartButton", "ElementsStartButton",
+          "FlowerStartButton"},
+         {}},
     };
     for (const Case& c : cases) {
         Store::SetInt("high_score", 1);

@@ -1,4 +1,5 @@
 #include "PuzzleWorld.h"
+#include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
 #include "economy/Stickman.h"
 #include "engine/Store.h"
@@ -22,6 +23,8 @@ struct GameOverTest : ::testing::Test {
         world->root->AddComponent<GameOverManager>();
         world->root->AddComponent<HighScoreManager>();
         world->root->AddComponent<ui::CameraManager>();
+        world->root->AddComponent<economy::CurrencyManager>();
+        economy::CurrencyManager::Initialize();
         engine::Store::SetInt("high_score", 1000);
         engine::Store::SetInt("high_speed", 3);
         GameManager::StartNewGame();
@@ -59,7 +62,7 @@ TEST_F(GameOverTest, ANormalGameShowsPlainResultsAndKeepsTheBests) {
     EXPECT_FALSE(GameOverManager::IsGameOver());
 }
 
-TEST_F(GameOverTest, WithoutTheConversionATapAfterTheResultsLeadsToTheStartMenu) {
+TEST_F(GameOverTest, AGameThatWonNothingLeavesItsResultsOnTheFirstTapOfTheConversion) {
     using engine::InputEvent;
     using T = InputEvent::Type;
     struct Case {
@@ -95,7 +98,7 @@ TEST_F(GameOverTest, WithoutTheConversionATapAfterTheResultsLeadsToTheStartMenu)
         EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME") << "the results wait for the player";
         world->Frame(c.press);
         world->Frame(c.release);
-        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "START");
+        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "FLOWER") << "the garden follows the results";
         EXPECT_EQ(GameManager::ScoreTextContent(), "");
         EXPECT_FALSE(GameOverManager::IsGameOver());
     }

@@ -9,6 +9,8 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MenuManager.h"
+#include "themes/PauseMenu.h"
+#include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 
 #include <gtest/gtest.h>
@@ -247,6 +249,22 @@ TEST_F(TouchControlsTest, OnADesktopAnIdleSoftDropKeyLeavesTheMouseSoftDropAlone
     EXPECT_TRUE(first.doFastFall);
     touch(T::MouseUp, upperWell);
     EXPECT_FALSE(first.doFastFall);
+}
+
+TEST_F(TouchControlsTest, AWorldEndingWithThePauseScreenUpLeavesNoButtonBehind) {
+    start("BALANCED", 0, "STANDALONE_LINUX");
+    touch(T::MouseDown, screenOf(TouchControl::Pause));
+    ASSERT_TRUE(themes::PauseMenu::pauseButton);
+    world.reset();
+    // The next world's first screen hides the pause screen that was up: it finds nothing to pool.
+    world = std::make_unique<PuzzleWorld>();
+    EXPECT_FALSE(themes::PauseMenu::pauseButton);
+    EXPECT_FALSE(themes::PauseMenu::mainMenuButton);
+    const std::size_t buttons = ui::ButtonManager::ButtonCount();
+    const std::size_t pooled = ui::ButtonManager::PooledButtonCount();
+    themes::PauseMenu::Hide();
+    EXPECT_EQ(ui::ButtonManager::ButtonCount(), buttons);
+    EXPECT_EQ(ui::ButtonManager::PooledButtonCount(), pooled);
 }
 
 TEST_F(TouchControlsTest, VisibilityForMenusAndTheTutorial) {

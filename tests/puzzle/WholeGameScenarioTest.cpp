@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameOverManager.h"
 #include "puzzle/GameResults.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
@@ -66,13 +67,16 @@ Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::str
         engine::World::Step();
         events.clear();
         ++outcome.frames;
+        // The results as the game ends: later keys may lead on past them.
+        if (!outcome.gameOver && GameOverManager::IsGameOver()) {
+            outcome.gameOver = true;
+            outcome.scoreText = GameManager::ScoreTextContent();
+        }
     }
     EXPECT_FALSE(runner.failed()) << runner.failure();
     recorder.Close();
     outcome.score = GameManager::score();
     outcome.speed = GameManager::speed();
-    outcome.gameOver = GameManager::IsGameOver();
-    outcome.scoreText = GameManager::ScoreTextContent();
     for (const auto& [type, points] : HighScoreManager::pointsLog())
         outcome.loggedPoints += points;
     if (!HighScoreManager::pointsLog().empty())

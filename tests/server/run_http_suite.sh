@@ -148,7 +148,18 @@ tls_check() {
         echo "FAIL: the TLS server answered plain HTTP" >&2
         return 1
     fi
-    echo "tls: guest created over HTTPS; plain HTTP refused"
+    # TLS 1.2 only with forward-secret key exchange
+    if ! openssl s_client -connect "127.0.0.1:$port" -tls1_2 -cipher ECDHE-RSA-AES128-GCM-SHA256 </dev/null >/dev/null 2>&1; then
+        echo "FAIL: the TLS server refused a forward-secret TLS 1.2 suite" >&2
+        return 1
+    fi
+    for suite in AES128-GCM-SHA256 AES256-SHA256 DHE-RSA-AES128-SHA; do
+        if openssl s_client -connect "127.0.0.1:$port" -tls1_2 -cipher "$suite" </dev/null >/dev/null 2>&1; then
+            echo "FAIL: the TLS server accepted $suite (no forward secrecy or no AEAD)" >&2
+            return 1
+        fi
+    done
+    echo "tls: guest created over HTTPS; plain HTTP refused; TLS 1.2 forward-secret suites only"
 }
 
 echo "suite: $mode on port(s) $ports"

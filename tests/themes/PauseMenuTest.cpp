@@ -30,13 +30,20 @@ protected:
     }
 };
 
-TEST_F(PauseMenuTest, TheControlsButtonStaysAwayWhileItsScreenIsMissing) {
+TEST_F(PauseMenuTest, TheControlsButtonLeadsToTheControlsAndBackToThePause) {
     StartGame();
     GameManager::DoPause();
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuNewGame"));
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuAudio"));
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuMainMenu"));
-    EXPECT_FALSE(ui::ButtonManager::ButtonExists("pauseMenuControls"));
+    ASSERT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuControls"));
+    themes::PauseMenu::clickControls();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS_PAUSE");
+    Seconds(0.3);
+    ui::ButtonManager::GetButton("controlsClose")->Click();
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
+    EXPECT_TRUE(GameManager::IsPaused());
+    Seconds(0.3);
     themes::PauseMenu::clickUnpause();
     EXPECT_FALSE(GameManager::IsPaused());
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("pauseMenuClose"));
@@ -76,4 +83,22 @@ TEST_F(PhonePauseMenuTest, PhonesHaveNoPauseKeysButPauseWhenSentAway) {
     // Coming back leaves the game paused for the player to resume.
     themes::PauseMenu::instance->OnApplicationPause(false);
     EXPECT_TRUE(GameManager::IsPaused());
+}
+
+TEST_F(PauseMenuTest, AKeyBeingBoundOnTheControlsScreenIsNoPauseKey) {
+    StartGame();
+    GameManager::DoPause();
+    themes::PauseMenu::clickControls();
+    Seconds(0.3);
+    ui::ButtonManager::GetButton("controlsMenuKeyboard")->Click();
+    ui::ButtonManager::GetButton("keyBindingKey3")->Click();
+    PressKey(engine::Key::Escape); // keeps the binding, and the screen
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS_PAUSE");
+    ui::ButtonManager::GetButton("keyBindingKey3")->Click();
+    PressKey(engine::Key::P); // becomes the hard drop
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS_PAUSE");
+    EXPECT_EQ(engine::Store::GetString("hard_drop_key"), "P");
+    // Not waiting, Escape leads back to the pause screen as before.
+    PressKey(engine::Key::Escape);
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
 }

@@ -159,7 +159,7 @@ TEST_F(StoreMenuTest, ClosingOnAnotherThemeAppliesTheSelectedOneInFull) {
     EXPECT_EQ(typeid(*AssetManager::CurrentTheme()), typeid(Theme004));
     EXPECT_FALSE(AudioManager::isPreview);
     EXPECT_TRUE(AudioManager::isMenuAudio);
-    EXPECT_EQ(MenuManager::GetCurrentMenu(), "START"); // the options screen is not part of the game yet
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "OPTIONS");
     Seconds(0.3);
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("storeMenuClose"));
 }
@@ -221,6 +221,5 @@ TEST_F(AudioMenuTest, BackLeadsWhereTheScreenWasOpenedFrom) {
     puzzle::GameManager::QuitActiveGame();
     MenuManager::ShowMenu("AUDIO");
     AudioMenu::clickBack();
-    // Back to the options once that screen is part of the game; the start menu until then.
-    EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "OPTIONS");
 }

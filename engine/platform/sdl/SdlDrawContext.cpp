@@ -50,8 +50,17 @@ SDL_Texture* TextureCache::Get(TextureId texture) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
         entry.texture = upload(texture);
         entry.version = version;
+        const Image* image = TextureImage(texture);
+        entry.opaqueWhite =
+            image && !image->rgba.empty() &&
+            std::all_of(image->rgba.begin(), image->rgba.end(), [](uint8_t v) { return v == 255; });
     }
     return entry.texture;
+}
+
+bool TextureCache::OpaqueWhite(TextureId texture) {
+    if (!Get(texture)) return false;
+    return plain_[texture].opaqueWhite;
 }
 
 SDL_Texture* TextureCache::GetTinted(TextureId texture, Color tint) {
@@ -70,7 +79,26 @@ void SdlDrawContext::ClearFrame(Color color) {
     SDL_RenderClear(renderer_);
 }
 
+bool SdlDrawContext::fillInstead(TextureId texture, const Vec2 c[4], Color color) {
+    if (texture != 0 && !textures_.OpaqueWhite(texture)) return false;
+    float left = std::min(c[0].x, c[1].x), right = std::max(c[0].x, c[1].x);
+    float top = std::min(c[0].y, c[3].y), bottom = std::max(c[0].y, c[3].y);
+    constexpr float eps = 0.01f;
+    if (right - left < eps || bottom - top < eps) return false;
+    int cornersSeen = 0; // one bit for each corner of the rectangle
+    for (int i = 0; i < 4; ++i) {
+        bool onLeft = std::fabs(c[i].x - left) < eps, onRight = std::fabs(c[i].x - right) < eps;
+        bool onTop = std::fabs(c[i].y - top) < eps, onBottom = std::fabs(c[i].y - bottom) < eps;
+        if (!(onLeft || onRight) || !(onTop || onBottom)) return false;
+        cornersSeen |= 1 << ((onLeft ? 0 : 1) + (onTop ? 0 : 2));
+    }
+    if (cornersSeen != 15) return false;
+    FillRect({left, top, right - left, bottom - top}, color);
+    return true;
+}
+
 void SdlDrawContext::DrawQuad(TextureId texture, const PixelRect& source, const Vec2 c[4], Color tint) {
+    if (fillInstead(texture, c, tint)) return;
     SDL_Texture* sdl = textures_.GetTinted(texture, tint);
     if (!sdl) return;
     ++drawCalls;
@@ -124,6 +152,15 @@ void SdlDrawContext::DrawQuad(TextureId texture, const PixelRect& source, const 
 void SdlDrawContext::DrawTriangles(TextureId texture, const Vertex* vertices, int vertexCount,
                                    const int* indices, int indexCount) {
     if (vertexCount <= 0) return;
+    // A gradient of two equal colours (the background panel) is one colour.
+    if (vertexCount == 4 && indexCount == 6 && vertices[0].color == vertices[1].color &&
+        vertices[0].color == vertices[2].color && vertices[0].color == vertices[3].color) {
+        Vec2 corners[4] = {vertices[0].position, vertices[1].position, vertices[2].position,
+                           vertices[3].position};
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        if (std::equal(indices, indices + 6, quad) && fillInstead(texture, corners, vertices[0].color))
+            return;
+    }
     SDL_Texture* sdl = texture ? textures_.Get(texture) : nullptr;
     if (sdl) {
         SDL_SetTextureColorMod(sdl, 255, 255, 255);

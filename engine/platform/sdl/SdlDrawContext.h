@@ -20,6 +20,8 @@ public:
     // Frees the copies of textures the engine has destroyed.
     void ForgetDestroyed();
     SDL_Texture* Get(TextureId texture);
+    // Every texel opaque white: drawing with it is drawing flat colour.
+    bool OpaqueWhite(TextureId texture);
     // The texture ready to draw with this tint.
     SDL_Texture* GetTinted(TextureId texture, Color tint);
 
@@ -27,6 +29,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
+        bool opaqueWhite = false;
     };
     SDL_Texture* upload(TextureId texture);
     SDL_Renderer* renderer_ = nullptr;
@@ -46,6 +49,10 @@ public:
     void FillRect(const PixelRect& rect, Color color) override;
 
 private:
+    // A one-colour quad that is an upright rectangle: SDL fills those without touching a texture
+    // or blending per pixel (on the CPU, a textured full-screen quad costs more than the rest of a
+    // frame together).
+    bool fillInstead(TextureId texture, const Vec2 corners[4], Color color);
     void StartFrame() override { textures_.ForgetDestroyed(); }
     void ApplyClip(const IntRect* clip) override;
     SDL_Renderer* renderer_;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace engine::platform {
 namespace {
@@ -21,6 +22,32 @@ WindowState& state() {
     static WindowState s;
     return s;
 }
+
+// SDL's own CPU renderer, by index: a render-driver hint would otherwise win over the flag.
+SDL_Renderer* softwareRenderer(SDL_Window* window) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0)
+            return SDL_CreateRenderer(window, i, SDL_RENDERER_SOFTWARE);
+    }
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+// The name of the OpenGL driver of the current context, if it draws on the CPU (Mesa's
+// llvmpipe under Xvfb or in a VM); empty otherwise. Our own rasteriser draws the same frames for a
+// fraction of the work.
+std::string glOnTheProcessor(const SDL_RendererInfo& info) {
+    if (std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return {};
+    constexpr unsigned glRenderer = 0x1F01;
+    const char* name = reinterpret_cast<const char*>(getString(glRenderer));
+    if (!name) return {};
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, cpu)) return name;
+    return {};
+}
 } // namespace
 
 bool OpenWindow(const std::string& title, int width, int height, WindowFacts& facts) {
@@ -29,6 +56,9 @@ bool OpenWindow(const std::string& title, int width, int height, WindowFacts& fa
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
         return false;
 #endif
+    // A CPU renderer's frames go straight to the window system, not through an OpenGL texture once
+    // more (the environment variable of the same name still wins).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Sharp on high-density screens: the drawable is the screen's own pixels, not a scaled window.
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
 #if defined(SDL_HINT_WINDOWS_DPI_AWARENESS)
@@ -48,7 +78,7 @@ bool OpenWindow(const std::string& title, int width, int height, WindowFacts& fa
         return false;
     }
     s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) s.renderer = softwareRenderer(s.window);
     if (!s.renderer) {
         Log(std::string("graphics: no renderer: ") + SDL_GetError());
         CloseWindow();
@@ -56,6 +86,19 @@ bool OpenWindow(const std::string& title, int width, int height, WindowFacts& fa
     }
     SDL_RendererInfo info;
     facts = WindowFacts{};
+    std::string cpuDriver = SDL_GetRendererInfo(s.renderer, &info) == 0 ? glOnTheProcessor(info) : "";
+    if (!cpuDriver.empty()) {
+        Log("graphics: the OpenGL driver (" + cpuDriver +
+            ") draws on the processor; frames are drawn by the "
+            "engine's rasteriser instead");
+        SDL_DestroyRenderer(s.renderer);
+        s.renderer = softwareRenderer(s.window);
+        if (!s.renderer) {
+            Log(std::string("graphics: no renderer: ") + SDL_GetError());
+            CloseWindow();
+            return false;
+        }
+    }
     if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
         facts.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
         facts.vsync = !facts.software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;

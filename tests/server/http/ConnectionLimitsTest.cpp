@@ -17,9 +17,9 @@ namespace {
 // A raw TCP connection from a chosen loopback address (the server sees it as that peer).
 class RawConnection {
 public:
-    RawConnection(int port, const std::string& from = "127.0.0.1") {
+    RawConnection(int port, const std::string& from = "127.0.0.1", int waitSeconds = 10) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        timeval wait{10, 0};
+        timeval wait{waitSeconds, 0};
         setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
         sockaddr_in local{};
         local.sin_family = AF_INET;
@@ -102,12 +102,18 @@ TEST(Connections, StalledBodiesShareABoundedBudget) {
     const std::string header =
         "POST /api/v2/block_game_records HTTP/1.1\r\nHost: x\r\n"
         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 1000000\r\n\r\n";
-    RawConnection first(server.port()), second(server.port()), third(server.port());
+    RawConnection first(server.port()), second(server.port());
     ASSERT_TRUE(first.send(header + "method=mass"));
     ASSERT_TRUE(second.send(header + "method=mass"));
-    // two stalled megabyte bodies hold the budget: the third is refused before its body is read
-    ASSERT_TRUE(third.send(header));
-    EXPECT_NE(third.receive().find("HTTP/1.1 503"), std::string::npos);
+    // two stalled megabyte bodies hold the budget: a third is refused before its body is read (the
+    // server may not have read both headers yet: a third that was let in is dropped and sent again)
+    std::string refused;
+    for (int i = 0; i < 20 && refused.empty(); ++i) {
+        RawConnection third(server.port(), "127.0.0.1", 1);
+        ASSERT_TRUE(third.send(header));
+        refused = third.receive();
+    }
+    EXPECT_NE(refused.find("HTTP/1.1 503"), std::string::npos) << refused;
     // requests without a body still pass
     RawConnection light(server.port());
     light.send(Get());

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -51,6 +53,19 @@ TEST(Shutdown, SighupDoesNotEndTheServer) {
     EXPECT_TRUE(server.running());
     server.signal(SIGTERM);
     EXPECT_EQ(server.waitForExit(30), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Startup, ADatabaseWithoutAFileIsRefused) {
+    for (const char* location : {"sqlite:", "sqlite::memory:"}) {
+        const std::string binary = std::getenv("ELEMORA_SERVER_BINARY");
+        const std::string command = binary + " --port 0 --db '" + location + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << location << " " << status;
+    }
 }
 
 } // namespace

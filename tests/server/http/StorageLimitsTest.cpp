@@ -81,6 +81,16 @@ TEST(Storage, AFullDiskAnswers503WhileFullAndRecoversOnceSpaceIsBack) {
     }
     EXPECT_EQ(client.get("block_game_high_scores", reader.token).status, 200);
     ASSERT_TRUE(server.running());
+    // an outage does not flood the log: failures beyond a few a second are only counted
+    for (int i = 0; i < 60; ++i)
+        CreateGuest(client);
+    std::size_t lines = 0;
+    const std::string log = server.log();
+    for (auto at = log.find("database failure"); at != std::string::npos;
+         at = log.find("database failure", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 1u);
+    EXPECT_LT(lines, 60u);
 
     server.raiseFileSizeLimit(0);
     int recovered = 0;

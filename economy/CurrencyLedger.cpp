@@ -1,0 +1,180 @@
+// The amounts: setters, the profile's and the server's amounts, the boost multipliers.
+#include "economy/CurrencyManager.h"
+
+#include "engine/Store.h"
+#include "puzzle/GameMenu.h"
+#include "puzzle/GameOverManager.h"
+#include "shell/MainManager.h"
+
+namespace economy {
+
+using engine::Store;
+
+void CurrencyManager::Awake() {
+    instance = this;
+}
+
+void CurrencyManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CurrencyManager::Initialize() {
+    if (!instance) return;
+    CurrencyManager& self = *instance;
+    self.placeForScreen();
+    self.gemPosition = puzzle::GameMenu::GetElementCounterWorldPosition("gem");
+    // A conversion lays out at most a few hundred pieces; grown once, then reused.
+    constexpr std::size_t kTypicalLayout = 64;
+    self.coinStackScore.clear();
+    self.coinStackScore.reserve(kTypicalLayout);
+    self.coinStackSpeed.clear();
+    self.coinStackSpeed.reserve(kTypicalLayout);
+    self.gemStack.clear();
+    self.gemStack.reserve(kTypicalLayout);
+    self.elementButtonsShowing = false;
+    self.currencyCounterActive = false;
+    HideAllCurrency();
+}
+
+void CurrencyManager::placeForScreen() {
+    screenRatio = shell::MainManager::ScreenRatio;
+    // The rows of score and speed coins start beside the results text, which keeps to the screen's
+    // left edge: on a 16:9 screen at x = -4, on a narrower one as far from the edge.
+    constexpr float kWideRatio = 16.0f / 9.0f;
+    const float fromLeftEdge = -4 - (2.5f - 7.5f * kWideRatio);
+    const float x = 2.5f - 7.5f * screenRatio + fromLeftEdge;
+    scoreCoinPosition = {x, 13.4f, -8.1f};
+    speedCoinPosition = {x, 12.4f, -8.1f};
+    defaultCoinPosition = {3 * screenRatio + 2.5f, 5, -2};
+}
+
+namespace {
+
+// While a game's results are up, only the profile and the server's amounts are written.
+bool resultsUp() {
+    return puzzle::GameOverManager::IsGameOver();
+}
+
+} // namespace
+
+void CurrencyManager::UpdateCoinAmount(int newCoinAmount) {
+    if (resultsUp()) return;
+    Store::SetInt("coins", newCoinAmount);
+    updateCoinText();
+}
+
+void CurrencyManager::UpdateGemAmount(int newGemAmount) {
+    if (resultsUp()) return;
+    Store::SetInt("gems", newGemAmount);
+    updateGemText();
+}
+
+void CurrencyManager::UpdateAirAmount(int newAmount) {
+    if (resultsUp()) return;
+    Store::SetInt("air", newAmount);
+    updateElementButtons();
+}
+
+void CurrencyManager::UpdateFireAmount(int newAmount) {
+    if (resultsUp()) return;
+    Store::SetInt("fire", newAmount);
+    updateElementButtons();
+}
+
+void CurrencyManager::UpdateWaterAmount(int newAmount) {
+    if (resultsUp()) return;
+    Store::SetInt("water", newAmount);
+    updateElementButtons();
+}
+
+void CurrencyManager::UpdateEarthAmount(int newAmount) {
+    if (resultsUp()) return;
+    Store::SetInt("earth", newAmount);
+    updateElementButtons();
+}
+
+void CurrencyManager::UpdateVoidAmount(int newAmount) {
+    if (resultsUp()) return;
+    Store::SetInt("void", newAmount);
+    updateElementButtons();
+}
+
+void CurrencyManager::UpdateAllCurrency(int coins, int gems, int earth, int water, int fire, int air,
+                                        int voidAmount) {
+    Store::SetInt("coins", coins);
+    Store::SetInt("gems", gems);
+    Store::SetInt("earth", earth);
+    Store::SetInt("water", water);
+    Store::SetInt("fire", fire);
+    Store::SetInt("air", air);
+    Store::SetInt("void", voidAmount);
+    updateCoinText();
+    updateGemText();
+    updateElementButtons();
+}
+
+void CurrencyManager::UpdateAllCurrency(int coins, int gems, int earth, int water, int fire, int air,
+                                        int voidAmount, int earthTotal, int waterTotal, int fireTotal,
+                                        int airTotal, int voidTotal) {
+    Store::SetInt("earth_t", earthTotal);
+    Store::SetInt("water_t", waterTotal);
+    Store::SetInt("fire_t", fireTotal);
+    Store::SetInt("air_t", airTotal);
+    Store::SetInt("void_t", voidTotal);
+    // A profile that arrives with a game's results already counts that game: its amounts wait for
+    // the conversion to count up to them, as the submission's confirmed amounts do.
+    if (resultsUp() && instance) {
+        ProcessServerCurrencyAmount(coins, gems, earth, water, fire, air, voidAmount);
+        return;
+    }
+    UpdateAllCurrency(coins, gems, earth, water, fire, air, voidAmount);
+}
+
+void CurrencyManager::UpdateAllCurrency(const engine::Json& record) {
+    UpdateAllCurrency(record["coins"].AsInt(), record["gems"].AsInt(), record["earth"].AsInt(),
+                      record["water"].AsInt(), record["fire"].AsInt(), record["air"].AsInt(),
+                      record["void"].AsInt(), record["earth_t"].AsInt(), record["water_t"].AsInt(),
+                      record["fire_t"].AsInt(), record["air_t"].AsInt(), record["void_t"].AsInt());
+}
+
+void CurrencyManager::ProcessServerCurrencyAmount(int coins, int gems, int earth, int water, int fire,
+                                                  int air, int voidAmount) {
+    if (!instance) return;
+    CurrencyManager& self = *instance;
+    self.storedCoinAmount = coins;
+    self.storedGemAmount = gems;
+    self.storedEarthAmount = earth;
+    self.storedWaterAmount = water;
+    self.storedFireAmount = fire;
+    self.storedAirAmount = air;
+    self.storedVoidAmount = voidAmount;
+    self.storedCurrencyAmountValid = true;
+    // An answer that comes after the conversion has finished would otherwise wait for the next one.
+    if (self.finishedConverting()) setValidatedCurrency();
+}
+
+void CurrencyManager::setValidatedCurrency() {
+    if (!instance || !instance->storedCurrencyAmountValid) return;
+    CurrencyManager& self = *instance;
+    // The server's amounts count this game's coins and gems: the counter's own tally is done.
+    self.shownCoinGain = 0;
+    self.shownGemGain = 0;
+    UpdateAllCurrency(self.storedCoinAmount, self.storedGemAmount, self.storedEarthAmount,
+                      self.storedWaterAmount, self.storedFireAmount, self.storedAirAmount,
+                      self.storedVoidAmount);
+    self.storedCoinAmount = self.storedGemAmount = self.storedEarthAmount = self.storedWaterAmount =
+        self.storedFireAmount = self.storedAirAmount = self.storedVoidAmount = -1;
+    self.storedCurrencyAmountValid = false;
+    self.transferredAir = self.transferredFire = self.transferredWater = self.transferredEarth =
+        self.transferredVoid = 0;
+}
+
+void CurrencyManager::UpdateMultipliers(float airBoost, float fireBoost, float waterBoost, float earthBoost) {
+    if (!instance) return;
+    instance->airMultiplier = airBoost + 1;
+    instance->fireMultiplier = fireBoost + 1;
+    instance->waterMultiplier = waterBoost + 1;
+    instance->earthMultiplier = earthBoost + 1;
+}
+
+} // namespace economy

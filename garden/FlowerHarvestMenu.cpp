@@ -1,0 +1,114 @@
+#include "garden/FlowerHarvestMenu.h"
+
+#include "economy/CurrencyManager.h"
+#include "engine/Log.h"
+#include "engine/Store.h"
+#include "garden/GardenManager.h"
+#include "garden/GardenRequests.h"
+#include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
+#include "ui/TextManager.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace garden {
+
+using engine::Store;
+using ui::ButtonManager;
+
+std::string FlowerHarvestMenu::TwoDecimals(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::isfinite(value) ? value : 0.0);
+    return text;
+}
+
+std::string FlowerHarvestMenu::FruitCard(const engine::Json& flowerData, const std::string& fruitType) {
+    return "<size=48>" + fruitType + "</size>\n" + TwoDecimals(flowerData["fruit_value"].AsNumber()) +
+           " star\n\nSize\n" + TwoDecimals(flowerData["fruit_size"].AsNumber()) + "\n\nSweetness\n" +
+           TwoDecimals(flowerData["fruit_sweetness"].AsNumber());
+}
+
+void FlowerHarvestMenu::Awake() {
+    instance = this;
+}
+
+void FlowerHarvestMenu::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    closeButton = sellFruitButton = nullptr;
+    harvestText = nullptr;
+}
+
+void FlowerHarvestMenu::Show() {
+    if (!instance) return;
+    closeButton = ButtonManager::CreateButton("flowerHarvestMenuClose", "BACK", 25, -25, 200, 80,
+                                              "BACK_BUTTON", 24, "UL", true, clickBack);
+    harvestText = ui::TextManager::CreateText("harvestText", {-25, -25}, {300, 80},
+                                              engine::TextAlignment::UpperRight, "UR", 30, true);
+    const Flower* flower = GardenManager::GetFlower();
+    const int rating = flower ? flower->GetFruitRating() : 0;
+    sellFruitButton = ButtonManager::CreateButton("harvestMenuSellFruit",
+                                                  "HARVEST FRUIT\n" + std::to_string(rating) + " GEMS", 0,
+                                                  -190, 240, 100, "DEFAULT", 24, "CENTER", true, doSellFruit);
+    instance->showing_ = true;
+    GardenManager::ZoomIn(0.15f);
+    updateHarvestText();
+}
+
+void FlowerHarvestMenu::RefreshGarden() {
+    if (!instance || !instance->showing_) return;
+    GardenManager::ZoomIn(0.15f);
+    updateHarvestText();
+}
+
+void FlowerHarvestMenu::updateHarvestText() {
+    if (!harvestText) return;
+    harvestText->SetText(
+        FruitCard(engine::Json::Parse(Store::GetString("flower_data")), Store::GetString("fruit_type")));
+}
+
+void FlowerHarvestMenu::Hide() {
+    if (!instance || !instance->showing_) return;
+    instance->showing_ = false;
+    closeButton = ButtonManager::DestroyAndPool(closeButton);
+    sellFruitButton = ButtonManager::DestroyAndPool(sellFruitButton);
+    harvestText = ui::TextManager::DestroyAndPool(harvestText);
+}
+
+void FlowerHarvestMenu::clickBack() {
+    shell::MenuManager::ShowMenu("START");
+}
+
+void FlowerHarvestMenu::doSellFruit() {
+    if (!instance) return;
+    ButtonManager::SetInteractable("harvestMenuSellFruit", false);
+    GardenRequests::Post(*instance, "block_game_profiles/sell_fruit", {}, sellFruitCallback, "");
+}
+
+void FlowerHarvestMenu::sellFruitCallback(const std::string& text, const std::string& error) {
+    if (!error.empty()) {
+        engine::Log("ERROR SELLING FRUIT: " + error);
+        if (sellFruitButton) ButtonManager::SetInteractable("harvestMenuSellFruit", true);
+        GardenRequests::TellRefusal(text, error);
+        return;
+    }
+    const engine::Json record = engine::Json::Parse(text);
+    const int gemsBefore = Store::GetInt("gems");
+    const int gemsAfter = record["gems"].AsInt();
+    economy::CurrencyManager::UpdateCoinAmount(record["coins"].AsInt());
+    economy::CurrencyManager::UpdateGemAmount(gemsAfter);
+    GardenManager::SetFlowerVars(record);
+    GardenManager::ReloadFlower();
+    if (const Flower* flower = GardenManager::GetFlower()) {
+        const engine::Vec3 at = flower->transform().position();
+        for (int i = 0; i < gemsAfter - gemsBefore; ++i)
+            economy::CurrencyManager::SpawnGemAt(
+                {at.x + (gemsBefore - gemsAfter + 1) * 0.75f + i * 1.5f, at.y + 1, at.z});
+    }
+    harvestText = ui::TextManager::DestroyAndPool(harvestText);
+    sellFruitButton = ButtonManager::DestroyAndPool(sellFruitButton);
+    shell::MenuManager::ShowMenu("FLOWER");
+}
+
+} // namespace garden

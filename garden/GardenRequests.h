@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/Behaviour.h"
+#include "online/ServerManager.h"
+
+#include <string>
+#include <string_view>
+
+namespace garden {
+
+// The garden screens' road to the server: every garden request is a form post answered with the
+// flower record (or, on a refusal, the server's reason).
+class GardenRequests {
+public:
+    // Where the garden's messages float, in world units over the flower's view.
+    static constexpr engine::Vec2 MessagePoint{2.5f, 5};
+
+    // Starts the post on the owner's object (the screen's instance), so the answer arrives even
+    // after the screen was left.
+    static void Post(engine::Behaviour& owner, std::string_view controller, online::FormFields fields,
+                     online::RequestCallback callback, std::string_view loadingMessage);
+    // What the player reads about a refused request: the server's own words, or the connection's
+    // trouble.
+    static std::string RefusalWords(const std::string& text, const std::string& error);
+    // Floats the refusal's words over the garden.
+    static void TellRefusal(const std::string& text, const std::string& error);
+    // A floating message over the garden.
+    static void Tell(std::string_view message);
+};
+
+} // namespace garden

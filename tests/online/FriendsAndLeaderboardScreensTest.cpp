@@ -1,0 +1,105 @@
+// The friends list and the leaderboard columns built from server answers, without a server.
+#include "OnlineWorld.h"
+
+#include "engine/Json.h"
+#include "online/FriendsMenu.h"
+#include "online/LeaderboardMenu.h"
+#include "shell/InitializerScript.h"
+#include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
+#include "ui/TextManager.h"
+
+using engine::Json;
+using engine::Store;
+using online::FriendsMenu;
+using online::LeaderboardMenu;
+
+namespace {
+
+class FriendsScreen : public OnlineWorld {
+protected:
+    void SetUp() override {
+        OnlineWorld::SetUp();
+        shell::InitializerScript::CreateStartupScene();
+        Frames(1);
+    }
+    // The list as if loaded earlier in this run for the player signed in (user id 0 here).
+    void ShowWithList(const char* answer) {
+        FriendsMenu::instance->friendsLoaded = true;
+        FriendsMenu::instance->friendshipData = Json::Parse(answer);
+        shell::MenuManager::ShowMenu("FRIENDS");
+        Frames(20);
+    }
+    static engine::UiRect* Box(const std::string& key) {
+        engine::UiButton* button = ui::ButtonManager::GetButton(key);
+        return button ? button->gameObject().GetComponent<engine::UiRect>() : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(FriendNames, LongerNamesGetSmallerLabels) {
+    const std::pair<const char*, int> cases[] = {
+        {"ash", 30},
+        {"tenletters", 30},
+        {"elevenchars", 24},
+        {"twelve_chars", 24},
+        {"sixteen_chars_16", 24},
+        {"seventeen_chars17", 20},
+        {"twenty_characters_20", 20},
+    };
+    for (const auto& [name, size] : cases)
+        EXPECT_EQ(FriendsMenu::NameFontSize(name), size) << name;
+}
+
+TEST_F(FriendsScreen, RequestsComeFirstAndFriendsBelowThem) {
+    ShowWithList(R"({"requests":[{"id":4,"name_formatted":"ash"},{"id":5,"name_formatted":"elm"}],
+                     "friends":[{"id":6,"name_formatted":"willow"}]})");
+    ASSERT_TRUE(FriendsMenu::isShowing());
+    EXPECT_EQ(FriendsMenu::RowButtonCount(), 7u);
+    for (const char* key : {"friendRequestName_ash", "friendRequestConfirm_elm", "friendRequestReject_elm"})
+        EXPECT_TRUE(ui::ButtonManager::ButtonExists(key)) << key;
+    ASSERT_NE(Box("friendName_willow"), nullptr);
+    EXPECT_EQ(Box("friendName_willow")->anchoredPosition, (engine::Vec2{50, -425}));
+    EXPECT_EQ(Box("friendRequestReject_elm")->anchoredPosition, (engine::Vec2{300, -337}));
+    const engine::UiRect* content = FriendsMenu::instance->friendsPanel->content();
+    EXPECT_GE(content->sizeDelta.y, 525);
+}
+
+TEST_F(FriendsScreen, AnAnswerWithoutRequestsOrFriendsBuildsOnlyTheTop) {
+    ShowWithList("{}");
+    EXPECT_EQ(FriendsMenu::RowButtonCount(), 0u);
+    EXPECT_TRUE(ui::ButtonManager::ButtonExists("addFriendButton"));
+    EXPECT_FALSE(FriendsMenu::isSearchFormShowing());
+    FriendsMenu::toggleAddFriend();
+    EXPECT_TRUE(FriendsMenu::isSearchFormShowing());
+    ui::TextManager::GetInputField("searchFriendInputField")->SetText("ab");
+    FriendsMenu::clickAddFriend();
+    EXPECT_EQ(FriendsMenu::responseText(), FriendsMenu::tooShort);
+    shell::MenuManager::ShowMenu("START");
+    Frames(20);
+    EXPECT_FALSE(FriendsMenu::isShowing());
+    EXPECT_FALSE(ui::ButtonManager::ButtonExists("addFriendButton")) << "every widget went back to its pool";
+}
+
+TEST_F(FriendsScreen, AGuestIsSentToSignIn) {
+    Store::SetInt("is_guest", 1);
+    shell::MenuManager::ShowMenu("FRIENDS");
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "LOGIN");
+    EXPECT_FALSE(FriendsMenu::isShowing());
+}
+
+TEST(LeaderboardColumn, NumbersFromTheOffsetAndHighlightsOnlyTheOwnName) {
+    const Json entries = Json::Parse(R"([{"name_formatted":"hazel","score":900},
+                                         {"name_formatted":"rowan","score":300},
+                                         {"name_formatted":"Rowan","score":200}])");
+    const std::string column = LeaderboardMenu::ColumnText("SCORES", entries, "score", 40, "rowan");
+    const std::string highlight = "<color=" + ui::TextManager::HighlightColorString + ">";
+    EXPECT_EQ(column, "<size=36>SCORES</size>\n\n"
+                      "<b>41</b>. <size=30>hazel - 900\n</size>" +
+                          highlight + "<b>42</b>. <size=30>rowan - 300\n</size></color>" +
+                          "<b>43</b>. <size=30>Rowan - 200\n</size>");
+    EXPECT_EQ(LeaderboardMenu::ColumnText("SPEEDS", Json(), "speed", 0, "rowan"),
+              "<size=36>SPEEDS</size>\n\n")
+        << "a missing table leaves the heading";
+}

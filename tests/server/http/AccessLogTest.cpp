@@ -1,0 +1,45 @@
+#include "Players.h"
+#include "SpawnedServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <sstream>
+
+namespace {
+
+TEST(AccessLog, OneLinePerRequestWithoutSecrets) {
+    SpawnedServer server({});
+    ServerClient client = server.client();
+    TestPlayer player = NewAccount(client, "secret password 9");
+    const std::string email = player.name + "@example.org";
+    EXPECT_EQ(client.post("sessions", {{"user[name]", player.name}, {"user[password]", "secret password 9"}})
+                  .status,
+              200);
+    EXPECT_EQ(client.post("sessions", {{"user[name]", player.name}}, player.token).status, 200);
+    EXPECT_EQ(client.post("password_resets", {{"password_reset[email]", email}}).status, 200);
+    httplib::Client browser("127.0.0.1", server.port());
+    const std::string resetToken(64, 'b');
+    auto page = browser.Get(("/password_reset?token=" + resetToken).c_str());
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->get_header_value("X-Request-Id").empty());
+    EXPECT_EQ(client.get("no_such_path\x01", player.token).status, 400); // not even HTTP: logged too
+
+    const std::string log = server.log();
+    for (const std::string& secret : {player.token, std::string("secret password 9"), email, resetToken})
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    int requests = 0;
+    bool sawSignIn = false, sawPage = false;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 2 || line.compare(line.size() - 2, 2, "ms") != 0) continue;
+        ++requests;
+        sawSignIn |= line.find(" POST /api/v2/sessions 200 ") != std::string::npos;
+        sawPage |= line.find(" GET /password_reset 200 ") != std::string::npos;
+    }
+    EXPECT_EQ(requests, 6) << log;
+    EXPECT_TRUE(sawSignIn) << log;
+    EXPECT_TRUE(sawPage) << log;
+}
+
+} // namespace
