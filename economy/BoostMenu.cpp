@@ -2,8 +2,10 @@
 
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "engine/UiOutline.h"
 #include "garden/GardenManager.h"
 #include "online/ServerManager.h"
+#include "puzzle/GameTextColors.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
@@ -70,6 +72,23 @@ int savedLevel(const BoostLevels& levels, std::size_t row) {
     default:
         return levels.earth;
     }
+}
+
+// Water and earth read at under 3:1 on the black screen: each icon and count gets the outline
+// that stands out from its colour, as the counters in a game have.
+constexpr float kOutlineWidth = 1.25f;
+void outline(engine::Component* widget, engine::Color color) {
+    if (!widget) return;
+    auto* rim = widget->gameObject().GetComponent<engine::UiOutline>();
+    if (!rim) rim = widget->gameObject().AddComponent<engine::UiOutline>();
+    rim->effectColor = puzzle::ReadableOutlineFor(color);
+    rim->effectDistance = {kOutlineWidth, kOutlineWidth};
+    rim->SetEnabled(true);
+}
+// Pooled widgets serve other keys later, without an outline.
+void dropOutline(engine::Component* widget) {
+    if (!widget) return;
+    if (auto* rim = widget->gameObject().GetComponent<engine::UiOutline>()) rim->SetEnabled(false);
 }
 
 std::string gemText(int gemBoost) {
@@ -145,10 +164,12 @@ void BoostMenu::createRows() {
         row.icon =
             ui::ImageManager::CreateImage(look.iconKey, look.icon, kRowX, look.y, kIconSize, kIconSize, "UL");
         row.icon->color = rowColor(k);
+        outline(row.icon, rowColor(k));
         row.countText =
             ui::TextManager::CreateText(look.countKey, {kRowX + 100, look.y - 20}, {200, 40},
                                         engine::TextAlignment::MiddleLeft, "UL", kCountFontSize, true);
         row.countText->color = rowColor(k);
+        outline(row.countText, rowColor(k));
         row.upButton = ButtonManager::CreateButton(look.upKey, "", kRowX - 50, look.y, kStepButtonSize,
                                                    kStepButtonSize, "ICON", 24, "UL", true, look.up);
         ButtonManager::UpdateButtonImage(look.upKey, "boost_up_icon");
@@ -275,6 +296,8 @@ void BoostMenu::Hide() {
     if (self.leftDrawer) self.leftDrawer->Close();
     ui::CameraManager::FadeOutScreen();
     for (Row& row : self.rows) {
+        dropOutline(row.icon);
+        dropOutline(row.countText);
         row.icon = ui::ImageManager::DestroyAndPool(row.icon);
         row.countText = ui::TextManager::DestroyAndPool(row.countText);
         row.upButton = ui::ButtonManager::DestroyAndPool(row.upButton);

@@ -3,6 +3,7 @@
 #include "economy/Coin.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Gem.h"
+#include "engine/Gamepad.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -28,9 +29,12 @@ void addToKey(std::string_view key, int amount) {
     Store::SetInt(key, Store::GetInt(key) + amount);
 }
 
-// A touch that has just begun, or any key pressed this frame.
+// A touch that has just begun, any key pressed this frame, or a gamepad's A or B.
 bool tapped() {
     if (engine::Input::anyKeyDown()) return true;
+    if (engine::Gamepad::GetButtonDown(engine::PadButton::A) ||
+        engine::Gamepad::GetButtonDown(engine::PadButton::B))
+        return true;
     return engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
 }
 

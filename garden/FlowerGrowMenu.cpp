@@ -2,6 +2,7 @@
 
 #include "engine/Random.h"
 #include "engine/Store.h"
+#include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
@@ -89,6 +90,8 @@ void FlowerGrowMenu::Show() {
                                                true, toggleFlower);
     shuffleColorButton = ButtonManager::CreateButton("shuffleColorButton", "SHFFL", -100, -200, 70, 70,
                                                      "ROUNDED", 24, "MR", true, shuffleColorsAndReload);
+    // Its label keeps to one line on the small round button.
+    GardenLayout::FitHeight(ButtonManager::GetButtonText("shuffleColorButton"), 40, 14);
     instance->showing_ = true;
     shuffleColors();
     isFlower = Store::GetString("flower_state") != "FLOWER";

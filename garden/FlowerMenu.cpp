@@ -235,7 +235,13 @@ void FlowerMenu::hideFlowerButtons() {
 void FlowerMenu::clickDiscardConfirm(bool shouldShow) {
     showDiscardConfirm = shouldShow;
     hideFlowerButtons();
-    if (!shouldShow) return;
+    // The question takes the middle of the screen; on narrow screens the element buttons at the
+    // sides would reach under it.
+    if (!shouldShow) {
+        if (IsShowing()) economy::CurrencyManager::SlideInElementButtons();
+        return;
+    }
+    economy::CurrencyManager::SlideOutElementButtons();
     discardWarningText = ui::TextManager::CreateText("discardSeedWarningText", {0, 100}, {600, 80},
                                                      engine::TextAlignment::LowerCenter, "CENTER", 36, true);
     discardWarningText->SetText("Discard " + Store::GetString("flower_name") + "?\nYou cannot undo this!");
@@ -274,7 +280,9 @@ void FlowerMenu::uprootCallback(const std::string& text, const std::string& erro
     showDiscardConfirm = false;
     hideFlowerButtons();
     // The answer may come after the player left: the buttons belong to this screen only.
-    if (IsShowing()) showFlowerButtons();
+    if (!IsShowing()) return;
+    economy::CurrencyManager::SlideInElementButtons();
+    showFlowerButtons();
 }
 
 // --- Navigation

@@ -27,7 +27,6 @@ private:
     engine::Camera* flowerCamera = nullptr;
     engine::GameObject* sky = nullptr;
     engine::MeshRenderer* skyRenderer = nullptr;
-    engine::MeshRenderer* lawnRenderer = nullptr;
     engine::Color colouredFor{-1, -1, -1, -1};
 };
 

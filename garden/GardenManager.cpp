@@ -93,7 +93,8 @@ void GardenManager::buildGarden(const Json& flowerVars) {
     floor->material.color = {0.1f, 0.1f, 0.1f, 0.5f};
     floor->lit = false;
     floor->featherSilhouette = true; // its far edge is the horizon
-    floor->sortingOrder = -19;       // under the lawn the backdrop lays on it
+    // The backdrop's lawn stands in for it on screen: it is not drawn underneath as well.
+    floor->SetEnabled(false);
     engine::GameObject::Create("GardenBackdrop")
         ->AddComponent<GardenBackdrop>()
         ->Initialize(self.flowerCamera_);

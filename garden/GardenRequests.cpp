@@ -1,7 +1,7 @@
 #include "garden/GardenRequests.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Json.h"
-#include "ui/TextManager.h"
 
 namespace garden {
 
@@ -27,7 +27,9 @@ void GardenRequests::TellRefusal(const std::string& text, const std::string& err
 }
 
 void GardenRequests::Tell(std::string_view message) {
-    ui::TextManager::FlashTextAt(message, 1, MessagePoint);
+    // The menus' floating message stands on the canvas: a point of the game's world would lie
+    // outside the garden's view.
+    economy::FloatingTextManager::SpawnMenuMessage(message);
 }
 
 } // namespace garden

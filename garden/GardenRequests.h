@@ -11,9 +11,6 @@ namespace garden {
 // flower record (or, on a refusal, the server's reason).
 class GardenRequests {
 public:
-    // Where the garden's messages float, in world units over the flower's view.
-    static constexpr engine::Vec2 MessagePoint{2.5f, 5};
-
     // Starts the post on the owner's object (the screen's instance), so the answer arrives even
     // after the screen was left.
     static void Post(engine::Behaviour& owner, std::string_view controller, online::FormFields fields,
@@ -23,7 +20,7 @@ public:
     static std::string RefusalWords(const std::string& text, const std::string& error);
     // Floats the refusal's words over the garden.
     static void TellRefusal(const std::string& text, const std::string& error);
-    // A floating message over the garden.
+    // The floating message of the menus, over the garden.
     static void Tell(std::string_view message);
 };
 

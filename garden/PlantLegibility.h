@@ -20,8 +20,8 @@ struct PlantLegibility {
     float stalkWidth = 0;
 
     static PlantLegibility For(const PlantMeasures& m, const engine::Json& flowerData);
-    // Drawn stem width at a share of the plant's height (0 at the base, 1 at the tip); never
-    // thinner than the growth data's own width there.
+    // Drawn stem width at a share of the plant's height (0 at the base, 1 at the tip): the wider
+    // of the growth data's width and the readable one, tapering alike towards the tip.
     float StemWidthAt(float heightShare, float partWidth) const;
     // The magnification of a leaf the growth data makes `partLength` long.
     float LeafScaleFor(float partLength) const;

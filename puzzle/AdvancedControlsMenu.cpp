@@ -1,6 +1,7 @@
 #include "puzzle/AdvancedControlsMenu.h"
 
 #include "engine/Store.h"
+#include "engine/UiImage.h"
 #include "online/PreferenceManager.h"
 #include "puzzle/BlockControlManager.h"
 #include "shell/MenuManager.h"
@@ -69,13 +70,16 @@ void AdvancedControlsMenu::Show(std::string_view menuRoute) {
         verticalSensitivityText->SetText("ROTATE SENSITIVITY: " + std::to_string(vertical));
         // The label and its check box share one key, one in each registry.
         modernLockText =
-            label("advancedControlsMenuModernLock", {-50, -140}, {150, 50}, TextAlignment::MiddleRight);
+            label("advancedControlsMenuModernLock", {-60, -140}, {150, 50}, TextAlignment::MiddleRight);
         modernLockText->SetText("180 LOCK");
         modernLockButton = ButtonManager::CreateButton(
             "advancedControlsMenuModernLock", Store::GetInt("modern_lock") == 1 ? "X" : "", 50, -140, 50, 50,
             "DEFAULT", 24, "CENTER", true, toggleModernLock);
-        // A box the X stands in, as the audio screen's mute box.
+        // A box the X stands in, as the audio screen's mute box, and as white: the style's grey
+        // leaves the box all but invisible on the black screen.
         ButtonManager::UpdateButtonImage("advancedControlsMenuModernLock", "checkbox_unchecked");
+        if (auto* box = modernLockButton->gameObject().GetComponent<engine::UiImage>())
+            box->color = engine::Color::White();
     }
     ui::CameraManager::FadeInScreen();
 }

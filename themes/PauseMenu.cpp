@@ -126,6 +126,7 @@ void PauseMenu::Update() {
     if (puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept
     const bool keyboard =
         puzzle::BlockControlManager::instance && puzzle::BlockControlManager::instance->useKeyboardInputs;
+    if (keyboard && puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept
     // Start on a gamepad pauses and resumes as Escape does, on every platform.
     if (!(keyboard && pauseKeyDown()) && !engine::Gamepad::GetButtonDown(engine::PadButton::Start)) return;
     const std::string& menu = MenuManager::GetCurrentMenu();

@@ -15,7 +15,11 @@
 #include <string>
 
 namespace ui {
+
 namespace {
+constexpr int kSmallestCaptionFont = 14;
+// A side icon's caption box reaches the screen's edge: the caption keeps this much clear of it.
+constexpr float kCaptionMargin = 20;
 struct ButtonEntry {
     engine::Weak<engine::UiButton> button;
     engine::Weak<engine::UiText> label;
@@ -207,6 +211,10 @@ engine::UiButton* ButtonManager::CreateMenuIcon(std::string_view name, std::stri
         engine::UiRect* box = label->rect();
         box->anchoredPosition = box->anchoredPosition + Vec2{0, -50};
         box->sizeDelta = box->sizeDelta + Vec2{50, 0};
+        // A long caption shrinks rather than touch or pass the screen's edge.
+        while (label->fontSize > kSmallestCaptionFont &&
+               label->preferredWidth() > box->size().x - kCaptionMargin)
+            --label->fontSize;
     }
     return button;
 }

@@ -8,9 +8,11 @@
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/UiOutline.h"
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
+#include "puzzle/GameTextColors.h"
 #include "shell/InitializerScript.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -353,6 +355,27 @@ TEST_F(CurrencyTest, TheBoostScreenOffersOnlyWhatCanBeBoughtAndNoSliderWithoutGe
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->maxValue(), 100) << "at most 100 gems";
     EXPECT_EQ(BoostMenu::instance->coinCost, 0) << "every visit starts at no cost";
+}
+
+TEST_F(CurrencyTest, EveryBoostRowReadsOnTheBlackScreenAndItsOutlineLeavesWithIt) {
+    shell::MenuManager::ShowMenu("BOOSTS");
+    const engine::Color black = engine::Color::Black();
+    for (const char* key : {"airCountGame", "fireCountGame", "waterCountGame", "earthCountGame"}) {
+        engine::UiText* count = ui::TextManager::GetText(key);
+        ASSERT_NE(count, nullptr) << key;
+        auto* rim = count->gameObject().GetComponent<engine::UiOutline>();
+        // The text reads by its own colour or, where that is too dark, by its outline.
+        const bool readable =
+            puzzle::ContrastRatio(count->color, black) >= 3 ||
+            (rim && rim->IsActiveAndEnabled() && puzzle::ContrastRatio(rim->effectColor, black) >= 3 &&
+             puzzle::ContrastRatio(rim->effectColor, count->color) >= 3);
+        EXPECT_TRUE(readable) << key;
+    }
+    engine::UiText* water = ui::TextManager::GetText("waterCountGame");
+    shell::MenuManager::ShowMenu("START");
+    frames(12);
+    auto* rim = water->gameObject().GetComponent<engine::UiOutline>();
+    EXPECT_TRUE(!rim || !rim->enabled()) << "a pooled text serves its next key without the outline";
 }
 
 } // namespace

@@ -204,3 +204,36 @@ TEST(ScriptRunner, ReplayedAnswersCompleteTheirRequestWithoutSending) {
 }
 
 } // namespace
+
+TEST(ScriptRunner, HoldPressesTheWidgetForItsTimeThenLetsGoInAFrameOfItsOwn) {
+    auto& hooks = engine::RunnerHooks::Get();
+    auto saved = hooks.widgetCenter;
+    hooks.widgetCenter = [](const std::string& key) -> std::optional<engine::Vec2> {
+        if (key == "pump") return engine::Vec2{100, 50};
+        return std::nullopt;
+    };
+    engine::Time::Reset();
+    engine::ScriptRunner runner;
+    runner.LoadText("hold pump 0.5\nframes 1\n");
+    std::vector<engine::InputEvent> events;
+    int frames = 0, downAt = -1, upAt = -1;
+    while (frames < 200 && runner.NextFrame(events)) {
+        for (const engine::InputEvent& event : events) {
+            if (event.type == engine::InputEvent::Type::MouseDown) downAt = frames;
+            if (event.type == engine::InputEvent::Type::MouseUp) {
+                upAt = frames;
+                EXPECT_EQ(event.position.x, 100);
+                EXPECT_EQ(events.size(), 1u) << "the release has its frame to itself";
+            }
+        }
+        engine::Time::BeginFrame(1.0 / 60.0);
+        ++frames;
+    }
+    EXPECT_FALSE(runner.failed()) << runner.failure();
+    EXPECT_EQ(downAt, 0);
+    EXPECT_EQ(upAt, 30) << "half a second at 60 frames a second";
+    EXPECT_EQ(play("hold missing 1\n").failure,
+              "script line 1 (hold missing 1): no registered visible widget \"missing\"");
+    EXPECT_TRUE(play("hold pump -1\n").failed);
+    hooks.widgetCenter = saved;
+}

@@ -102,8 +102,7 @@ TEST(GardenBackdrop, TheSkyAndLawnFollowTheSunAndNeverTurnBlack) {
     const C night = garden::GardenBackdrop::ColoursFor({0, 0, 0, 1});
     const C day = garden::GardenBackdrop::ColoursFor({0, 0.627f, 1, 1});
     EXPECT_EQ(day.zenith, (engine::Color{0, 0.627f, 1, 1})) << "overhead, the sun's own sky";
-    EXPECT_EQ(night.zenith, (engine::Color{0, 0, 0, 1}));
-    for (engine::Color c : {night.horizon, night.lawnNear, night.lawnFar})
+    for (engine::Color c : {night.zenith, night.horizon, night.lawnNear, night.lawnFar})
         EXPECT_GT(c.r + c.g + c.b, 0.15f) << "moonlight, not black";
     EXPECT_GT(day.lawnNear.g, night.lawnNear.g + 0.3f);
     EXPECT_GT(day.horizon.b, day.zenith.b - 0.1f) << "a pale haze at the horizon";

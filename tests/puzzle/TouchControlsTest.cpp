@@ -230,6 +230,22 @@ TEST_F(TouchControlsTest, OnADesktopTheMouseWorksTheControlsAndThePause) {
     EXPECT_TRUE(GameManager::IsPaused());
 }
 
+TEST_F(TouchControlsTest, AWorldEndingWithThePauseScreenUpLeavesNoButtonBehind) {
+    start("BALANCED", 0, "STANDALONE_LINUX");
+    touch(T::MouseDown, screenOf(TouchControl::Pause));
+    ASSERT_TRUE(themes::PauseMenu::pauseButton);
+    world.reset();
+    // The next world's first screen hides the pause screen that was up: it finds nothing to pool.
+    world = std::make_unique<PuzzleWorld>();
+    EXPECT_FALSE(themes::PauseMenu::pauseButton);
+    EXPECT_FALSE(themes::PauseMenu::mainMenuButton);
+    const std::size_t buttons = ui::ButtonManager::ButtonCount();
+    const std::size_t pooled = ui::ButtonManager::PooledButtonCount();
+    themes::PauseMenu::Hide();
+    EXPECT_EQ(ui::ButtonManager::ButtonCount(), buttons);
+    EXPECT_EQ(ui::ButtonManager::PooledButtonCount(), pooled);
+}
+
 TEST_F(TouchControlsTest, OnADesktopAnIdleSoftDropKeyLeavesTheMouseSoftDropAlone) {
     start("BALANCED", 0, "STANDALONE_LINUX");
     const WellBlock& first = GameManager::Session().Pool()[GameManager::Session().Pairs().LeftBlock];
@@ -249,22 +265,6 @@ TEST_F(TouchControlsTest, OnADesktopAnIdleSoftDropKeyLeavesTheMouseSoftDropAlone
     EXPECT_TRUE(first.doFastFall);
     touch(T::MouseUp, upperWell);
     EXPECT_FALSE(first.doFastFall);
-}
-
-TEST_F(TouchControlsTest, AWorldEndingWithThePauseScreenUpLeavesNoButtonBehind) {
-    start("BALANCED", 0, "STANDALONE_LINUX");
-    touch(T::MouseDown, screenOf(TouchControl::Pause));
-    ASSERT_TRUE(themes::PauseMenu::pauseButton);
-    world.reset();
-    // The next world's first screen hides the pause screen that was up: it finds nothing to pool.
-    world = std::make_unique<PuzzleWorld>();
-    EXPECT_FALSE(themes::PauseMenu::pauseButton);
-    EXPECT_FALSE(themes::PauseMenu::mainMenuButton);
-    const std::size_t buttons = ui::ButtonManager::ButtonCount();
-    const std::size_t pooled = ui::ButtonManager::PooledButtonCount();
-    themes::PauseMenu::Hide();
-    EXPECT_EQ(ui::ButtonManager::ButtonCount(), buttons);
-    EXPECT_EQ(ui::ButtonManager::PooledButtonCount(), pooled);
 }
 
 TEST_F(TouchControlsTest, VisibilityForMenusAndTheTutorial) {

@@ -75,6 +75,12 @@ TEST_F(ControlScreensTest, TheUnlockedModernSchemeOffersItsAdvancedSettings) {
     ASSERT_TRUE(ui::ButtonManager::GetButton("controlsMenuAdvanced")->gameObject().activeSelf());
     ui::ButtonManager::GetButton("controlsMenuAdvanced")->Click();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "ADVANCED_CONTROLS");
+    // The lock's box is as plain to see on the black screen as the audio screen's mute box.
+    auto* box = ui::ButtonManager::GetButton("advancedControlsMenuModernLock")
+                    ->gameObject()
+                    .GetComponent<engine::UiImage>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->color, engine::Color::White());
     ui::ButtonManager::GetButton("advancedControlsMenuModernLock")->Click();
     EXPECT_EQ(engine::Store::GetInt("modern_lock"), 1);
     EXPECT_EQ(ui::ButtonManager::GetButtonText("advancedControlsMenuModernLock")->text(), "X");

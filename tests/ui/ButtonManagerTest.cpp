@@ -100,6 +100,13 @@ TEST_F(Buttons, MenuIconOnTheRightInSlotTwo) {
     const engine::CanvasRect label = Box(ButtonManager::GetButtonText("optionsIcon"));
     EXPECT_FLOAT_EQ(label.w, 150);
     EXPECT_NEAR(label.center().y, box.center().y - 50, 0.01f);
+    EXPECT_EQ(ButtonManager::GetButtonText("optionsIcon")->fontSize, 20);
+
+    // A long caption shrinks to its box instead of running off the screen's edge.
+    ButtonManager::CreateMenuIcon("boardIcon", "LEADERBOARD", "globe_icon", "RIGHT", 1, true, nullptr);
+    engine::UiText* caption = ButtonManager::GetButtonText("boardIcon");
+    EXPECT_LT(caption->fontSize, 20);
+    EXPECT_LE(caption->preferredWidth(), Box(caption).w - 20) << "clear of the screen's edge";
 }
 
 TEST_F(Buttons, ImageOnTheLeftLeavesTheRestToTheLabel) {
