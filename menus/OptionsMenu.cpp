@@ -1,9 +1,13 @@
 #include "menus/OptionsMenu.h"
 
+#include "online/AccessibilityOptions.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
+
+#include <iterator>
+#include <string>
 
 namespace menus {
 
@@ -18,7 +22,7 @@ void OptionsMenu::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
     backButton = tutorialButton = difficultyButton = audioButton = controlsButton = themesButton =
-        creditsButton = nullptr;
+        creditsButton = marksButton = flashingButton = textSizeButton = nullptr;
     leftDrawer = rightDrawer = nullptr;
 }
 
@@ -60,6 +64,46 @@ void OptionsMenu::Show() {
          {tutorialButton, audioButton, controlsButton, themesButton, difficultyButton})
         rightDrawer->AddChild(icon);
     rightDrawer->Open();
+    marksButton = ButtonManager::CreateButton("optionsMenuMarks", "", 0, 190, 260, 64, "DEFAULT", 20, "LC",
+                                              true, clickMarks);
+    flashingButton = ButtonManager::CreateButton("optionsMenuFlashing", "", 0, 110, 260, 64, "DEFAULT", 20,
+                                                 "LC", true, clickFlashing);
+    textSizeButton = ButtonManager::CreateButton("optionsMenuTextSize", "", 0, 30, 260, 64, "DEFAULT", 20,
+                                                 "LC", true, clickTextSize);
+    updateAccessibilityLabels();
+}
+
+void OptionsMenu::updateAccessibilityLabels() {
+    using online::AccessibilityOptions;
+    auto label = [](std::string_view key, const std::string& text) {
+        if (engine::UiText* shown = ButtonManager::GetButtonText(key)) shown->SetText(text);
+    };
+    label("optionsMenuMarks",
+          AccessibilityOptions::ColorblindMarks() ? "SHAPE MARKS: ON" : "SHAPE MARKS: OFF");
+    label("optionsMenuFlashing",
+          AccessibilityOptions::ReducedFlashing() ? "FLASHING: REDUCED" : "FLASHING: FULL");
+    label("optionsMenuTextSize", "GAME TEXT: " + std::to_string(AccessibilityOptions::TextSize()) + "%");
+}
+
+void OptionsMenu::clickMarks() {
+    online::AccessibilityOptions::SetColorblindMarks(!online::AccessibilityOptions::ColorblindMarks());
+    updateAccessibilityLabels();
+}
+
+void OptionsMenu::clickFlashing() {
+    online::AccessibilityOptions::SetReducedFlashing(!online::AccessibilityOptions::ReducedFlashing());
+    updateAccessibilityLabels();
+}
+
+void OptionsMenu::clickTextSize() {
+    // Round the offered sizes: 100, 125, 150, then 100 again.
+    using online::AccessibilityOptions;
+    const int current = AccessibilityOptions::TextSize();
+    int next = AccessibilityOptions::kTextSizes[0];
+    for (std::size_t i = 0; i + 1 < std::size(AccessibilityOptions::kTextSizes); ++i)
+        if (AccessibilityOptions::kTextSizes[i] == current) next = AccessibilityOptions::kTextSizes[i + 1];
+    AccessibilityOptions::SetTextSize(next);
+    updateAccessibilityLabels();
 }
 
 void OptionsMenu::Hide() {
@@ -77,8 +121,9 @@ engine::Routine OptionsMenu::poolAfterSlide() {
 }
 
 void OptionsMenu::poolWidgets() {
-    for (engine::UiButton** button : {&backButton, &tutorialButton, &difficultyButton, &audioButton,
-                                      &controlsButton, &themesButton, &creditsButton})
+    for (engine::UiButton** button :
+         {&backButton, &tutorialButton, &difficultyButton, &audioButton, &controlsButton, &themesButton,
+          &creditsButton, &marksButton, &flashingButton, &textSizeButton})
         *button = ButtonManager::DestroyAndPool(*button);
     leftDrawer = ui::DrawerManager::DestroyAndPool(leftDrawer);
     rightDrawer = ui::DrawerManager::DestroyAndPool(rightDrawer);

@@ -2,6 +2,7 @@
 #include "engine/Input.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace puzzle {
@@ -25,5 +26,10 @@ inline constexpr std::array<GamepadBinding, 7> kGamepadBindings{{
 
 // The bound buttons of a command, by its name in the table.
 const GamepadBinding& GamepadBindingFor(std::string_view command);
+// The commands in the order of the keyboard's six actions (MOVE LEFT ... ROTATE ANTICLOCKWISE).
+inline constexpr std::array<std::string_view, 6> kGamepadActionCommands = {
+    "LEFT", "RIGHT", "SOFT DROP", "HARD DROP", "ROTATE CW", "ROTATE CCW"};
+// How the controls screen writes a command's buttons: "A / Y / RB", "D-PAD LEFT".
+std::string GamepadButtonsText(std::string_view command);
 
 } // namespace puzzle

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "online/PreferenceManager.h"
 #include "puzzle/ControlsManager.h"
+#include "puzzle/GamepadBindings.h"
 #include "puzzle/KeyBindingRules.h"
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
@@ -38,7 +39,13 @@ void KeyBindingPanel::Open() {
         keys_[action] =
             ButtonManager::CreateButton(rowKey("keyBindingKey", action), "", 75, y, 220, 46, "ROUNDED", 22,
                                         "CENTER", true, [this, action] { clickRow(action); });
+        padButtons_[action] = TextManager::CreateText(rowKey("keyBindingPad", action), {300, y}, {200, 50},
+                                                      TextAlignment::MiddleLeft, "CENTER", 20, true);
+        padButtons_[action]->SetText(GamepadButtonsText(kGamepadActionCommands[action]));
     }
+    padHeading_ = TextManager::CreateText("keyBindingPadHeading", {300, kFirstRowY + 40}, {200, 30},
+                                          TextAlignment::MiddleLeft, "CENTER", 18, true);
+    padHeading_->SetText("GAMEPAD");
     status_ = TextManager::CreateText("keyBindingStatus", {0, -150}, {800, 60}, TextAlignment::MiddleCenter,
                                       "CENTER", 24, true);
     waiting_.reset();
@@ -55,6 +62,9 @@ void KeyBindingPanel::Close() {
         label = TextManager::DestroyAndPool(label);
     for (engine::UiButton*& key : keys_)
         key = ButtonManager::DestroyAndPool(key);
+    for (engine::UiText*& pad : padButtons_)
+        pad = TextManager::DestroyAndPool(pad);
+    padHeading_ = TextManager::DestroyAndPool(padHeading_);
 }
 
 void KeyBindingPanel::showKeys() {

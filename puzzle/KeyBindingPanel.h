@@ -32,6 +32,9 @@ private:
     engine::UiText* status_ = nullptr;
     std::array<engine::UiText*, 6> labels_{};
     std::array<engine::UiButton*, 6> keys_{};
+    // The gamepad's fixed buttons for each action, beside its key, under their own heading.
+    engine::UiText* padHeading_ = nullptr;
+    std::array<engine::UiText*, 6> padButtons_{};
     std::optional<std::size_t> waiting_;
     long keyTakenFrame_ = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "economy/FloatingTextManager.h"
 #include "puzzle/BlockControlManager.h"
+#include "puzzle/ControlsMenu.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
@@ -25,7 +26,10 @@ void InstallGameToolkitHooks() {
     };
     hooks.panelSize = [] { return MainManager::PanelSize; };
     // The game screen reads its own keys: moves, and Enter or Escape to leave the results.
-    hooks.menuKeysTaken = [] { return MenuManager::GetCurrentMenu() == "GAME"; };
+    // While the controls screen waits for a key to bind, that key is the binding's.
+    hooks.menuKeysTaken = [] {
+        return MenuManager::GetCurrentMenu() == "GAME" || puzzle::ControlsMenu::WaitsForKey();
+    };
     // On the pause screens Escape resumes or returns to the pause screen (themes/PauseMenu).
     hooks.backKeyTaken = [] {
         const std::string& menu = MenuManager::GetCurrentMenu();

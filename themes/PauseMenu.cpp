@@ -123,6 +123,7 @@ bool PauseMenu::pauseKeyDown() {
 void PauseMenu::Update() {
     // A gamepad that goes mid-game leaves the player without controls: the game waits for them.
     if (engine::Gamepad::Unplugged()) PauseRunningGame();
+    if (puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept
     const bool keyboard =
         puzzle::BlockControlManager::instance && puzzle::BlockControlManager::instance->useKeyboardInputs;
     if (keyboard && puzzle::ControlsMenu::WaitsForKey()) return; // Escape or P is being bound, or kept

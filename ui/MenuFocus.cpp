@@ -105,8 +105,9 @@ int focusedIndex(const std::vector<Reachable>& widgets) {
 // The nearest button in the direction, weighing a sideways offset twice as much as the distance.
 int nearestTowards(const std::vector<Reachable>& buttons, int from, MenuFocus::Direction direction) {
     const Vec2 origin = buttons[from].centre;
-    int best = -1;
-    float bestScore = std::numeric_limits<float>::max();
+    // The nearest within 45 degrees of the way asked; failing that, the nearest on that side.
+    int bestInCone = -1, bestOnSide = -1;
+    float inConeScore = std::numeric_limits<float>::max(), onSideScore = inConeScore;
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (static_cast<int>(i) == from) continue;
         const Vec2 d = buttons[i].centre - origin;
@@ -127,9 +128,11 @@ int nearestTowards(const std::vector<Reachable>& buttons, int from, MenuFocus::D
         }
         if (along < 1) continue;
         const float score = along + 2 * std::fabs(across);
-        if (score < bestScore) bestScore = score, best = static_cast<int>(i);
+        if (std::fabs(across) <= along && score < inConeScore)
+            inConeScore = score, bestInCone = static_cast<int>(i);
+        if (score < onSideScore) onSideScore = score, bestOnSide = static_cast<int>(i);
     }
-    return best;
+    return bestInCone >= 0 ? bestInCone : bestOnSide;
 }
 
 // The ring that follows the widget's outline.
