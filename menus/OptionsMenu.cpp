@@ -47,9 +47,9 @@ void OptionsMenu::Show() {
     controlsButton = ButtonManager::CreateMenuIcon("optionsMenuControls", "CONTROLS", "controls_icon",
                                                    "RIGHT", 1, true, clickControls);
     if (engine::UiText* label = ButtonManager::GetButtonText("optionsMenuControls")) label->fontSize = 18;
-    // The themes are chosen in the store before a game; the icon only shows they exist.
+    // The only way into the theme store: without it a theme unlocked by score could never be chosen.
     themesButton = ButtonManager::CreateMenuIcon("optionsMenuThemes", "THEMES", "brush_icon", "RIGHT", 0,
-                                                 false, clickThemes);
+                                                 true, clickThemes);
     creditsButton = ButtonManager::CreateMenuIcon("optionsMenuCredits", "CREDITS", "star_icon", "LEFT", 0,
                                                   true, clickCredits);
     const engine::Color clear(0, 0, 0, 0);
