@@ -143,7 +143,7 @@ void LoginManager::ShowLoginScreen() {
     // The account forms are offered once their screens are in the game.
     if (shell::MenuManager::HasScreen("FORGOT_PASSWORD"))
         self.forgotPasswordButton =
-            ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", 0, 25, 310, 60, "BLANK",
+            ButtonManager::CreateButton("forgotPasswordButton", "FORGOT PASSWORD?", -25, 25, 310, 60, "BLANK",
                                         24, "LR", true, forgotPassword);
     if (offersRegister)
         self.createAccountButton =

@@ -4,6 +4,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/UiRect.h"
 #include "menus/TitleScreen.h"
 #include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
@@ -11,7 +12,9 @@
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
 #include "shell/InitializerScript.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
+#include "ui/MenuFocus.h"
 
 #include <gmock/gmock.h>
 
@@ -72,6 +75,34 @@ TEST_F(Login, AFreshStoreShowsTheLoginScreenWithTheWelcome) {
     EXPECT_EQ(LoginManager::welcomeText(), "<size=36>Welcome!</size>");
     EXPECT_NE(menus::TitleScreen::GetTitleScreen(), nullptr);
     EXPECT_TRUE(menus::TitleScreen::GetTitleScreen()->activeSelf());
+}
+
+TEST_F(Login, TheAccountButtonsAndTheirFocusRingsStayOnScreenApart) {
+    const struct { int width, height; } sizes[] = {{1280, 720}, {1024, 768}, {1600, 720}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        engine::Device::SetScreenSize(size.width, size.height);
+        Frames(1); // the layout follows the new size
+        const float ring = ui::MenuFocus::kRingMargin * static_cast<float>(size.height) / ui::kCanvasHeight;
+        auto box = [ring](const char* key) {
+            engine::UiButton* button = ui::ButtonManager::GetButton(key);
+            EXPECT_NE(button, nullptr) << key;
+            engine::PixelRect r = button ? button->gameObject().GetComponent<engine::UiRect>()->ScreenRect()
+                                         : engine::PixelRect{};
+            return engine::PixelRect{r.x - ring, r.y - ring, r.w + 2 * ring, r.h + 2 * ring};
+        };
+        const engine::PixelRect forgot = box("forgotPasswordButton");
+        EXPECT_GE(forgot.x, 0);
+        EXPECT_GE(forgot.y, 0);
+        EXPECT_LE(forgot.x + forgot.w, static_cast<float>(size.width));
+        EXPECT_LE(forgot.y + forgot.h, static_cast<float>(size.height));
+        for (const char* other : {"guestButton", "accountButton"}) {
+            const engine::PixelRect r = box(other);
+            const bool apart = forgot.x >= r.x + r.w || r.x >= forgot.x + forgot.w || forgot.y >= r.y + r.h ||
+                               r.y >= forgot.y + forgot.h;
+            EXPECT_TRUE(apart) << other;
+        }
+    }
 }
 
 TEST_F(Login, ASuccessfulLoginStoresTheSessionAndLeadsToTheTitleAnimation) {
