@@ -5,6 +5,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "shell/MainManager.h"
+#include "ui/CameraManager.h"
 
 #include <charconv>
 
@@ -24,7 +25,12 @@ constexpr int kMessageSize = 30;
 constexpr engine::Vec2 kMessagePoint{2.5f, 12};
 
 void ShowMessage(std::string_view message) {
-    if (!message.empty())
+    if (message.empty()) return;
+    // The flower camera looks at the garden, far from the well: there the message takes the
+    // menus' message line, which stands on the canvas.
+    if (ui::CameraManager::CurrentCamera() == "FLOWER")
+        economy::FloatingTextManager::SpawnMenuMessage(message);
+    else
         economy::FloatingTextManager::SpawnFloatingMenuText(message, kMessageSize, kMessagePoint);
 }
 

@@ -4,10 +4,12 @@
 #include "GameSession.h"
 #include "ServerProcess.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/DeviceClock.h"
 #include "engine/Json.h"
 #include "engine/Store.h"
 #include "engine/UiSlider.h"
+#include "engine/UiText.h"
 #include "garden/FlowerMenu.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
@@ -26,6 +28,12 @@ using engine::Store;
 using shell::MenuManager;
 
 namespace {
+
+// The garden's view holds no point of the well: its messages stand on the menus' message line.
+bool MenuLineShows(std::string_view message) {
+    const engine::UiText* line = economy::FloatingTextManager::MenuText();
+    return line && line->gameObject().activeSelf() && line->text() == message;
+}
 
 class GardenScreens : public testing::Test {
 protected:
@@ -81,6 +89,7 @@ protected:
         game->ClearLog();
         Show("FLOWER"); // leaving the screen saves
         ASSERT_TRUE(game->RunUntil([&] { return game->CountLogged("SERVER TIME") > 0; }));
+        EXPECT_TRUE(MenuLineShows("Saved")) << "the arrival is told on the flower screen";
         game->Frames(2);
     }
 
@@ -155,6 +164,7 @@ TEST_F(GardenScreens, APlantFromSeedToSoldFruitAndBackAfterARestart) {
     game->Frames(5);
     ASSERT_TRUE(game->Click("beeConfirmButton"));
     ASSERT_TRUE(game->RunUntilLog("BEE: "));
+    EXPECT_TRUE(MenuLineShows("Breeze Summoned")) << "the arrival is told on the bee screen";
     EXPECT_EQ(Store::GetInt("air"), air - 100) << "the breeze's price";
     game->Frames(5);
     ASSERT_TRUE(game->Click("pollinateConfirmButton"));

@@ -162,6 +162,29 @@ TEST_F(ServerMessages, EveryAnswerShowsItsMessageOrWhatWentWrongAboveTheWell) {
     }
 }
 
+TEST_F(ServerMessages, UnderTheFlowerCameraMessagesTakeTheMenuMessageLine) {
+    // The world point above the well is out of the garden's view.
+    ui::CameraManager::SetScreen("FLOWER");
+    const struct {
+        const char* controller;
+        const char* message;
+        std::string shown;
+    } cases[] = {
+        {"sessions", "Saved", "Saved"},
+        {"refuse", "Saved", "Server Error: HTTP/1.1 422 Unprocessable Entity"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Frames(200);
+        PostWithMessage(c.controller, c.message);
+        engine::UiText* line = economy::FloatingTextManager::MenuText();
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->gameObject().activeSelf());
+        EXPECT_THAT(line->text(), StartsWith(c.shown));
+        EXPECT_TRUE(Floating().empty()) << "nothing floats at the well's point";
+    }
+}
+
 TEST_F(ServerClient, APostStartedBeforeInitializeInTheSameFrameFindsTheBaseAddress) {
     const std::string base = shell::MainManager::hostname;
     ServerManager::apiURL.clear();
