@@ -9,6 +9,8 @@
 #include "ui/ImageManager.h"
 #include "ui/TextManager.h"
 
+#include <algorithm>
+
 namespace economy {
 
 namespace {
@@ -21,6 +23,7 @@ constexpr engine::Vec2 kElementBox{200, 40};
 constexpr engine::Vec2 kMenuMessagePosition{0, 150};
 constexpr int kFontSize = 30;
 constexpr float kMessageMargin = 20;
+constexpr int kSmallestFitFont = 12;
 
 engine::Color elementColor(FloatingElement element) {
     switch (element) {
@@ -50,6 +53,16 @@ FloatingText* floatOf(UiText& text) {
 void placeAtWorldPoint(UiText& text, engine::Vec2 world) {
     if (engine::UiRect* box = text.rect())
         box->anchoredPosition = ui::CameraManager::WorldToCanvasCoordinates({world.x, world.y, 0});
+}
+
+// Shrinks the font until the text's one line fits the width (canvas units).
+void fitWithin(UiText& text, float width) {
+    const float wide = text.preferredWidth();
+    if (width <= 0 || wide <= width) return;
+    text.fontSize =
+        std::max(kSmallestFitFont, static_cast<int>(static_cast<float>(text.fontSize) * width / wide));
+    while (text.fontSize > kSmallestFitFont && text.preferredWidth() > width)
+        --text.fontSize;
 }
 
 UiText* makeText(const std::string& key, engine::Vec2 box, TextAlignment alignment) {
@@ -113,10 +126,12 @@ UiText* FloatingTextManager::takeIdleText() {
     return makeGeneralText();
 }
 
-void FloatingTextManager::spawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition,
-                                            bool isMenu) {
+UiText* FloatingTextManager::spawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition,
+                                               bool isMenu) {
     UiText* text = takeIdleText();
-    if (!text) return;
+    if (!text) return nullptr;
+    // Handed out again: whatever it flashed before has ended.
+    std::erase_if(state().flashes, [text](const engine::Weak<UiText>& flash) { return flash.Get() == text; });
     text->SetText(str);
     text->gameObject().SetActive(true);
     text->color = isMenu ? ui::TextManager::menuFontColor() : ui::TextManager::fontColor();
@@ -132,6 +147,47 @@ void FloatingTextManager::spawnFloatingText(std::string_view str, int size, engi
         isMenu ? engine::HorizontalOverflow::Wrap : engine::HorizontalOverflow::Overflow;
     floatOf(*text)->motion.speedCoefficient = 1;
     placeAtWorldPoint(*text, {worldPosition.x, worldPosition.y + 1});
+    return text;
+}
+
+void FloatingTextManager::flash(std::string_view str, int size, engine::Vec2 worldPosition, bool isMenu,
+                                float maxWorldWidth) {
+    UiText* text = spawnFloatingText(str, size, worldPosition, isMenu);
+    if (!text) return;
+    if (maxWorldWidth > 0) {
+        const float left = ui::CameraManager::WorldToCanvasCoordinates(
+                               {worldPosition.x - maxWorldWidth / 2, worldPosition.y, 0})
+                               .x;
+        const float right = ui::CameraManager::WorldToCanvasCoordinates(
+                                {worldPosition.x + maxWorldWidth / 2, worldPosition.y, 0})
+                                .x;
+        fitWithin(*text, right - left);
+    }
+    endFlashesUnder(*text);
+    state().flashes.push_back(text);
+}
+
+void FloatingTextManager::endFlashesUnder(UiText& text) {
+    State& s = state();
+    // All flashes rise at one speed, so two that are apart when the second appears stay apart.
+    const engine::CanvasRect area = text.textRect();
+    for (const engine::Weak<UiText>& flash : s.flashes) {
+        UiText* other = flash.Get();
+        if (!other || other == &text || !other->gameObject().activeSelf()) continue;
+        const engine::CanvasRect common = engine::CanvasRect::Intersect(area, other->textRect());
+        if (common.w > 0 && common.h > 0) DestroyAndPool(other);
+    }
+    std::erase_if(s.flashes, [](const engine::Weak<UiText>& flash) {
+        const UiText* shown = flash.Get();
+        return !shown || !shown->gameObject().activeSelf();
+    });
+}
+
+std::size_t FloatingTextManager::ShowingFlashCount() {
+    std::size_t count = 0;
+    for (const engine::Weak<UiText>& flash : state().flashes)
+        if (const UiText* shown = flash.Get(); shown && shown->gameObject().activeSelf()) ++count;
+    return count;
 }
 
 void FloatingTextManager::SpawnFloatingPointsText(int amount, engine::Vec2 worldPosition) {
@@ -139,11 +195,16 @@ void FloatingTextManager::SpawnFloatingPointsText(int amount, engine::Vec2 world
 }
 
 void FloatingTextManager::SpawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition) {
-    spawnFloatingText(str, size, worldPosition, false);
+    flash(str, size, worldPosition, false, 0);
 }
 
 void FloatingTextManager::SpawnFloatingMenuText(std::string_view str, int size, engine::Vec2 worldPosition) {
-    spawnFloatingText(str, size, worldPosition, true);
+    flash(str, size, worldPosition, true, 0);
+}
+
+void FloatingTextManager::SpawnFloatingMenuTextWithin(std::string_view str, int size,
+                                                      engine::Vec2 worldPosition, float maxWorldWidth) {
+    flash(str, size, worldPosition, true, maxWorldWidth);
 }
 
 void FloatingTextManager::SpawnMenuMessage(std::string_view str) {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace economy {
 
@@ -25,6 +26,10 @@ public:
     static void SpawnFloatingPointsText(int amount, engine::Vec2 worldPosition);
     static void SpawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition);
     static void SpawnFloatingMenuText(std::string_view str, int size, engine::Vec2 worldPosition);
+    // The same, with the font made smaller when needed to keep the text within maxWorldWidth
+    // world units around its point (the well's width for the game's end).
+    static void SpawnFloatingMenuTextWithin(std::string_view str, int size, engine::Vec2 worldPosition,
+                                            float maxWorldWidth);
     static void SpawnMenuMessage(std::string_view str);
     static void SpawnFloatingElementText(int amount, int multiplier, std::string_view element,
                                          engine::Vec2 worldPosition);
@@ -38,10 +43,14 @@ public:
     }
     static engine::UiText* ElementText(FloatingElement element);
     static engine::UiText* MenuText() { return state().menuFloatingText.Get(); }
+    // Flashed messages still rising (points texts are not counted).
+    static std::size_t ShowingFlashCount();
 
 private:
     struct State {
         std::deque<engine::Weak<engine::UiText>> unusedTexts;
+        // The general texts showing a flashed message, so that a new one can end those it would cover.
+        std::vector<engine::Weak<engine::UiText>> flashes;
         int numTexts = 0;
         engine::Weak<engine::UiText> menuFloatingText;
         std::array<engine::Weak<engine::UiText>, kFloatingElementCount> elementTexts{};
@@ -50,7 +59,11 @@ private:
     static State& state();
     static engine::UiText* makeGeneralText();
     static engine::UiText* takeIdleText();
-    static void spawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition, bool isMenu);
+    static engine::UiText* spawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition,
+                                             bool isMenu);
+    static void flash(std::string_view str, int size, engine::Vec2 worldPosition, bool isMenu,
+                      float maxWorldWidth);
+    static void endFlashesUnder(engine::UiText& text);
 };
 
 } // namespace economy

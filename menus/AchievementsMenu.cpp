@@ -26,6 +26,10 @@ namespace {
 constexpr float kRowHeight = 125;
 constexpr float kListTop = 115;
 constexpr float kMeterSpeed = 1.5f;
+// The level badge: a small disc beside the tile's lower right corner, in the gap before the
+// title, so the number never sits on the icon.
+constexpr float kBadgeX = -176, kBadgeDrop = 60, kBadgeSize = 38;
+constexpr int kBadgeFont = 26;
 
 engine::Json parsedObject(std::string_view key) {
     engine::Json parsed = engine::Json::Parse(Store::GetString(key));
@@ -153,8 +157,16 @@ void AchievementsMenu::createAchievement(const Row& row) {
     engine::UiImage* icon =
         ui::ImageManager::CreateImage(key + "AchieveIcon", row.icon, -250, y, 100, 100, "UC");
     icon->color = row.iconColor;
-    engine::UiText* level = ui::TextManager::CreateText(key + "AchieveLevelText", {-250, y}, {90, 100},
-                                                        TextAlignment::LowerRight, "UC", 36, true);
+    // Rows without a ladder have no level and so no badge.
+    engine::UiImage* badge = nullptr;
+    if (!row.level.empty()) {
+        badge = ui::ImageManager::CreateImage(key + "AchieveBadge", "circle", kBadgeX, y - kBadgeDrop,
+                                              kBadgeSize, kBadgeSize, "UC");
+        badge->color = Color(0.28f, 0.28f, 0.3f, 1);
+    }
+    engine::UiText* level = ui::TextManager::CreateText(key + "AchieveLevelText", {kBadgeX, y - kBadgeDrop},
+                                                        {kBadgeSize, kBadgeSize}, TextAlignment::MiddleCenter,
+                                                        "UC", kBadgeFont, true);
     level->SetText(row.level);
     engine::UiText* title = ui::TextManager::CreateText(key + "AchieveTitleText", {0, y}, {300, 100},
                                                         TextAlignment::UpperLeft, "UC", 36, true);
@@ -171,9 +183,10 @@ void AchievementsMenu::createAchievement(const Row& row) {
     const float contentHeight = 250 + kRowHeight * n - kListTop;
     if (achievementsPanel)
         for (engine::Component* widget :
-             std::initializer_list<engine::Component*>{background, icon, level, title, meter})
-            achievementsPanel->AddToPanel(widget, contentHeight);
+             std::initializer_list<engine::Component*>{background, icon, badge, level, title, meter})
+            if (widget) achievementsPanel->AddToPanel(widget, contentHeight);
     achievementImages[key + "AchieveBackground"] = background;
+    if (badge) achievementImages[key + "AchieveBadge"] = badge;
     achievementImages[key + "AchieveIcon"] = icon;
     achievementTexts[key + "AchieveLevelText"] = level;
     achievementTexts[key + "AchieveTitleText"] = title;

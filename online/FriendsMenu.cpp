@@ -248,12 +248,20 @@ void FriendsMenu::populateFriendsList() {
         rowButton("friendName_", name, 50, -225 - row, 200, 60, "BLANK", 325 + row,
                   [id] { clickFriend(id); });
     }
+    if (requestCount == 0 && friends.Size() == 0) {
+        emptyListText = TextManager::CreateText("friendsEmptyText", {0, -225}, {320, 100},
+                                                engine::TextAlignment::UpperCenter, "UC", 24, true);
+        emptyListText->SetText(emptyListMessage);
+        friendsPanel->AddToPanel(emptyListText, 325);
+        PlaceInContent(emptyListText, "UC", {0, -225}, {320, 100});
+    }
 }
 
 void FriendsMenu::poolRowButtons() {
     for (auto& [key, button] : friendButtons)
         ButtonManager::DestroyAndPool(button);
     friendButtons.clear();
+    emptyListText = TextManager::DestroyAndPool(emptyListText);
 }
 
 void FriendsMenu::rebuildFriendsList() {

@@ -45,12 +45,16 @@ public:
     static std::string responseText();
     static const engine::Json& FriendshipData();
     static std::size_t RowButtonCount() { return instance ? instance->friendButtons.size() : 0; }
+    static constexpr std::string_view emptyListMessage =
+        "No friends yet.\nTap ADD FRIEND to send\na request by username.";
 
     engine::UiButton* backButton = nullptr;
     engine::UiButton* addFriendButton = nullptr;
     engine::UiText* friendsHeadingText = nullptr;
     engine::UiText* searchHeadingText = nullptr;
     engine::UiText* searchResponseText = nullptr;
+    // Says the list is empty and how to fill it, while it has neither a request nor a friend.
+    engine::UiText* emptyListText = nullptr;
     engine::UiInputField* searchFriendInputField = nullptr;
     engine::UiButton* searchFriendButton = nullptr;
     engine::UiButton* searchFriendCancelButton = nullptr;

@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -11,7 +12,6 @@
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "ui/CameraManager.h"
-#include "ui/TextManager.h"
 
 #include <algorithm>
 
@@ -55,7 +55,8 @@ void GameOverManager::DoGameOver(const FinishedGame& game) {
     themes::AudioManager::SetGameOver(true);
     economy::EffectsManager::StopEffects();
     ui::CameraManager::FadeInScreen(kCoverFadeTime);
-    ui::TextManager::FlashTextAt("Complete!", 1, {2.5f, 6}, kCompleteTextSize);
+    economy::FloatingTextManager::SpawnFloatingMenuTextWithin("Complete!", kCompleteTextSize, {2.5f, 6},
+                                                              kCompleteTextWidth);
     self.StartRoutine(self.handOverToConversion(score, speed));
 }
 

@@ -16,6 +16,8 @@ public:
     static constexpr float kConversionDelay = 1;
     static constexpr float kCoverFadeTime = 1;
     static constexpr int kCompleteTextSize = 60;
+    // "Complete!" gets smaller where the well is narrow on the screen, to stay inside its walls.
+    static constexpr float kCompleteTextWidth = 5.5f;
     // Where the results lead once the conversion is over.
     static std::string_view AfterResultsMenu();
 

@@ -21,12 +21,13 @@ namespace {
 
 // The game booted headless on a 16:9 screen: the floating texts are made at start-up.
 struct FloatingTextTest : ::testing::Test {
-    void SetUp() override {
+    void SetUp() override { boot(1280, 720); }
+    static void boot(int width, int height) {
         engine::World::Reset();
         engine::Time::Reset();
         engine::Input::Reset();
         engine::Store::OpenMemory();
-        engine::Device::SetScreenSize(1280, 720);
+        engine::Device::SetScreenSize(width, height);
         engine::Device::SetPlatform("STANDALONE_LINUX");
         shell::InitializerScript::CreateStartupScene();
         frames(1);
@@ -166,8 +167,47 @@ TEST_F(FloatingTextTest, TheWellsAwardsAndTheGameOverFloatUp) {
     puzzle::GameOverManager::DoGameOver(25, 1, 0);
     engine::UiText* complete = text("floatingText1");
     EXPECT_EQ(complete->text(), "Complete!");
-    EXPECT_EQ(complete->fontSize, 60);
+    EXPECT_LE(complete->fontSize, 60);
     EXPECT_EQ(complete->color, ui::TextManager::menuFontColor());
+}
+
+TEST_F(FloatingTextTest, ANewFlashEndsTheOneItWouldCoverAndLeavesTheOthers) {
+    // The last pair raises the speed and overflows the well: the game's end replaces the speed-up.
+    FloatingTextManager::SpawnFloatingText("Speed Up!", 30, {2.5f, 5});
+    engine::UiText* speedUp = text("floatingText0");
+    frames(10);
+    puzzle::GameOverManager::DoGameOver(25, 2, 0);
+    EXPECT_FALSE(speedUp->gameObject().activeSelf());
+    EXPECT_EQ(FloatingTextManager::ShowingFlashCount(), 1u);
+    engine::UiText* complete = text("floatingText1");
+    ASSERT_TRUE(complete->gameObject().activeSelf());
+    EXPECT_EQ(complete->text(), "Complete!");
+    // A server's message high above stays with it, and so do points, which are no flash.
+    FloatingTextManager::SpawnFloatingMenuText("Server Error: No network connection", 30, {2.5f, 12});
+    FloatingTextManager::SpawnFloatingPointsText(40, {2.5f, 6});
+    EXPECT_TRUE(complete->gameObject().activeSelf());
+    EXPECT_EQ(FloatingTextManager::ShowingFlashCount(), 2u);
+    // The ended speed-up went back to the idle texts, and the points took it up again.
+    EXPECT_EQ(speedUp->text(), "40");
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 0u);
+    frames(130);
+    EXPECT_EQ(FloatingTextManager::ShowingFlashCount(), 0u);
+}
+
+TEST_F(FloatingTextTest, CompleteStaysWithinTheWellOnEveryScreen) {
+    const std::pair<int, int> screens[] = {{1280, 720}, {1024, 768}, {1600, 720}, {800, 600}, {2560, 1440}};
+    for (const auto& [width, height] : screens) {
+        boot(width, height);
+        puzzle::GameOverManager::DoGameOver(25, 1, 0);
+        engine::UiText* complete = text("floatingText0");
+        ASSERT_EQ(complete->text(), "Complete!");
+        const float left = ui::CameraManager::WorldToCanvasCoordinates({-0.5f, 6, 0}).x;
+        const float right = ui::CameraManager::WorldToCanvasCoordinates({5.5f, 6, 0}).x;
+        EXPECT_LE(complete->textRect().w, right - left) << width << "x" << height;
+        EXPECT_LE(complete->fontSize, 60);
+        // Smaller only as far as it must be.
+        EXPECT_GE(complete->fontSize, 40) << width << "x" << height;
+    }
 }
 
 } // namespace

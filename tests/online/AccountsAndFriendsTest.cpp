@@ -135,6 +135,11 @@ protected:
         ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
         Settle();
     }
+    static bool EmptyLineShown() {
+        const engine::UiText* line = ui::TextManager::GetText("friendsEmptyText");
+        return line && line->gameObject().activeInHierarchy() &&
+               line->text() == FriendsMenu::emptyListMessage;
+    }
     void AnswerTheRequestOf(const std::string& name, bool accept) {
         Click((accept ? "friendRequestConfirm_" : "friendRequestReject_") + name);
         ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
@@ -296,6 +301,7 @@ TEST_F(Players, FriendsAskAnswerAndVisitEachOthersGardens) {
     RegisterNewPlayer("alder");
     OpenFriends();
     EXPECT_EQ(FriendsMenu::RowButtonCount(), 0u);
+    EXPECT_TRUE(EmptyLineShown()) << "a new player is told how to add a friend";
     Click("addFriendButton");
     Settle();
     ASSERT_TRUE(FriendsMenu::isSearchFormShowing());
@@ -321,7 +327,9 @@ TEST_F(Players, FriendsAskAnswerAndVisitEachOthersGardens) {
     EnterStartMenu();
     OpenFriends();
     ASSERT_TRUE(ui::ButtonManager::ButtonExists("friendRequestName_alder"));
+    EXPECT_FALSE(EmptyLineShown());
     AnswerTheRequestOf("alder", true);
+    EXPECT_FALSE(EmptyLineShown());
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("friendName_alder"));
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("friendRequestName_alder"));
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("friendRequestConfirm_alder"));
@@ -337,6 +345,7 @@ TEST_F(Players, FriendsAskAnswerAndVisitEachOthersGardens) {
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("friendRequestName_alder"));
     EXPECT_EQ(FriendsMenu::RowButtonCount(), 0u);
     EXPECT_EQ(FriendsMenu::FriendshipData()["requests"].Size(), 0u);
+    EXPECT_TRUE(EmptyLineShown()) << "nothing left in the list";
 
     // Alder (nothing planted) visits birch's garden and comes back to an empty garden of its own.
     PlayAs("alder");

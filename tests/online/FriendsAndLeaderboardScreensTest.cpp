@@ -34,6 +34,11 @@ protected:
         engine::UiButton* button = ui::ButtonManager::GetButton(key);
         return button ? button->gameObject().GetComponent<engine::UiRect>() : nullptr;
     }
+    static bool EmptyLineShown() {
+        const engine::UiText* line = ui::TextManager::GetText("friendsEmptyText");
+        return line && line->gameObject().activeInHierarchy() &&
+               line->text() == FriendsMenu::emptyListMessage;
+    }
 };
 
 } // namespace
@@ -80,6 +85,27 @@ TEST_F(FriendsScreen, AnAnswerWithoutRequestsOrFriendsBuildsOnlyTheTop) {
     Frames(20);
     EXPECT_FALSE(FriendsMenu::isShowing());
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("addFriendButton")) << "every widget went back to its pool";
+}
+
+TEST_F(FriendsScreen, AnEmptyListSaysSoUntilItHasAnEntry) {
+    const struct {
+        const char* answer;
+        bool empty;
+    } cases[] = {
+        {"{}", true},
+        {R"({"requests":[],"friends":[]})", true},
+        {R"({"requests":[{"id":4,"name_formatted":"ash"}]})", false},
+        {R"({"friends":[{"id":6,"name_formatted":"willow"}]})", false},
+        {"{}", true},
+    };
+    // Shown one after another, as the cached list changes between visits.
+    for (const auto& c : cases) {
+        ShowWithList(c.answer);
+        EXPECT_EQ(EmptyLineShown(), c.empty) << c.answer;
+        shell::MenuManager::ShowMenu("START");
+        Frames(20);
+        EXPECT_EQ(ui::TextManager::GetText("friendsEmptyText"), nullptr) << "pooled with the screen";
+    }
 }
 
 TEST_F(FriendsScreen, AGuestIsSentToSignIn) {

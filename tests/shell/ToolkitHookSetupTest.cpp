@@ -36,7 +36,8 @@ TEST_F(ToolkitHookSetup, TheBootedGameGivesTheToolkitItsSoundTextsAndPanel) {
     const std::size_t idle = economy::FloatingTextManager::IdleTextCount();
     ui::TextManager::FlashText("Speed Up!", 1);
     EXPECT_EQ(economy::FloatingTextManager::IdleTextCount(), idle - 1);
-    ui::TextManager::FlashTextAt("Saved", 1, {2.5f, 5});
+    // Well above the speed-up, so both show (a flash ends only one it would cover).
+    ui::TextManager::FlashTextAt("Saved", 1, {2.5f, 12});
     EXPECT_EQ(economy::FloatingTextManager::IdleTextCount(), idle - 2);
 
     const engine::Vec3 cover = ui::CameraManager::Screen()->transform().localScale();
