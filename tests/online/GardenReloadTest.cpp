@@ -1,8 +1,7 @@
 // The garden against a real elemora-server whose clock the test moves: a fresh guest's flower
 // record reaches the store at login, and a game back from the background after hours brings the
 // grown flower.
-#include "GameSession.h"
-#include "ServerProcess.h"
+#include "ServerClockSession.h"
 
 #include "engine/DeviceClock.h"
 #include "engine/Json.h"
@@ -27,25 +26,8 @@ using engine::Store;
 
 namespace {
 
-class GardenReload : public testing::Test {
+class GardenReload : public ServerClockSession {
 protected:
-    void SetUp() override {
-        if (!ServerProcess::HaveRealServer()) GTEST_SKIP() << "elemora-server is not part of this build";
-        server = std::make_unique<ServerProcess>();
-        clockFile = server->Folder() + "/clock";
-        now = static_cast<long>(std::time(nullptr));
-        SetServerClock(now);
-        ASSERT_TRUE(server->StartRealServer(clockFile)) << "the server did not start";
-        game = std::make_unique<GameSession>(
-            GameSession::Setup{server->Folder() + "/store.db", server->Address()});
-        game->Start();
-        engine::DeviceClock::Reset();
-    }
-    void TearDown() override {
-        if (game) game->Stop();
-        engine::DeviceClock::Reset();
-    }
-    void SetServerClock(long seconds) { std::ofstream(clockFile) << seconds << "\n"; }
     // What the planting screen will send: the answer is applied as every garden answer is.
     bool Post(const std::string& path, engine::HttpFields fields) {
         bool done = false;
@@ -57,11 +39,6 @@ protected:
             }));
         return game->RunUntil([&] { return done; });
     }
-
-    std::unique_ptr<ServerProcess> server;
-    std::unique_ptr<GameSession> game;
-    std::string clockFile;
-    long now = 0;
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 // The garden screens played against a real elemora-server whose clock the test moves: a guest
 // plants a seed from the flower screen, waters it with the pump, sets the sun and the wind, calls a
 // bee to the flowering plant, sells the ripe fruit and finds the same plant after a restart.
-#include "GameSession.h"
-#include "ServerProcess.h"
+#include "ServerClockSession.h"
 
 #include "economy/FloatingTextManager.h"
 #include "engine/DeviceClock.h"
@@ -35,25 +34,8 @@ bool MenuLineShows(std::string_view message) {
     return line && line->gameObject().activeSelf() && line->text() == message;
 }
 
-class GardenScreens : public testing::Test {
+class GardenScreens : public ServerClockSession {
 protected:
-    void SetUp() override {
-        if (!ServerProcess::HaveRealServer()) GTEST_SKIP() << "elemora-server is not part of this build";
-        server = std::make_unique<ServerProcess>();
-        clockFile = server->Folder() + "/clock";
-        now = static_cast<long>(std::time(nullptr));
-        SetServerClock(now);
-        ASSERT_TRUE(server->StartRealServer(clockFile)) << "the server did not start";
-        game = std::make_unique<GameSession>(
-            GameSession::Setup{server->Folder() + "/store.db", server->Address()});
-        game->Start();
-        engine::DeviceClock::Reset();
-    }
-    void TearDown() override {
-        if (game) game->Stop();
-        engine::DeviceClock::Reset();
-    }
-    void SetServerClock(long seconds) { std::ofstream(clockFile) << seconds << "\n"; }
     // Garden hours pass on the server; the game learns of them from the flower screen's reload.
     void PassHours(double hours) {
         now += static_cast<long>(hours * 3600);
@@ -92,11 +74,6 @@ protected:
         EXPECT_TRUE(MenuLineShows("Saved")) << "the arrival is told on the flower screen";
         game->Frames(2);
     }
-
-    std::unique_ptr<ServerProcess> server;
-    std::unique_ptr<GameSession> game;
-    std::string clockFile;
-    long now = 0;
 };
 
 } // namespace
