@@ -95,8 +95,8 @@ json ResumeSession(Call& call, Database& db, const std::string& nameKey, int bui
                 answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
                 return;
             }
-            if (LoginThrottle::addressBlocked(tx, address, call.now))
-                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+            if (const int wait = LoginThrottle::addressBlocked(tx, address, call.now))
+                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         },
         true);
     if (refused) {
@@ -120,8 +120,9 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     std::string storedHash = DecoyHash();
     // the guess takes its place in the counts before the hash is checked, in one statement per key
     RunTransaction(db, call, false, [&](Transaction& tx) {
-        if (!LoginThrottle::reserve(tx, nameKey, address, call.now))
-            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+        int wait = 0;
+        if (!LoginThrottle::reserve(tx, nameKey, address, call.now, wait))
+            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         if (auto row = tx.queryOne("SELECT id, password_hash FROM users WHERE name_key = $1", {nameKey});
             row && !row->isNull(1)) {
             userId = row->int64(0);
@@ -308,6 +309,9 @@ void Api::addAccountRoutes() {
             tx.query("DELETE FROM password_resets WHERE user_id = $1", {userId});
             // a new password ends every session opened with the old one
             tx.query("DELETE FROM sessions WHERE user_id = $1", {userId});
+            // the owner proved their address: a lock-out of their name from anywhere is lifted
+            if (auto user = tx.queryOne("SELECT name_key FROM users WHERE id = $1", {userId}))
+                LoginThrottle::forgetName(tx, user->text(0));
         });
         return json{{"message", "Your password has been changed; please sign in."}};
     });
