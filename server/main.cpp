@@ -29,6 +29,7 @@ void PrintUsage() {
            "N]\n"
            "                      [--body-memory-mb N] [--reset-mails-per-minute N] [--db-timeout-seconds "
            "N]\n"
+           "                      [--header-seconds N] [--idle-seconds N]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
                 http.maxConnections = ParseCount(option, value, 1, 1000000);
             else if (option == "--body-memory-mb")
                 http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--header-seconds")
+                http.headerSeconds = ParseCount(option, value, 1, 3600);
+            else if (option == "--idle-seconds")
+                http.idleSeconds = ParseCount(option, value, 1, 3600);
             else if (option == "--max-connections-per-address")
                 http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
             else if (option == "--reset-mails-per-minute")
@@ -230,6 +235,13 @@ int main(int argc, char** argv) {
         httpServer.run();
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
+        if (const int left = httpServer.unfinished(); left > 0) {
+            // the grace period is the bound: a request still waiting (on a database lock, say) is
+            // abandoned, its transaction rolled back by the database when the connection drops
+            std::cout << "elemora-server: stopped with " << left
+                      << " requests unanswered after the grace period" << std::endl;
+            std::_Exit(0);
+        }
         std::cout << "elemora-server: stopped" << std::endl;
     } catch (const std::exception& error) {
         std::cerr << "elemora-server: " << error.what() << "\n";
