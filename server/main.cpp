@@ -29,7 +29,8 @@ void PrintUsage() {
            "N]\n"
            "                      [--body-memory-mb N] [--reset-mails-per-minute N] [--db-timeout-seconds "
            "N]\n"
-           "                      [--header-seconds N] [--idle-seconds N]\n"
+           "                      [--header-seconds N] [--idle-seconds N] [--guests-per-hour N]\n"
+           "                      [--account-attempts-per-hour N] [--records-per-day N] (0: no limit)\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -118,6 +119,12 @@ int main(int argc, char** argv) {
                 http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
             else if (option == "--reset-mails-per-minute")
                 options.resetMailsPerMinute = ParseCount(option, value, 0, 1000000);
+            else if (option == "--guests-per-hour")
+                options.guestsPerHour = ParseCount(option, value, 0, 100000000);
+            else if (option == "--account-attempts-per-hour")
+                options.accountAttemptsPerHour = ParseCount(option, value, 0, 100000000);
+            else if (option == "--records-per-day")
+                options.recordsPerDay = ParseCount(option, value, 0, 100000000);
             else if (option == "--hash-slots")
                 options.hashSlots = ParseCount(option, value, 1, 64);
             else if (option == "--hash-queue")

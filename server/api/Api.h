@@ -25,6 +25,11 @@ struct ApiOptions {
     int hashQueue = 2;           // hashing requests that may wait for a slot; more are answered 503
     int hashesPerMinute = 30;    // hashing requests per address and minute; more are answered 429
     int resetMailsPerMinute = 5; // reset mails asked for per address and minute; more are answered 429
+    // held in the database, so across every process: guests made per address and hour, accounts
+    // asked for (made or refused as taken) per address and hour, games stored per account and day
+    int guestsPerHour = 30;
+    int accountAttemptsPerHour = 20;
+    int recordsPerDay = 2000; // a game takes half a minute at the very least: more is not a person
 };
 
 // A refusal the player reads: sent as {"error": message} with the status.
