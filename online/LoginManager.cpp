@@ -7,9 +7,9 @@
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
-#include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
 #include "online/ServerManager.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
@@ -389,8 +389,8 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
             Store::SetInt(key, PreferenceInt(preferences, key));
         // Accessibility choices the server has not heard of yet stay as this device has them.
         for (std::string_view key :
-             {AccessibilityOptions::kMarksKey, AccessibilityOptions::kReducedFlashingKey,
-              AccessibilityOptions::kTextSizeKey})
+             {puzzle::AccessibilityOptions::kMarksKey, puzzle::AccessibilityOptions::kReducedFlashingKey,
+              puzzle::AccessibilityOptions::kTextSizeKey})
             if (preferences.Has(std::string(key))) Store::SetInt(key, preferences[std::string(key)].AsInt());
     } else {
         Store::SetInt("current_skin", 0);

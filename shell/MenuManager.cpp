@@ -23,9 +23,9 @@
 #include "puzzle/ControlsMenu.h"
 #include "puzzle/DifficultyMenu.h"
 #include "puzzle/GameMenu.h"
+#include "puzzle/PauseMenu.h"
 #include "puzzle/SwipeMarkerManager.h"
 #include "themes/AudioMenu.h"
-#include "themes/PauseMenu.h"
 #include "themes/StoreMenu.h"
 
 namespace shell {
@@ -66,7 +66,7 @@ void MenuManager::Initialize() {
     root.AddComponent<puzzle::ControlsMenu>();
     root.AddComponent<themes::AudioMenu>();
     root.AddComponent<puzzle::AdvancedControlsMenu>();
-    root.AddComponent<themes::PauseMenu>();
+    root.AddComponent<puzzle::PauseMenu>();
     root.AddComponent<economy::BoostMenu>();
     root.AddComponent<menus::OptionsMenu>();
     root.AddComponent<puzzle::DifficultyMenu>();

@@ -24,8 +24,8 @@
 #include "puzzle/DifficultyMenu.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/PauseMenu.h"
 #include "themes/AudioMenu.h"
-#include "themes/PauseMenu.h"
 #include "themes/StoreMenu.h"
 
 namespace shell {
@@ -63,7 +63,7 @@ std::span<const MenuRoute> MenuManager::Routes() {
         {"LOGOUT", online::LogOutMenu::Show, online::LogOutMenu::Hide},
         {"LOGIN", online::LoginMenu::Show, online::LoginMenu::Hide},
         {"OPTIONS", menus::OptionsMenu::Show, menus::OptionsMenu::Hide},
-        {"PAUSE", themes::PauseMenu::Show, themes::PauseMenu::Hide},
+        {"PAUSE", puzzle::PauseMenu::Show, puzzle::PauseMenu::Hide},
         {"CONTROLS", [] { puzzle::ControlsMenu::Show("OPTIONS"); }, puzzle::ControlsMenu::Hide},
         {"CONTROLS_TUTORIAL", [] { puzzle::ControlsMenu::Show("TUTORIAL"); }, puzzle::ControlsMenu::Hide},
         {"ADVANCED_CONTROLS", [] { puzzle::AdvancedControlsMenu::Show("OPTIONS"); },
