@@ -22,7 +22,7 @@ void MainManager::Awake() {
     initializeEventSystem();
     setElementColors();
     AttachManagers(gameObject());
-    InitializeManagers();
+    InitializeManagers(gameObject());
     initializeForegroundPanel();
 }
 
