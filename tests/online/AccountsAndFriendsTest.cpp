@@ -2,6 +2,7 @@
 // registers and keeps its progress, a forgotten password is mailed, players befriend each other
 // and visit each other's gardens, and the leaderboard ranks them. Each player has a store of their
 // own; the game is closed and started again on another player's store to switch players.
+#include "FloatingOnScreen.h"
 #include "GameSession.h"
 #include "ServerProcess.h"
 
@@ -254,7 +255,9 @@ TEST_F(Players, TheAccountFormLeadsBackWhereItCameFrom) {
 
 TEST_F(Players, APasswordResetAskedForInTheGameIsMailed) {
     RegisterNewPlayer("fern");
+    game->ClearLog();
     online::LogOutMenu::clickYes();
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: ")) << "the session is signed out";
     Settle();
     Click("forgotPasswordButton");
     Settle();
@@ -380,6 +383,24 @@ TEST_F(Players, FriendsAskAnswerAndVisitEachOthersGardens) {
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
     EXPECT_FALSE(flower->IsShown()) << "alder's own garden is back";
     EXPECT_EQ(flower->flowerData.Dump(), "{}");
+}
+
+TEST_F(Players, ARequestToSomeoneWhoHadAskedSaysTheyAreNowFriends) {
+    RegisterNewPlayer("oak");
+    RegisterNewPlayer("elm");
+    OpenFriends();
+    SendFriendRequest("oak");
+    EXPECT_TRUE(FloatingTextShows(FriendsMenu::requestSent));
+    Click("friendsMenuClose");
+    Settle();
+    PlayAs("oak");
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EnterStartMenu();
+    OpenFriends();
+    SendFriendRequest("ELM");
+    EXPECT_TRUE(FloatingTextShows("You and elm are now friends"));
+    EXPECT_FALSE(FloatingTextShows(FriendsMenu::requestSent));
+    EXPECT_TRUE(ui::ButtonManager::ButtonExists("friendName_elm"));
 }
 
 TEST_F(Players, ARegisteredPlayersLogOutEndsTheSessionOnTheServer) {
