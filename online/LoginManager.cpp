@@ -8,6 +8,7 @@
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/LocalKeys.h"
+#include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
 #include "puzzle/AccessibilityOptions.h"
 #include "puzzle/ControlsManager.h"
@@ -327,6 +328,7 @@ void LoginManager::LoginAsOfflineGuest() {
         themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
         themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
     }
+    PreferenceManager::RestoreDifficulty();
     garden::GardenManager::Initialize(Json());
     goToStartMenuFromLogin();
 }
@@ -371,7 +373,11 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
 
     const Json preferences =
         answer.Has("preferences") ? Json::Parse(answer["preferences"].AsString()) : Json::Parse("");
-    if (!preferences.IsError() && preferences.IsObject()) {
+    // A change made here that the server never got is newer than the server's copy.
+    const bool keepLocalPreferences = PreferenceManager::HasUnsavedChanges(answer["id"].AsInt());
+    if (keepLocalPreferences) {
+        PreferenceManager::ApplyStoredPreferences();
+    } else if (!preferences.IsError() && preferences.IsObject()) {
         const bool webBuild = shell::MainManager::currentPlatform == "WEBGL";
         Store::SetInt("current_skin", webBuild ? 0 : PreferenceInt(preferences, "current_skin"));
         Store::SetInt("mute", PreferenceInt(preferences, "mute"));
@@ -402,10 +408,12 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
         Store::SetString("mobile_control", DefaultText("mobile_control"));
         Store::SetInt("modern_horizontal_sensitivity", DefaultInt("modern_horizontal_sensitivity"));
         Store::SetInt("modern_vertical_sensitivity", DefaultInt("modern_vertical_sensitivity"));
+        if (puzzle::GameManager::instance) puzzle::GameManager::SetDifficulty(2, false);
     }
 
     themes::StoreManager::AddBuiltInItems();
     Store::SetInt("logged_in", 1);
+    if (keepLocalPreferences) PreferenceManager::SavePreferences();
     garden::GardenManager::Initialize(answer["flower"]);
     // Games kept from an ended session (or queued offline) go now that the player has a valid one.
     if (puzzle::HighScoreManager::instance) puzzle::HighScoreManager::SubmitQueuedRecords();
