@@ -131,6 +131,9 @@ void LoginManager::ShowLoginScreen() {
     self.passwordInputField =
         TextManager::CreateInputField("passwordField", "Password", engine::InputContentType::Password,
                                       "DEFAULT", 0, 50, 400, 60, "CENTER", true);
+    // Enter in either field signs in, as SIGN IN does.
+    self.nameInputField->onSubmit = {ButtonManager::PressedByEnter("loginButton")};
+    self.passwordInputField->onSubmit = {ButtonManager::PressedByEnter("loginButton")};
     self.loginButton = ButtonManager::CreateButton("loginButton", "SIGN IN", 0, -50, 430, 80, "ROUNDED", 30,
                                                    "CENTER", true, TryLogin);
     // BACK only when a player is already logged in (the screen was opened from the start menu).
