@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ TEST(Quotas, AccountRequestsCountEvenWhenRefusedSoAddressesCannotBeProbed) {
 }
 
 TEST(Quotas, AnAccountStoresNoMoreGamesADayThanAPersonCanPlay) {
-    SpawnedServer server(Limited({"--records-per-day", "3"}));
+    // the suite's clock: the records are dated by it
+    SpawnedServer server(
+        Limited({"--records-per-day", "3", "--clock-file", std::getenv("ELEMORA_CLOCK_FILE")}));
     ServerClient client = server.client();
     TestPlayer player = NewGuest(client);
     std::vector<std::string> records;
