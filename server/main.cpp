@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
                 sigwait(&signals, &received);
             while (received == SIGHUP);
             // stop accepting, answer what is in flight (for at most the grace period), then stop
+            api->stopping();
             httpServer.shutdown(graceSeconds);
         });
         httpServer.run();

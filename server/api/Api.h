@@ -6,6 +6,7 @@
 #include "server/http/HttpTypes.h"
 #include "server/storage/Database.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,7 +76,12 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
 class Api {
 public:
     Api(Database& database, ApiOptions options);
+    ~Api();
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
     HttpResponse handle(const HttpRequest& request);
+    // From now on the health path answers 503, so that load balancers send new players elsewhere.
+    void stopping() { stopping_ = true; }
 
     const ApiOptions& options() const { return options_; }
     // Runs a password hash for the request: refused with 429 past the address's rate and with 503
@@ -95,6 +101,7 @@ private:
     void addReader(const std::string& method, const std::string& path, Endpoint endpoint);
     void addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint);
     HttpResponse resetPagePost(Call& call);
+    HttpResponse health();
     void addAccountRoutes();
     void addProfileRoutes();
     void addRecordRoutes();
@@ -107,6 +114,7 @@ private:
     std::unique_ptr<HashingPool> hashing_;
     std::unique_ptr<AddressRateLimit> hashRate_;
     std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
+    std::atomic<bool> stopping_{false};
 };
 
 // Reads the token of an "Authorization: Token ..." header; empty when there is none.

@@ -1,6 +1,7 @@
 #include "server/http/HttpServer.h"
 
 #include "server/http/AccessLog.h"
+#include "server/http/Metrics.h"
 
 #include <optional>
 #include <utility>
@@ -147,8 +148,11 @@ public:
     Session(beast::flat_buffer buffer, const RequestHandler& handler, asio::thread_pool& workers,
             const HttpServerOptions& options, std::string remote, ServerState& state)
         : buffer_(std::move(buffer)), handler_(handler), workers_(workers), options_(options),
-          remote_(std::move(remote)), inline_(options.workerThreads == 0), state_(state) {}
+          remote_(std::move(remote)), inline_(options.workerThreads == 0), state_(state) {
+        Metrics::instance().connectionOpened();
+    }
     ~Session() {
+        Metrics::instance().connectionClosed();
         releaseBody();
         leaveIdle();
         if (counted_) state_.requestDone();
@@ -199,6 +203,8 @@ protected:
         derived().stream().async_read_some(buffer_.prepare(4096), [self = derived().shared_from_this()](
                                                                       beast::error_code ec, std::size_t got) {
             self->leaveIdle();
+            if (ec == beast::error::timeout && self->served_ == 0)
+                Metrics::instance().countRefused("slow_request");
             if (ec) return self->derived().close();
             self->buffer_.commit(got);
             self->startRequest();
@@ -234,6 +240,7 @@ protected:
     }
 
     void onHeader(beast::error_code ec) {
+        if (ec == beast::error::timeout) Metrics::instance().countRefused("slow_request");
         if (closedQuietly(ec)) return derived().close();
         if (ec == http::error::header_limit)
             return sendError(http::status::request_header_fields_too_large,
@@ -246,9 +253,11 @@ protected:
         const std::size_t limit = options_.bodyLimit;
         std::size_t body = length ? static_cast<std::size_t>(*length) : parser_->chunked() ? limit : 0;
         if (body > limit) return sendError(http::status::payload_too_large, "The request is too large.");
-        if (body > 0 && !state_.reserveBody(remote_, body))
+        if (body > 0 && !state_.reserveBody(remote_, body)) {
+            Metrics::instance().countRefused("body_memory");
             return sendError(http::status::service_unavailable,
                              "The server is busy; please try again in a moment.");
+        }
         reserved_ = body;
         // a body must keep coming: one that trickles in slower than the slowest accepted rate is cut
         const auto bodySeconds =
@@ -261,6 +270,7 @@ protected:
     }
 
     void onRead(beast::error_code ec) {
+        if (ec == beast::error::timeout) Metrics::instance().countRefused("slow_request");
         if (closedQuietly(ec)) return derived().close();
         if (ec == http::error::body_limit) {
             return sendError(http::status::payload_too_large, "The request is too large.");
@@ -343,8 +353,9 @@ protected:
             derived().stream(), *message,
             [self = derived().shared_from_this(), message, id, status](beast::error_code ec, std::size_t) {
                 // from the request's first byte to the answer's last
-                self->state_.accessLog.write(id, self->method_, self->target_, status,
-                                             std::chrono::steady_clock::now() - self->started_);
+                const auto took = std::chrono::steady_clock::now() - self->started_;
+                self->state_.accessLog.write(id, self->method_, self->target_, status, took);
+                Metrics::instance().countAnswer(status, std::chrono::duration<double>(took).count());
                 self->counted_ = false;
                 self->state_.requestDone();
                 ++self->served_;
@@ -473,6 +484,7 @@ struct HttpServer::Impl {
         ServerState::Closer evicted;
         if (!state.openConnection(remote, evicted)) {
             // over the caps: the connection is closed at once and costs nothing more
+            Metrics::instance().countRefused("connections");
             socket.close(ignored);
             return;
         }
