@@ -5,6 +5,7 @@
 #include "server/accounts/UsageQuota.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
+#include "server/http/AccessLog.h"
 #include "server/profile/Profile.h"
 
 #include <filesystem>
@@ -279,26 +280,39 @@ void Api::addAccountRoutes() {
         int wait = 0;
         if (!resetRate_->take(call.request.remoteAddress, call.now * 1000, wait))
             throw ApiError(429, "Too many requests from your address; please wait a minute.", wait);
-        std::optional<std::string> name;
-        std::string token;
-        RunTransaction(db, call, false, [&](Transaction& tx) {
-            name.reset();
-            auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
-            if (!user) return;
-            // a few links at a time per account: more requests send nothing (and answer the same)
-            auto open =
-                tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
-                            {user->int64(0), call.now});
-            if (open && open->int64(0) >= maxOpenResets) return;
-            token = NewToken();
-            tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
-                     {TokenDigest(token), user->int64(0), call.now + resetLifetimeSeconds});
-            name = user->text(1);
+        // looked up and mailed after the answer, so its time is the same for every address
+        const bool queued = resetMails_->post([this, &db, email, now = call.now] {
+            std::optional<std::string> name;
+            std::string token;
+            db.transact([&](Transaction& tx) {
+                name.reset();
+                auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
+                if (!user) return;
+                // a few links at a time per account: more requests send nothing (and answer the same)
+                auto open =
+                    tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
+                                {user->int64(0), now});
+                if (open && open->int64(0) >= maxOpenResets) return;
+                token = NewToken();
+                tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                         {TokenDigest(token), user->int64(0), now + resetLifetimeSeconds});
+                name = user->text(1);
+            });
+            // written once the link is committed, never inside a transaction that may run again; it is
+            // made beside the outbox and moved in whole, so a sender never reads half a mail
+            if (!name) return;
+            const std::string pending = options_.outbox + ".pending";
+            WriteResetMail(pending, email, *name, options_.publicUrl + "/password_reset?token=" + token, now);
+            std::filesystem::create_directories(options_.outbox);
+            for (auto& mail : std::filesystem::directory_iterator(pending))
+                std::filesystem::rename(mail.path(),
+                                        std::filesystem::path(options_.outbox) / mail.path().filename());
         });
-        // written once the link is committed, never inside a transaction that may run again
-        if (name)
-            WriteResetMail(options_.outbox, email, *name,
-                           options_.publicUrl + "/password_reset?token=" + token, call.now);
+        if (!queued) {
+            static ErrorLog dropped;
+            dropped.write(
+                "elemora-server: reset mails are asked for faster than they are written; one was dropped");
+        }
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });

@@ -33,11 +33,17 @@ import urllib.parse
 def start_server(binary, folder, extra):
     port_file = os.path.join(folder, "port")
     log = open(os.path.join(folder, "server.log"), "w")
+        # the player's own limits are lifted (an older build without some of them is measured too)
+    usage = subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
+    lifted = []
+    for option in ("--guests-per-hour", "--account-attempts-per-hour", "--hashes-per-minute",
+                   "--reset-mails-per-minute"):
+        if option in usage:
+            lifted += [option, "0"]
     process = subprocess.Popen(
         [binary, "--bind", "127.0.0.1", "--port", "0", "--port-file", port_file,
-         "--db", "sqlite:" + os.path.join(folder, "server.db"), "--outbox", os.path.join(folder, "outbox"),
-         "--guests-per-hour", "0", "--account-attempts-per-hour", "0", "--hashes-per-minute", "0",
-         "--reset-mails-per-minute", "0"] + extra,
+         "--db", "sqlite:" + os.path.join(folder, "server.db"), "--outbox", os.path.join(folder, "outbox")]
+        + lifted + extra,
         stdout=log, stderr=subprocess.STDOUT)
     for _ in range(200):
         if os.path.exists(port_file) and open(port_file).read().strip():
@@ -210,8 +216,10 @@ def enumeration(port, rounds):
             "user[password_confirmation]": "long enough 1", "method": "CREATE_ACCOUNT"})
         if status != 200:
             sys.exit("no account for the enumeration test (%d)" % status)
-        known.append(reset_time(port, name + "@example.org"))
-        unknown.append(reset_time(port, "nobody%d%s@example.org" % (i, os.urandom(3).hex())))
+        # taken in turns first, so that neither gains from following the account's creation
+        probes = [(known, name + "@example.org"), (unknown, "nobody%d%s@example.org" % (i, os.urandom(3).hex()))]
+        for into, email in (probes if i % 2 == 0 else probes[::-1]):
+            into.append(reset_time(port, email))
     print("reset request, known address:   median %.3f ms (%d)" % (statistics.median(known) * 1000, rounds))
     print("reset request, unknown address: median %.3f ms" % (statistics.median(unknown) * 1000))
 

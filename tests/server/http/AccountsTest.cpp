@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -235,11 +236,11 @@ TEST(Accounts, ACompletedResetLiftsTheLockOnTheName) {
         client.post("password_resets", {{"password_reset[email]", player.name + "@example.org"}}).status,
         200);
     std::string token;
-    for (auto& entry : std::filesystem::directory_iterator(Outbox())) {
-        std::ifstream in(entry.path());
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find("To: " + player.name + "@example.org") != std::string::npos)
-            token = text.substr(text.find("token=") + 6, 64);
+    for (int i = 0; i < 500 && token.empty(); ++i) {
+        for (const auto& text : WaitForMails(Outbox(), 0))
+            if (text.find("To: " + player.name + "@example.org") != std::string::npos)
+                token = text.substr(text.find("token=") + 6, 64);
+        if (token.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_EQ(token.size(), 64u);
     ASSERT_EQ(client
@@ -273,10 +274,10 @@ TEST(PasswordResets, AMailGoesToTheOutboxAndItsLinkSetsANewPassword) {
     ASSERT_EQ(known.status, 200);
     EXPECT_EQ(known.body["message"], unknown.body["message"]);
     std::string mail;
-    for (auto& path : Mails()) {
-        std::ifstream in(path);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find("To: " + player.name + "@example.org") != std::string::npos) mail = text;
+    for (int i = 0; i < 500 && mail.empty(); ++i) {
+        for (const auto& text : WaitForMails(Outbox(), 0))
+            if (text.find("To: " + player.name + "@example.org") != std::string::npos) mail = text;
+        if (mail.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_FALSE(mail.empty());
     auto at = mail.find("token=");
