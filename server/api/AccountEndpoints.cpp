@@ -71,8 +71,8 @@ void RefuseTakenEntries(Transaction& tx, const AccountEntries& entries, std::int
     if (tx.queryOne("SELECT 1 FROM users WHERE name_key = $1 AND id <> $2",
                     {FoldCase(entries.name), exceptId}))
         throw ApiError(409, "This name is taken; please choose another.");
-    if (tx.queryOne("SELECT 1 FROM users WHERE email_key = $1 AND id <> $2",
-                    {FoldCase(entries.email), exceptId}))
+    if (tx.queryOne("SELECT 1 FROM users WHERE email_key IN ($1, $3) AND id <> $2",
+                    {FoldCase(entries.email), exceptId, FoldAsciiCase(entries.email)}))
         throw ApiError(409, "This e-mail address already belongs to an account.");
 }
 
@@ -117,7 +117,9 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     const std::string* password = call.form.find("user[password]");
     if (!password) return ResumeSession(call, db, nameKey, buildVersion);
 
-    if (password->size() > 128) throw ApiError(422, "The field user[password] is too long.");
+    // counted in characters, as the account's password was (and four bytes at most each)
+    if (password->size() > 4 * 128 || CharacterCount(*password) > 128)
+        throw ApiError(422, "The field user[password] is too long.");
     std::optional<std::int64_t> userId;
     std::string storedHash = DecoyHash();
     // the guess takes its place in the counts before the hash is checked, in one statement per key
@@ -286,7 +288,8 @@ void Api::addAccountRoutes() {
             std::string token;
             db.transact([&](Transaction& tx) {
                 name.reset();
-                auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
+                auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key IN ($1, $2) ORDER BY id",
+                                        {FoldCase(email), FoldAsciiCase(email)});
                 if (!user) return;
                 // a few links at a time per account: more requests send nothing (and answer the same)
                 auto open =

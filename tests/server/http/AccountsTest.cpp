@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -181,6 +182,28 @@ TEST(Accounts, AGuestBecomesAnAccountAndKeepsItsProgress) {
     EXPECT_EQ(signIn.body["high_score"]["score"], 25000);
     // the old token still opens the same account
     EXPECT_EQ(client.post("sessions", {{"user[name]", name}}, guest.token).status, 200);
+}
+
+TEST(Accounts, AnAddressDiffersFromAnotherOnlyInLetterCaseIsTaken) {
+    ServerClient client;
+    const std::string name = UniqueName("Jurgen");
+    const std::string local = "j\xc3\xbcrgen" + name.substr(6); // "jürgen..." in small letters
+    std::string upper = "J\xc3\x9cRGEN" + name.substr(6);       // "JÜRGEN..."
+    for (auto& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto account = [&](const std::string& who, const std::string& email) {
+        return client.post("users", {{"user[name]", who},
+                                     {"user[email]", email},
+                                     {"user[password]", "ääääääää"},
+                                     {"user[password_confirmation]", "ääääääää"},
+                                     {"method", "CREATE_ACCOUNT"}});
+    };
+    auto first = account(name, upper + "@EX\xc3\x84MPLE.ORG");
+    ASSERT_EQ(first.status, 200) << first.text;
+    auto second = account(UniqueName("Jurgen"), local + "@ex\xc3\xa4mple.org");
+    EXPECT_EQ(second.status, 409) << second.text;
+    // the password of eight characters (sixteen bytes) signs in
+    EXPECT_EQ(client.post("sessions", {{"user[name]", name}, {"user[password]", "ääääääää"}}).status, 200);
 }
 
 TEST(Accounts, AStrangerGuessingANameLocksOutOnlyTheirOwnAddress) {
