@@ -43,17 +43,39 @@ std::string PreferenceManager::generatePreferencesString() {
 }
 
 void PreferenceManager::SavePreferences() {
-    if (Store::GetInt("user_id") != 0) instance->savePreferences();
+    if (Store::GetInt("user_id") == 0) return;
+    // Marked before it leaves: a game closed or offline before the answer still knows.
+    Store::SetInt(kUnsavedKey, Store::GetInt("user_id"));
+    if (instance) instance->savePreferences();
+}
+
+bool PreferenceManager::HasUnsavedChanges(int userId) {
+    return userId != 0 && Store::GetInt(kUnsavedKey) == userId;
+}
+
+void PreferenceManager::ApplyStoredPreferences() {
+    themes::AudioManager::InitializeAudioFromPrefs();
+    RestoreDifficulty();
+}
+
+void PreferenceManager::RestoreDifficulty() {
+    if (puzzle::GameManager::instance)
+        puzzle::GameManager::SetDifficulty(Store::HasKey("difficulty") ? Store::GetInt("difficulty") : 2,
+                                           false);
 }
 
 void PreferenceManager::savePreferences() {
+    ++savesInFlight;
     StartRoutine(ServerManager::ServerPostRequest(
         {{"block_game_profile[preferences]", generatePreferencesString()}}, "block_game_profiles",
         [](const std::string&, const std::string& error) {
+            --savesInFlight;
             if (!error.empty()) {
                 engine::Log("ERROR UPDATING PREFERENCES: " + error);
                 return;
             }
+            // each save sends every preference: the last one answered leaves nothing unsent
+            if (savesInFlight == 0) Store::DeleteKey(kUnsavedKey);
             engine::Log("Preferences saved");
             economy::FloatingTextManager::SpawnMenuMessage("Preferences saved");
         },

@@ -189,8 +189,10 @@ void GameManager::DoPause() {
 bool GameManager::IsGameOver() {
     return Session().IsGameOver();
 }
-void GameManager::SetDifficulty(int d) {
+void GameManager::SetDifficulty(int d, bool remember) {
     Progress().SetDifficulty(d);
+    // kept on the device too: an offline start plays at the difficulty last chosen
+    if (remember) engine::Store::SetInt("difficulty", Progress().difficulty);
 }
 bool GameManager::IsFirstGame() {
     return engine::Store::GetInt("high_score") == 0;

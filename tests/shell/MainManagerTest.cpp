@@ -120,14 +120,19 @@ TEST_F(Startup, LogOutKeepsExactlyTheGuestIdentityPlatformAndScoreVersion) {
         EXPECT_FALSE(engine::Store::HasKey(gone)) << gone;
 }
 
-TEST_F(Startup, LogOutWithoutAGuestKeepsEmptyGuestKeys) {
+TEST_F(Startup, LogOutWithoutAGuestWritesNoGuestKeysAndKeepsTheDevicesSettings) {
     Boot();
+    engine::Store::SetInt("text_size", 150);
+    engine::Store::SetInt("colorblind_marks", 0);
+    engine::Store::SetInt("reduced_flashing", 1);
+    engine::Store::SetInt("fullscreen", 1);
+    engine::Store::SetInt("difficulty", 3);
     MainManager::LogOut();
-    EXPECT_TRUE(engine::Store::HasKey("guest_name"));
-    EXPECT_EQ(engine::Store::GetString("guest_name", "x"), "");
-    EXPECT_EQ(engine::Store::GetString("guest_token", "x"), "");
+    EXPECT_FALSE(engine::Store::HasKey("guest_name"));
+    EXPECT_FALSE(engine::Store::HasKey("guest_token"));
     EXPECT_EQ(engine::Store::DumpJson(),
-              R"({"guest_name":"","guest_token":"","platform":"STANDALONE_LINUX","score_version":"v0.1"})");
+              R"({"colorblind_marks":0,"fullscreen":1,"platform":"STANDALONE_LINUX",)"
+              R"("reduced_flashing":1,"score_version":"v0.1","text_size":150})");
 }
 
 TEST(MenuRoutes, EveryMenuKeyOnceWithAScreen) {
