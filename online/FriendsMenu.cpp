@@ -183,6 +183,7 @@ void FriendsMenu::buildTopSection() {
                                                            engine::InputContentType::Standard, "DEFAULT", -25,
                                                            -50, 350, 80, "UR", true);
     addToTop(searchFriendInputField, "UR", {-25, -50}, {350, 80});
+    searchFriendInputField->onSubmit = {ButtonManager::PressedByEnter("searchFriendButton")};
     searchFriendButton = ButtonManager::CreateButton("searchFriendButton", "ADD", -200, -150, 175, 60,
                                                      "DEFAULT", 30, "UR", true, clickAddFriend);
     addToTop(searchFriendButton, "UR", {-200, -150}, {175, 60});

@@ -7,10 +7,10 @@
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
-#include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
@@ -131,6 +131,9 @@ void LoginManager::ShowLoginScreen() {
     self.passwordInputField =
         TextManager::CreateInputField("passwordField", "Password", engine::InputContentType::Password,
                                       "DEFAULT", 0, 50, 400, 60, "CENTER", true);
+    // Enter in either field signs in, as SIGN IN does.
+    self.nameInputField->onSubmit = {ButtonManager::PressedByEnter("loginButton")};
+    self.passwordInputField->onSubmit = {ButtonManager::PressedByEnter("loginButton")};
     self.loginButton = ButtonManager::CreateButton("loginButton", "SIGN IN", 0, -50, 430, 80, "ROUNDED", 30,
                                                    "CENTER", true, TryLogin);
     // BACK only when a player is already logged in (the screen was opened from the start menu).
@@ -395,8 +398,8 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
             Store::SetInt(key, PreferenceInt(preferences, key));
         // Accessibility choices the server has not heard of yet stay as this device has them.
         for (std::string_view key :
-             {AccessibilityOptions::kMarksKey, AccessibilityOptions::kReducedFlashingKey,
-              AccessibilityOptions::kTextSizeKey})
+             {puzzle::AccessibilityOptions::kMarksKey, puzzle::AccessibilityOptions::kReducedFlashingKey,
+              puzzle::AccessibilityOptions::kTextSizeKey})
             if (preferences.Has(std::string(key))) Store::SetInt(key, preferences[std::string(key)].AsInt());
     } else {
         Store::SetInt("current_skin", 0);

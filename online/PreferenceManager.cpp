@@ -4,8 +4,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
-#include "online/AccessibilityOptions.h"
 #include "online/ServerManager.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "themes/AudioManager.h"
@@ -37,9 +37,9 @@ std::string PreferenceManager::generatePreferencesString() {
            "\",modern_horizontal_sensitivity:" + number("modern_horizontal_sensitivity") +
            ",modern_vertical_sensitivity:" + number("modern_vertical_sensitivity") +
            ",modern_lock:" + number("modern_lock") +
-           ",colorblind_marks:" + std::to_string(AccessibilityOptions::ColorblindMarks() ? 1 : 0) +
-           ",reduced_flashing:" + std::to_string(AccessibilityOptions::ReducedFlashing() ? 1 : 0) +
-           ",text_size:" + std::to_string(AccessibilityOptions::TextSize()) + "}";
+           ",colorblind_marks:" + std::to_string(puzzle::AccessibilityOptions::ColorblindMarks() ? 1 : 0) +
+           ",reduced_flashing:" + std::to_string(puzzle::AccessibilityOptions::ReducedFlashing() ? 1 : 0) +
+           ",text_size:" + std::to_string(puzzle::AccessibilityOptions::TextSize()) + "}";
 }
 
 void PreferenceManager::SavePreferences() {

@@ -7,7 +7,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -148,7 +148,7 @@ void GameManager::StartNewGame() {
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
     if (engine::UiText* score = ui::TextManager::GetText(kScoreTextKey))
         score->fontSize =
-            std::min(kLargestScoreTextSize, online::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
+            std::min(kLargestScoreTextSize, puzzle::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
     economy::EffectsManager::StartGame();
     garden::GardenManager::HideGarden();
     UpdateScoreText();

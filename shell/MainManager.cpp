@@ -26,7 +26,7 @@ void MainManager::Awake() {
     initializeEventSystem();
     setElementColors();
     AttachManagers(gameObject());
-    InitializeManagers();
+    InitializeManagers(gameObject());
     initializeForegroundPanel();
 }
 

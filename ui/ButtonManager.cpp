@@ -305,6 +305,10 @@ engine::UiButton* ButtonManager::GetButton(std::string_view name) {
     return entry ? entry->button.Get() : nullptr;
 }
 
+void ButtonManager::Press(std::string_view name) {
+    if (engine::UiButton* button = GetButton(name)) button->Click();
+}
+
 engine::UiText* ButtonManager::GetButtonText(std::string_view name) {
     ButtonEntry* entry = state().buttons.Find(name);
     return entry ? entry->label.Get() : nullptr;

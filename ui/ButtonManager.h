@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -55,6 +56,12 @@ public:
     static void SetInteractable(std::string_view buttonName, bool setInteractable);
     static bool ButtonExists(std::string_view name);
     static engine::UiButton* GetButton(std::string_view name);
+    // Presses button NAME as a click would (nothing while it is greyed out or hidden).
+    static void Press(std::string_view name);
+    // What Enter in a form's field does: press the form's button.
+    static std::function<void()> PressedByEnter(std::string_view name) {
+        return [key = std::string(name)] { Press(key); };
+    }
     static engine::UiText* GetButtonText(std::string_view name);
     static void playButtonSound();
 

@@ -6,11 +6,11 @@
 #include "engine/Random.h"
 #include "engine/UiRect.h"
 #include "menus/TitleScreen.h"
-#include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/GameManager.h"
 #include "shell/InitializerScript.h"
 #include "ui/Anchor.h"
@@ -186,7 +186,7 @@ TEST_F(Login, AccessibilityChoicesTheServerNeverHeardOfStayAsTheDeviceHasThem) {
     LoginManager::HandleSuccessfulLogin(Answer(R"(,"preferences":"{current_skin:1}")"));
     EXPECT_EQ(Store::GetInt("colorblind_marks"), 0);
     EXPECT_EQ(Store::GetInt("text_size"), 125);
-    EXPECT_FALSE(online::AccessibilityOptions::ReducedFlashing()) << "off unless chosen";
+    EXPECT_FALSE(puzzle::AccessibilityOptions::ReducedFlashing()) << "off unless chosen";
 }
 
 TEST_F(Login, UnreadablePreferencesAreTreatedAsAbsent) {

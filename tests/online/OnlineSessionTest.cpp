@@ -15,12 +15,12 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/PauseMenu.h"
 #include "puzzle/RecordQueue.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "themes/AudioMenu.h"
-#include "themes/PauseMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -411,7 +411,7 @@ TEST_F(OnlineSession, VolumesSetFromThePauseScreenAreFoundAgainAfterARestart) {
     puzzle::GameManager::StartNewGameFromMenu();
     game->Frames(60);
     puzzle::GameManager::DoPause();
-    themes::PauseMenu::clickAudio();
+    puzzle::PauseMenu::clickAudio();
     ASSERT_EQ(shell::MenuManager::GetCurrentMenu(), "AUDIO_PAUSE");
     themes::AudioMenu::musicVolumeSlider->SetValue(3);
     themes::AudioMenu::soundVolumeSlider->SetValue(7);
