@@ -43,6 +43,12 @@ public:
                                              float posX, float posY, float width, float height,
                                              std::string_view pivotLocation,
                                              engine::Color imageColor = engine::Color::White());
+    // A small image at one of the button's corners or edges (a lock over a locked choice): the
+    // label stays where it is.
+    static engine::UiImage* AddBadgeToButton(std::string_view buttonName, std::string_view imagePath,
+                                             float posX, float posY, float width, float height,
+                                             std::string_view pivotLocation,
+                                             engine::Color imageColor = engine::Color::White());
     static Meter* AddMeterToButton(std::string_view buttonName, float posX, float posY, float width,
                                    float height, std::string_view meterType, std::string_view pivotLocation,
                                    engine::Color meterColor);

@@ -1,13 +1,13 @@
 #include "PuzzleWorld.h"
 #include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
-#include "economy/Stickman.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
+#include "themes/Stickman.h"
 #include "ui/CameraManager.h"
 
 #include <gtest/gtest.h>
