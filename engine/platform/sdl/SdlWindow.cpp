@@ -1,9 +1,14 @@
 #include "engine/platform/Window.h"
 
 #include "engine/Log.h"
+#include "engine/platform/DrawableSize.h"
 #include "engine/platform/sdl/SdlDrawContext.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(ELEMORA_HAS_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +21,10 @@ struct WindowState {
     SDL_Texture* frame = nullptr; // the streaming texture a CPU-drawn frame is shown through
     int frameWidth = 0, frameHeight = 0;
     TextureCache textures;
+    // The window system's size of the window, asked again only after something may have changed
+    // it (a round trip to the X server each frame would cost for nothing).
+    bool realSizeStale = true, realSizeKnown = false;
+    int realWidth = 0, realHeight = 0;
 };
 
 WindowState& state() {
@@ -120,6 +129,7 @@ void CloseWindow() {
 bool SetWindowFullscreen(bool fullscreen) {
     WindowState& s = state();
     if (!s.window) return false;
+    s.realSizeStale = true;
     return SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
@@ -134,9 +144,59 @@ void SetWindowIcon(const Image& image) {
     SDL_FreeSurface(icon);
 }
 
+namespace {
+// The window system's own size of the window, when it can be asked.
+bool askRealWindowSize(SDL_Window* window, int& width, int& height) {
+#if defined(ELEMORA_HAS_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+            width = attributes.width;
+            height = attributes.height;
+            return true;
+        }
+    }
+#else
+    (void)window, (void)width, (void)height;
+#endif
+    return false;
+}
+
+bool realWindowSize(SDL_Window* window, int& width, int& height) {
+    WindowState& s = state();
+    if (s.realSizeStale) {
+        s.realSizeKnown = askRealWindowSize(window, s.realWidth, s.realHeight);
+        s.realSizeStale = false;
+    }
+    if (!s.realSizeKnown) return false;
+    width = s.realWidth;
+    height = s.realHeight;
+    return true;
+}
+} // namespace
+
+void WindowMayHaveChanged() {
+    state().realSizeStale = true;
+}
+
+void WindowSize(int& width, int& height) {
+    WindowState& s = state();
+    if (!s.window) return;
+    if (!realWindowSize(s.window, width, height)) SDL_GetWindowSize(s.window, &width, &height);
+}
+
 void WindowPixelSize(int& width, int& height) {
     WindowState& s = state();
-    if (s.renderer) SDL_GetRendererOutputSize(s.renderer, &width, &height);
+    if (!s.renderer) return;
+    WindowSizes sizes;
+    SDL_GetRendererOutputSize(s.renderer, &sizes.rendererWidth, &sizes.rendererHeight);
+    SDL_GetWindowSize(s.window, &sizes.windowWidth, &sizes.windowHeight);
+    realWindowSize(s.window, sizes.realWidth, sizes.realHeight);
+    const PixelSize drawable = DrawableSize(sizes);
+    width = drawable.width;
+    height = drawable.height;
 }
 
 std::unique_ptr<render::FrameContext> MakeDrawContext() {
@@ -173,7 +233,10 @@ void ShowPixels(const uint32_t* pixels, int width, int height) {
     if (!s.frame) return;
     SDL_UpdateTexture(s.frame, nullptr, pixels, width * 4);
     SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_RenderCopy(s.renderer, s.frame, nullptr, nullptr);
+    // A renderer larger than the window (full screen that no window manager carried out) shows
+    // its upper left part: the frame goes there, at its own size.
+    const SDL_Rect shown{0, 0, width, height};
+    SDL_RenderCopy(s.renderer, s.frame, nullptr, &shown);
     SDL_RenderPresent(s.renderer);
 }
 
