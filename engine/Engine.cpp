@@ -84,6 +84,7 @@ int runWindowed(const Options& options) {
             std::fprintf(stderr, "elemora: %s\n", error.c_str());
             return 2;
         }
+        if (options.frameStats) script->SetMeasureListener([&stats] { stats.Restart(SteadySeconds()); });
     }
     while (!quitRequested) {
         if (reader.Poll(pending) == platform::EventReader::Result::Quit) break;
@@ -98,7 +99,9 @@ int runWindowed(const Options& options) {
         }
         if (reader.focusChanged()) World::NotifyFocus(reader.focused());
         if (reader.exposed()) Graphics::Invalidate();
-        for (int steps = pacer.StepsDue(SteadySeconds()); steps > 0 && !quitRequested; --steps) {
+        int due = pacer.StepsDue(SteadySeconds());
+        if (options.frameStats) stats.Turned(due);
+        for (int steps = due; steps > 0 && !quitRequested; --steps) {
             frameEvents.swap(pending);
             pending.clear();
             if (script) {
@@ -118,10 +121,10 @@ int runWindowed(const Options& options) {
                 pacer.Rendered(SteadySeconds() - pacer.LastStepDue());
                 SleepUntilSteadySeconds(pacer.ShowAt());
             }
-            Graphics::ShowFrame();
+            bool shown = Graphics::ShowFrame();
             double now = SteadySeconds();
             pacer.Drew(now);
-            if (options.frameStats) stats.Shown(now);
+            if (options.frameStats && shown) stats.Shown(now);
         }
         // Where presenting waits for the display, the wait is mostly spent there already.
         SleepUntilSteadySeconds(pacer.NextWake());

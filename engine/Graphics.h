@@ -25,7 +25,8 @@ public:
     static void DrawFrame();
     // DrawFrame in two halves, for a loop that shows frames at a time of its choosing.
     static void RenderFrame();
-    static void ShowFrame();
+    // True when a frame went to the screen (a still frame is not sent again).
+    static bool ShowFrame();
     // Showing a frame waits for the display's refresh (a GPU window with working vsync).
     static bool ShowWaitsForDisplay();
     // The next DrawFrame shows its frame even if it draws the same as the last (the window lost

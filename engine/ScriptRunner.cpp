@@ -621,6 +621,11 @@ bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events)
         done_ = true;
         return false;
     }
+    if (command == "measure") {
+        // Changes nothing in the game: a headless run, or one without figures, goes straight on.
+        if (onMeasure_) onMeasure_();
+        return false;
+    }
     if (std::string error, done; RunStoreCommand(line.text, w, error, done)) {
         if (!error.empty())
             fail(line, error);

@@ -39,6 +39,9 @@ public:
         onStateCommand_ = std::move(listener);
     }
 
+    // Called at a `measure` line: a windowed run with --frame-stats counts its figures from there.
+    void SetMeasureListener(std::function<void()> listener) { onMeasure_ = std::move(listener); }
+
     // Fills the events of the next frame. False when the run is over (see failed()).
     bool NextFrame(std::vector<InputEvent>& events);
     bool failed() const { return failed_; }
@@ -74,6 +77,7 @@ private:
     bool failed_ = false, done_ = false;
     std::string failure_;
     std::function<void(const std::string&)> onStateCommand_;
+    std::function<void()> onMeasure_;
 };
 
 } // namespace engine

@@ -202,15 +202,17 @@ void Graphics::RenderFrame() {
     s.unshown = drawEverything() || s.unshown;
 }
 
-void Graphics::ShowFrame() {
+bool Graphics::ShowFrame() {
     GraphicsState& s = state();
-    if (!s.window) return;
+    if (!s.window) return false;
     // A still frame is not shown again: the window keeps its picture, and costs nothing.
+    bool shown = !s.software || s.unshown;
     if (!s.software)
         platform::PresentWindow();
     else if (s.unshown)
         platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
     s.unshown = false;
+    return shown;
 }
 
 bool Graphics::ShowWaitsForDisplay() {
