@@ -204,10 +204,10 @@ void Graphics::DrawFrame() {
     ShowFrame();
 }
 
-void Graphics::RenderFrame() {
+bool Graphics::RenderFrame() {
     chooseDrawing();
     GraphicsState& s = state();
-    if (!s.context) return;
+    if (!s.context) return false;
     if (s.window) {
         int w = 0, h = 0;
         platform::WindowPixelSize(w, h);
@@ -221,10 +221,10 @@ void Graphics::RenderFrame() {
             }
         }
     }
-    if (drawEverything()) {
-        s.unshown = true;
-        if (s.software) s.context->AddChangedAreas(s.unshownAreas);
-    }
+    if (!drawEverything()) return false;
+    s.unshown = true;
+    if (s.software) s.context->AddChangedAreas(s.unshownAreas);
+    return true;
 }
 
 namespace {
