@@ -100,6 +100,9 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
         {"fresh-store", R"~(fresh-store)~",
          R"~(with the options and presets: the run starts on a fresh store, as a script with presets does, even with no presets (recordings carry it, so a replay never runs on the player's store))~",
          &ScriptRunner::runHeaderLine},
+        {"measure", R"~(measure)~",
+         R"~(a windowed run with `--frame-stats` counts its figures (frames, loop turns, processor use) from here; otherwise nothing)~",
+         &ScriptRunner::runMeasure},
         {"quit", R"~(quit)~", R"~(end the run)~", &ScriptRunner::runQuit},
     };
     return commands;

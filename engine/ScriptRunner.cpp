@@ -706,6 +706,12 @@ bool ScriptRunner::runAnswer(Call& call) {
     return false;
 }
 
+bool ScriptRunner::runMeasure(Call&) {
+    // Changes nothing in the game: a headless run, or one without figures, goes straight on.
+    if (onMeasure_) onMeasure_();
+    return false;
+}
+
 bool ScriptRunner::runQuit(Call&) {
     done_ = true;
     return false;

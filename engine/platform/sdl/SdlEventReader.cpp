@@ -91,6 +91,12 @@ int EventReader::fingerIndex(long long sdlFinger, bool create) {
     return id;
 }
 
+void EventReader::WaitForEvent(double seconds) {
+    if (seconds <= 0) return;
+    // With no event asked for, SDL leaves the one that ends the wait in the queue.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0 + 0.5));
+}
+
 EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
     pauseChanged_ = false;
     focusChanged_ = false;
