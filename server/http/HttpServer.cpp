@@ -545,7 +545,10 @@ struct HttpServer::Impl {
 
     void accept() {
         acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-            if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+            if (ec == asio::error::operation_aborted) return;
+            // accepted just as the stop closed the door: served like the rest of the queue
+            if (!ec && !acceptor.is_open()) return admit(std::move(socket));
+            if (!acceptor.is_open()) return;
             if (ec) {
                 // out of descriptors (or memory): wait a moment instead of spinning on the error
                 const auto now = std::chrono::steady_clock::now();
