@@ -5,6 +5,7 @@
 #include "server/accounts/UsageQuota.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
+#include "server/api/ResetMail.h"
 #include "server/profile/Profile.h"
 
 #include <filesystem>
@@ -235,21 +236,14 @@ json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     return answer;
 }
 
-void WriteResetMail(const std::string& outbox, const std::string& to, const std::string& name,
+void WriteResetMail(const ApiOptions& options, const std::string& to, const std::string& name,
                     const std::string& link, std::int64_t now) {
+    const std::string& outbox = options.outbox;
     std::filesystem::create_directories(outbox);
-    auto path = std::filesystem::path(outbox) /
-                ("password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8) + ".eml");
-    std::ofstream mail(path);
-    mail << "To: " << to << "\r\n"
-         << "Subject: Your Elemora password\r\n"
-         << "Content-Type: text/plain; charset=utf-8\r\n\r\n"
-         << "Hello " << name << ",\r\n\r\n"
-         << "someone asked to reset the password of your Elemora account. If it was you, open this link "
-            "within an\r\n"
-         << "hour and choose a new password:\r\n\r\n"
-         << link << "\r\n\r\n"
-         << "If it was not you, ignore this mail; your password stays as it is.\r\n";
+    const std::string id = "password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8);
+    std::ofstream mail(std::filesystem::path(outbox) / (id + ".eml"));
+    mail << ResetMailText({options.mailFrom.empty() ? DefaultMailFrom(options.publicUrl) : options.mailFrom,
+                           to, name, link, id, now});
     mail.close();
     if (!mail) throw DatabaseError("cannot write the reset mail to " + outbox);
 }
@@ -297,8 +291,8 @@ void Api::addAccountRoutes() {
         });
         // written once the link is committed, never inside a transaction that may run again
         if (name)
-            WriteResetMail(options_.outbox, email, *name,
-                           options_.publicUrl + "/password_reset?token=" + token, call.now);
+            WriteResetMail(options_, email, *name, options_.publicUrl + "/password_reset?token=" + token,
+                           call.now);
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });

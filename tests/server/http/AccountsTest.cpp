@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 namespace {
 
@@ -279,6 +280,21 @@ TEST(PasswordResets, AMailGoesToTheOutboxAndItsLinkSetsANewPassword) {
         if (text.find("To: " + player.name + "@example.org") != std::string::npos) mail = text;
     }
     ASSERT_FALSE(mail.empty());
+    // a complete message for sendmail -t: the fields RFC 5322 requires, CRLF lines, a blank line
+    const std::string head = mail.substr(0, mail.find("\r\n\r\n"));
+    ASSERT_NE(head.size(), mail.size()) << mail;
+    EXPECT_TRUE(
+        std::regex_search(head, std::regex("(^|\r\n)From: [^\r\n]*<[^@<>\r\n]+@[^@<>\r\n]+>(\r\n|$)")))
+        << head;
+    EXPECT_TRUE(std::regex_search(
+        head,
+        std::regex(
+            "(^|\r\n)Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-3][0-9] "
+            "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) 20[0-9][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] "
+            "\\+0000(\r\n|$)")))
+        << head;
+    EXPECT_TRUE(std::regex_search(head, std::regex("(^|\r\n)Message-ID: <[^@<>]+@[^@<>]+>(\r\n|$)"))) << head;
+    EXPECT_EQ(head.find("\n"), head.find("\r\n") + 1) << "CRLF lines";
     auto at = mail.find("token=");
     ASSERT_NE(at, std::string::npos);
     std::string token = mail.substr(at + 6, 64);
