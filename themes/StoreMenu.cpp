@@ -19,6 +19,7 @@
 #include "ui/DrawerManager.h"
 #include "ui/MenuFocus.h"
 #include "ui/TextManager.h"
+#include "ui/WidgetBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +122,7 @@ void StoreMenu::setSwitchShown(bool shown) {
     if (shown) {
         switchButton = ButtonManager::CreateButton("storeMenuSwitch", "SWITCH", -25, 25, 210, 70, "STORE", 24,
                                                    "LR", true, trySwitch);
+        placeSwitch();
         switchButton->gameObject().SetActive(true);
     } else if (switchButton) {
         switchButton->gameObject().SetActive(false);
@@ -131,6 +133,10 @@ namespace {
 // The well's inside: six columns from x = -0.5 to 5.5, less a little room by each wall.
 constexpr float kWellInsideLeft = -0.4f, kWellInsideRight = 5.4f;
 constexpr int kNameSizes[] = {46, 42, 38, 34, 30, 26};
+// The well's outer edge on the right: the wall's far side.
+constexpr float kWellOutsideRight = 6.5f;
+constexpr ui::Vec2 kSwitchSize{210, 70};
+constexpr float kSwitchMargin = 25;
 
 float CanvasWidth() {
     return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
@@ -165,6 +171,19 @@ std::string StoreMenu::NameShown(const std::string& name) {
         if (fits) break;
     }
     return "<size=" + std::to_string(size) + ">" + name;
+}
+
+void StoreMenu::placeSwitch() {
+    engine::UiRect* box = switchButton ? switchButton->gameObject().GetComponent<engine::UiRect>() : nullptr;
+    if (!box) return;
+    // Beside the well where there is room for it; on a narrow screen the well fills the width, and
+    // SWITCH stands inside it under the name, where the confirmation's buttons come.
+    const float wellRight = CameraManager::WorldToCanvasCoordinates({kWellOutsideRight, 7, 0}).x;
+    const float room = CanvasWidth() / 2 - ui::TextManager::gutterOffset() - wellRight;
+    const bool beside = room >= kSwitchSize.x + kSwitchMargin;
+    ui::ApplyPlacement(*box, beside ? ui::PlaceByAnchor("LR", {-kSwitchMargin, kSwitchMargin}, kSwitchSize,
+                                                        ui::TextManager::gutterOffset())
+                                    : ui::PlaceByAnchor("CENTER", {0, -90}, kSwitchSize, 0));
 }
 
 void StoreMenu::updateText() {

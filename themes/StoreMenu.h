@@ -64,6 +64,7 @@ private:
     static void processSwipe(int direction);
     static void showPreviewBlocks();
     static void setSwitchShown(bool shown);
+    static void placeSwitch();
     static void hideConfirmation();
     void pressAt(engine::Vec2 position);
     void moveTo(engine::Vec2 position);

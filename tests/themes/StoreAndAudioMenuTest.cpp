@@ -70,7 +70,7 @@ TEST_F(StoreMenuTest, WithOnlyTheDefaultThemeASwipeEitherWayShowsItAgain) {
     }
 }
 
-TEST_F(StoreMenuTest, EveryThemesNameStaysBetweenTheWellsWalls) {
+TEST_F(StoreMenuTest, TheNameAndSwitchKeepClearOfTheWellsWallsOnEveryScreen) {
     engine::Store::SetInt("high_score", 20000);
     for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}}) {
         engine::Device::SetScreenSize(width, height);
@@ -89,6 +89,16 @@ TEST_F(StoreMenuTest, EveryThemesNameStaysBetweenTheWellsWalls) {
                 description() + " at " + std::to_string(width) + "x" + std::to_string(height);
             EXPECT_GE(drawn.x, left) << where;
             EXPECT_LE(drawn.x + drawn.w, right) << where;
+            // SWITCH stands beside the well or inside it, never on a wall or off the screen
+            if (shown(StoreMenu::switchButton)) {
+                const engine::CanvasRect button =
+                    StoreMenu::switchButton->gameObject().GetComponent<engine::UiRect>()->placement().rect();
+                const float outside = middle + ui::CameraManager::WorldToCanvasCoordinates({6.5f, 7, 0}).x;
+                const bool beside = button.x >= outside;
+                const bool inside = button.x >= left && button.x + button.w <= right;
+                EXPECT_TRUE(beside || inside) << where;
+                EXPECT_LE(button.x + button.w, 2 * middle) << where;
+            }
             Swipe(-150, static_cast<float>(width) / 2 + 75, static_cast<float>(height) / 2);
             Seconds(0.6);
         }
