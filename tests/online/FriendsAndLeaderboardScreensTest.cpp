@@ -110,6 +110,21 @@ TEST_F(FriendsScreen, AnEmptyListSaysSoUntilItHasAnEntry) {
     }
 }
 
+// The list kept from an earlier visit is the player's who loaded it: another player signed in on
+// this device asks the server for their own instead of seeing it.
+TEST_F(FriendsScreen, AListLoadedForOnePlayerIsNeverShownToAnother) {
+    ShowWithList(R"({"friends":[{"id":6,"name_formatted":"willow"}]})");
+    ASSERT_TRUE(ui::ButtonManager::ButtonExists("friendName_willow"));
+    shell::MenuManager::ShowMenu("START");
+    Frames(20);
+    Store::SetInt("user_id", 7);
+    shell::MenuManager::ShowMenu("FRIENDS");
+    Frames(20);
+    ASSERT_TRUE(FriendsMenu::isShowing());
+    EXPECT_FALSE(ui::ButtonManager::ButtonExists("friendName_willow"));
+    EXPECT_EQ(FriendsMenu::RowButtonCount(), 0u);
+}
+
 TEST_F(FriendsScreen, AGuestIsSentToSignIn) {
     Store::SetInt("is_guest", 1);
     shell::MenuManager::ShowMenu("FRIENDS");
