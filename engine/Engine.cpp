@@ -235,18 +235,6 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
     StartServices(options);
     if (options.headless) Graphics::OpenOffscreen(options.width, options.height);
     Graphics::SetWindowIcon("Icons/elemora");
-    ReplayRecorder replay;
-    if (!options.record.empty()) {
-        if (!replay.Open(options.record, options)) {
-            std::fprintf(stderr, "elemora: cannot write the recording %s\n", options.record.c_str());
-            StopServices();
-            return 2;
-        }
-        recorder = &replay;
-        Http::SetAnswerListener([](const HttpRequest& request) {
-            if (recorder) recorder->Answer(request);
-        });
-    }
     if (!options.script.empty() && ScriptRunner::HasPresets(options.script)) {
         // A recording brings its own store: a fresh one in memory unless --store names a file.
         if (options.store.empty())
@@ -259,6 +247,19 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
             StopServices();
             return 2;
         }
+    }
+    // Recorded after the presets went in: the recording starts from the store the session had.
+    ReplayRecorder replay;
+    if (!options.record.empty()) {
+        if (!replay.Open(options.record, options)) {
+            std::fprintf(stderr, "elemora: cannot write the recording %s\n", options.record.c_str());
+            StopServices();
+            return 2;
+        }
+        recorder = &replay;
+        Http::SetAnswerListener([](const HttpRequest& request) {
+            if (recorder) recorder->Answer(request);
+        });
     }
     startScene();
     int code = options.headless ? runHeadless(options) : runWindowed(options);

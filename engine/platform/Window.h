@@ -24,6 +24,11 @@ bool ChooseDrawing(WindowFacts& facts);
 void CloseWindow();
 // The drawable size in pixels (larger than the window's size on high-density screens).
 void WindowPixelSize(int& width, int& height);
+// The window's size on the screen, in the units pointer positions come in (unchanged when there
+// is no window).
+void WindowSize(int& width, int& height);
+// The window system reported a change to the window (a resize, a move, a new state).
+void WindowMayHaveChanged();
 
 // A context that draws with the window's own renderer (GPU windows).
 std::unique_ptr<render::FrameContext> MakeDrawContext();

@@ -1,9 +1,14 @@
 #include "engine/platform/Window.h"
 
 #include "engine/Log.h"
+#include "engine/platform/DrawableSize.h"
 #include "engine/platform/sdl/SdlDrawContext.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if defined(ELEMORA_HAS_X11)
+#include <X11/Xlib.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +37,10 @@ struct WindowState {
     SDL_Surface* shownOn = nullptr;   // the window surface the last frame went to
     TextureCache textures;
     std::vector<SDL_Rect> rects;
+    // The window system's size of the window, asked again only after something may have changed
+    // it (a round trip to the X server each frame would cost for nothing).
+    bool realSizeStale = true, realSizeKnown = false;
+    int realWidth = 0, realHeight = 0;
 };
 
 WindowState& state() {
@@ -299,6 +308,7 @@ void CloseWindow() {
 bool SetWindowFullscreen(bool fullscreen) {
     WindowState& s = state();
     if (!s.window) return false;
+    s.realSizeStale = true;
     return SDL_SetWindowFullscreen(s.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
@@ -313,12 +323,62 @@ void SetWindowIcon(const Image& image) {
     SDL_FreeSurface(icon);
 }
 
+namespace {
+// The window system's own size of the window, when it can be asked.
+bool askRealWindowSize(SDL_Window* window, int& width, int& height) {
+#if defined(ELEMORA_HAS_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) {
+            width = attributes.width;
+            height = attributes.height;
+            return true;
+        }
+    }
+#else
+    (void)window, (void)width, (void)height;
+#endif
+    return false;
+}
+
+bool realWindowSize(SDL_Window* window, int& width, int& height) {
+    WindowState& s = state();
+    if (s.realSizeStale) {
+        s.realSizeKnown = askRealWindowSize(window, s.realWidth, s.realHeight);
+        s.realSizeStale = false;
+    }
+    if (!s.realSizeKnown) return false;
+    width = s.realWidth;
+    height = s.realHeight;
+    return true;
+}
+} // namespace
+
+void WindowMayHaveChanged() {
+    state().realSizeStale = true;
+}
+
+void WindowSize(int& width, int& height) {
+    WindowState& s = state();
+    if (!s.window) return;
+    if (!realWindowSize(s.window, width, height)) SDL_GetWindowSize(s.window, &width, &height);
+}
+
 void WindowPixelSize(int& width, int& height) {
     WindowState& s = state();
+    if (!s.window) return;
+    WindowSizes sizes;
     if (s.renderer)
-        SDL_GetRendererOutputSize(s.renderer, &width, &height);
-    else if (s.window)
-        SDL_GetWindowSizeInPixels(s.window, &width, &height);
+        SDL_GetRendererOutputSize(s.renderer, &sizes.rendererWidth, &sizes.rendererHeight);
+    else
+        SDL_GetWindowSizeInPixels(s.window, &sizes.rendererWidth, &sizes.rendererHeight);
+    SDL_GetWindowSize(s.window, &sizes.windowWidth, &sizes.windowHeight);
+    realWindowSize(s.window, sizes.realWidth, sizes.realHeight);
+    const PixelSize drawable = DrawableSize(sizes);
+    width = drawable.width;
+    height = drawable.height;
 }
 
 std::unique_ptr<render::FrameContext> MakeDrawContext() {
