@@ -179,6 +179,7 @@ protected:
         request->contentType = std::string(message[http::field::content_type]);
         request->authorization = std::string(message[http::field::authorization]);
         request->origin = std::string(message[http::field::origin]);
+        request->requestKey = std::string(message["Idempotency-Key"]);
         request->remoteAddress = remote_;
         request->body = std::move(message.body());
         beast::get_lowest_layer(derived().stream()).expires_never();

@@ -79,6 +79,15 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE INDEX sessions_user_used ON sessions(user_id, last_used_at)",
          }},
         {3, RankTreeStatements()},
+        {4,
+         {
+             // the answers of requests sent with a key, so a request sent again is not applied again
+             "CREATE TABLE request_keys (user_id BIGINT NOT NULL REFERENCES users(id), request_key TEXT NOT "
+             "NULL,"
+             " path TEXT NOT NULL, answer TEXT NOT NULL, created_at BIGINT NOT NULL,"
+             " PRIMARY KEY (user_id, request_key))",
+             "CREATE INDEX request_keys_created ON request_keys(created_at)",
+         }},
     };
 }
 

@@ -41,7 +41,9 @@ SpawnedServer::SpawnedServer(Options options) {
                                      "--outbox",
                                      folder_ + "/outbox",
                                      "--db",
-                                     options.sqlite ? "sqlite:" + databaseFile() : Env("ELEMORA_PG_URL")};
+                                     !options.database.empty() ? options.database
+                                     : options.sqlite          ? "sqlite:" + databaseFile()
+                                                               : Env("ELEMORA_PG_URL")};
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     const std::string logPath = folder_ + "/server.log";
     pid_ = fork();
