@@ -7,7 +7,7 @@ namespace garden {
 
 void GardenRequests::Post(engine::Behaviour& owner, std::string_view controller, online::FormFields fields,
                           online::RequestCallback callback, std::string_view loadingMessage) {
-    owner.StartRoutine(online::ServerManager::ServerPostRequest(
+    owner.StartRoutine(online::ServerManager::ServerKeyedPostRequest(
         std::move(fields), std::string(controller), std::move(callback), std::string(loadingMessage)));
 }
 

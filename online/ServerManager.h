@@ -26,6 +26,12 @@ public:
 
     static engine::Routine ServerPostRequest(FormFields formFields, std::string apiController,
                                              RequestCallback callback, std::string loadingMessage = "");
+    // A post that changes what the player owns (water, coins, the plant): it carries a request key
+    // of its own, so the server applies it once however often it arrives. When its answer is lost
+    // on the way (the server may have applied it), it is asked again once, with the same key, when
+    // the network answers again: the callback then gets the server's stored answer.
+    static engine::Routine ServerKeyedPostRequest(FormFields formFields, std::string apiController,
+                                                  RequestCallback callback, std::string loadingMessage = "");
     static engine::Routine ServerGetRequest(std::string paramString, std::string apiController,
                                             RequestCallback callback, std::string loadingMessage = "");
 
@@ -34,10 +40,17 @@ public:
     static engine::HttpFields AuthorizationHeaders();
     // An error that means the server cannot be reached from here at all.
     static bool IsUnreachable(const std::string& error);
+    // The header name of a request key, and a fresh key (32 hexadecimal digits, from the system's
+    // random source: keys of different devices must not meet).
+    static constexpr std::string_view RequestKeyHeader = "Idempotency-Key";
+    static std::string NewRequestKey();
+    // Seconds between a lost answer and asking again.
+    static constexpr float AskAgainSeconds = 1.0f;
 
 private:
     static engine::Routine exchange(bool isPost, FormFields formFields, std::string address,
-                                    RequestCallback callback, std::string loadingMessage);
+                                    RequestCallback callback, std::string loadingMessage,
+                                    std::string requestKey = "");
 };
 
 } // namespace online

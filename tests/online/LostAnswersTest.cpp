@@ -1,0 +1,186 @@
+// Money through a faulty network: a real elemora-server behind the shared fault proxy, the game
+// pointed at the proxy. Whatever becomes of an answer (passed, cut after the server applied the
+// request, dropped before it, cut short), the server, the local store and the screen hold the same
+// amounts afterwards, and the server changed them once.
+#include "FaultProxy.h"
+#include "GameSession.h"
+#include "ServerProcess.h"
+
+#include "economy/BoostMenu.h"
+#include "engine/Http.h"
+#include "engine/Json.h"
+#include "engine/Store.h"
+#include "engine/UiText.h"
+#include "garden/GardenManager.h"
+#include "online/LoginManager.h"
+#include "online/ServerManager.h"
+#include "puzzle/ScoreText.h"
+#include "server/profile/Profile.h"
+#include "server/storage/Database.h"
+#include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
+#include "ui/TextManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Store;
+using shell::MenuManager;
+using testsupport::Fault;
+
+struct Truth {
+    std::int64_t coins = -1, water = -1;
+    double soil = -1;
+    std::string powerups;
+};
+
+class LostAnswers : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!ServerProcess::HaveRealServer()) GTEST_SKIP() << "elemora-server is not part of this build";
+        server = std::make_unique<ServerProcess>();
+        ASSERT_TRUE(server->StartRealServer()) << "the server did not start";
+        proxy = std::make_unique<testsupport::FaultProxy>(server->Port());
+        game = std::make_unique<GameSession>(
+            GameSession::Setup{server->Folder() + "/store.db", proxy->Address()});
+        game->Start();
+    }
+    void TearDown() override {
+        if (game) game->Stop();
+    }
+
+    std::unique_ptr<server::Database> database() {
+        return server::OpenDatabase("sqlite:" + server->Folder() + "/server.db", 1);
+    }
+    // A signed-in player with coins, water, the levels that open the garden's tools and a seed.
+    void SignInWithASeed() {
+        const std::string name = "pump_player", password = "long enough pass 1";
+        auto created = engine::Http::Post("http://" + server->Address() + "/api/v2/users",
+                                          {{"user[name]", name},
+                                           {"user[email]", name + "@example.org"},
+                                           {"user[password]", password},
+                                           {"user[password_confirmation]", password},
+                                           {"method", "CREATE_ACCOUNT"}});
+        ASSERT_TRUE(game->RunUntil([&] { return created->IsDone(); }));
+        ASSERT_EQ(created->Error(), "") << created->Body();
+        database()->transact([&](server::Transaction& tx) {
+            auto profile = server::LoadProfile(tx, userId(tx), true);
+            ASSERT_TRUE(profile);
+            profile->coins = 300;
+            profile->water = 500;
+            profile->waterTotal = profile->earthTotal = profile->airTotal = profile->fireTotal = 2000;
+            profile->voidTotal = 400;
+            server::SaveProfile(tx, *profile);
+        });
+        online::LoginManager::checkLogin(name, password);
+        ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+        auto planted = engine::Http::Post(
+            "http://" + server->Address() + "/api/v2/block_game_profiles/plant_seed",
+            {{"plant_name", "Pump"}, {"seed_type", "CHERRY"}}, online::ServerManager::AuthorizationHeaders());
+        ASSERT_TRUE(game->RunUntil([&] { return planted->IsDone(); }));
+        ASSERT_EQ(planted->Error(), "") << planted->Body();
+        game->ClearLog();
+        garden::GardenManager::reloadFlowerFromServer();
+        ASSERT_TRUE(game->RunUntilLog("SERVER TIME"));
+        game->Frames(2);
+        ASSERT_EQ(Store::GetString("flower_state"), "SEED");
+        ASSERT_GE(Store::GetInt("water_level"), 1);
+    }
+    static std::int64_t userId(server::Transaction& tx) {
+        auto user = tx.queryOne("SELECT id FROM users WHERE name = $1", {std::string("pump_player")});
+        return user ? user->int64(0) : 0;
+    }
+    Truth serverTruth() {
+        Truth truth;
+        database()->read([&](server::Transaction& tx) {
+            auto profile = server::LoadProfile(tx, userId(tx), false);
+            if (!profile) return;
+            truth.coins = profile->coins;
+            truth.water = profile->water;
+            truth.soil = profile->garden.soilMoisture;
+            truth.powerups = profile->powerups.air > 0 ? std::to_string(profile->powerups.air) : "0";
+        });
+        return truth;
+    }
+    static std::string label(const std::string& button) {
+        engine::UiText* text = ui::ButtonManager::GetButtonText(button);
+        return text ? text->text() : "(none)";
+    }
+    static std::string text(const std::string& key) {
+        engine::UiText* shown = ui::TextManager::GetText(key);
+        return shown ? shown->text() : "(none)";
+    }
+    void Show(const std::string& menu) {
+        MenuManager::ShowMenu(menu);
+        game->Frames(20);
+        ASSERT_EQ(MenuManager::GetCurrentMenu(), menu);
+    }
+
+    std::unique_ptr<ServerProcess> server;
+    std::unique_ptr<testsupport::FaultProxy> proxy;
+    std::unique_ptr<GameSession> game;
+};
+
+struct Case {
+    Fault fault;
+    int requestsAtTheServer; // water_plant posts the server answered
+};
+const std::vector<Case> kCases = {
+    {Fault::Pass, 1},
+    {Fault::CutAnswer, 2},    // applied, answer lost, asked again: the stored answer
+    {Fault::Drop, 1},         // never arrived, asked again: applied then
+    {Fault::TruncateBody, 2}, // applied, half an answer, asked again
+};
+
+TEST_F(LostAnswers, WateringChangesTheWaterOnceAndServerStoreAndScreenAgree) {
+    SignInWithASeed();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        const Truth before = serverTruth();
+        ASSERT_EQ(Store::GetInt("water"), before.water);
+        proxy->Add({"water_plant", c.fault});
+        const int asked = proxy->Answered("water_plant");
+        Show("FLOWER");
+        game->ClearLog();
+        ASSERT_TRUE(game->Hold("waterButton", 40));
+        ASSERT_TRUE(game->RunUntil(
+            [&] { return game->CountLogged("SERVER TIME") >= (c.fault == Fault::Pass ? 1 : 2); }));
+        game->Frames(90); // the drops still falling land
+        EXPECT_EQ(proxy->Answered("water_plant") - asked, c.requestsAtTheServer);
+        const Truth after = serverTruth();
+        const std::int64_t spent = before.water - after.water;
+        EXPECT_GT(spent, 0);
+        EXPECT_EQ(after.soil - before.soil, static_cast<double>(spent)) << "the soil took what was spent";
+        EXPECT_EQ(Store::GetInt("water"), after.water) << "the store knows what the server did";
+        EXPECT_EQ(Store::GetInt("soil_moisture"), static_cast<int>(after.soil));
+        EXPECT_EQ(label("waterCurrencyButton").rfind(puzzle::FormatAmount(after.water), 0), 0u)
+            << label("waterCurrencyButton");
+        EXPECT_FALSE(game->Logged("ERROR UPDATING WATER PLANT: "));
+        Show("START");
+    }
+}
+
+TEST_F(LostAnswers, ABoostWhoseAnswerWasLostIsPaidOnceAndTheNextPurchaseIsPricedRight) {
+    SignInWithASeed();
+    for (Fault fault : {Fault::CutAnswer, Fault::TruncateBody}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        const Truth before = serverTruth();
+        proxy->Add({"purchase_boost", fault});
+        Show("BOOSTS");
+        economy::BoostMenu::boostAirUp();
+        economy::BoostMenu::purchaseBoost();
+        ASSERT_TRUE(game->RunUntil([] { return text("purchaseConfirmText") == "Boosted!"; }))
+            << text("purchaseConfirmText");
+        EXPECT_EQ(proxy->Answered("purchase_boost"), fault == Fault::CutAnswer ? 2 : 4);
+        const Truth after = serverTruth();
+        EXPECT_EQ(before.coins - after.coins, 10) << "paid once";
+        EXPECT_EQ(Store::GetInt("coins"), after.coins);
+        EXPECT_FALSE(game->Logged("ERROR PURCHASING BOOST: "));
+        Show("START");
+        EXPECT_EQ(text("coinText"), puzzle::FormatAmount(after.coins)) << "the start menu's coins";
+    }
+    EXPECT_EQ(serverTruth().powerups, "2");
+}
+
+} // namespace
