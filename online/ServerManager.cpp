@@ -1,6 +1,7 @@
 #include "online/ServerManager.h"
 
 #include "economy/FloatingTextManager.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
@@ -63,6 +64,18 @@ std::string ServerManager::NewRequestKey() {
     return key;
 }
 
+std::string ServerManager::RefusalMessage(long status, const std::string& body, const std::string& error) {
+    // A refusal says why in words meant for the player; a status line says nothing to them.
+    if (status >= 400) {
+        const engine::Json answer = engine::Json::Parse(body);
+        if (answer.IsObject()) {
+            std::string words = answer["error"].AsString();
+            if (!words.empty()) return words;
+        }
+    }
+    return "Server Error: " + error;
+}
+
 bool ServerManager::IsUnreachable(const std::string& error) {
     return error == OfflineError || error.starts_with("Couldn't resolve host");
 }
@@ -71,22 +84,25 @@ engine::Routine ServerManager::ServerPostRequest(FormFields formFields, std::str
                                                  RequestCallback callback, std::string loadingMessage) {
     // The address is read only after the end of the frame: the automatic login starts its first
     // request in the start-up frame, before the base address is set.
+    const std::uint64_t number = ++lastRequestNumber_;
     co_await engine::EndOfFrame{};
-    co_await exchange(true, std::move(formFields), apiURL + apiController, std::move(callback),
+    co_await exchange(number, true, std::move(formFields), apiURL + apiController, std::move(callback),
                       std::move(loadingMessage));
 }
 
 engine::Routine ServerManager::ServerKeyedPostRequest(FormFields formFields, std::string apiController,
                                                       RequestCallback callback, std::string loadingMessage) {
+    const std::uint64_t number = ++lastRequestNumber_;
     co_await engine::EndOfFrame{};
-    co_await exchange(true, std::move(formFields), apiURL + apiController, std::move(callback),
+    co_await exchange(number, true, std::move(formFields), apiURL + apiController, std::move(callback),
                       std::move(loadingMessage), NewRequestKey());
 }
 
 engine::Routine ServerManager::ServerGetRequest(std::string paramString, std::string apiController,
                                                 RequestCallback callback, std::string loadingMessage) {
+    const std::uint64_t number = ++lastRequestNumber_;
     co_await engine::EndOfFrame{};
-    co_await exchange(false, {}, apiURL + apiController + paramString, std::move(callback),
+    co_await exchange(number, false, {}, apiURL + apiController + paramString, std::move(callback),
                       std::move(loadingMessage));
 }
 
@@ -101,12 +117,20 @@ bool AnswerLost(const engine::HttpRequest& request) {
 
 } // namespace
 
-engine::Routine ServerManager::exchange(bool isPost, FormFields formFields, std::string address,
-                                        RequestCallback callback, std::string loadingMessage,
-                                        std::string requestKey) {
+engine::Routine ServerManager::exchange(std::uint64_t number, bool isPost, FormFields formFields,
+                                        std::string address, RequestCallback callback,
+                                        std::string loadingMessage, std::string requestKey) {
+    // The callback runs with this request's number at hand, then the number of the one it ran in.
+    auto answer = [&](const std::string& text, const std::string& error) {
+        if (!callback) return;
+        const std::uint64_t outer = answerNumber_;
+        answerNumber_ = number;
+        callback(text, error);
+        answerNumber_ = outer;
+    };
     if (shell::MainManager::IsOffline()) {
         ShowMessage(OfflineError);
-        if (callback) callback("", std::string(OfflineError));
+        answer("", std::string(OfflineError));
         co_return;
     }
     engine::HttpFields headers = AuthorizationHeaders();
@@ -128,7 +152,7 @@ engine::Routine ServerManager::exchange(bool isPost, FormFields formFields, std:
         }};
         if (shell::MainManager::IsOffline()) {
             ShowMessage(OfflineError);
-            if (callback) callback("", std::string(OfflineError));
+            answer("", std::string(OfflineError));
             co_return;
         }
         const double askedAt = engine::Time::time();
@@ -138,11 +162,11 @@ engine::Routine ServerManager::exchange(bool isPost, FormFields formFields, std:
     }
     if (!request->Error().empty()) {
         engine::Log("SERVER ERROR: " + request->Error());
-        ShowMessage("Server Error: " + request->Error());
+        ShowMessage(RefusalMessage(request->Status(), request->Body(), request->Error()));
     } else {
         ShowMessage(loadingMessage);
     }
-    if (callback) callback(request->Body(), request->Error());
+    answer(request->Body(), request->Error());
 }
 
 } // namespace online
