@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
+#include "online/ServerManager.h"
 #include "puzzle/ButtonHold.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -83,6 +84,7 @@ void FlowerMenu::Show() {
     self.dropCount_ = 0;
     self.spent_ = 0;
     self.saved_ = false;
+    self.reportNumber_ = 0;
     waterInAir = waterAdded = waterTick = 0;
     waterIsStreaming = false;
     if (hasGardenTools()) self.buildTools();
@@ -171,6 +173,12 @@ void FlowerMenu::updateSoilMoistureMeter(float moveTime) {
 void FlowerMenu::Hide() {
     if (!instance || !instance->showing_) return;
     FlowerMenu& self = *instance;
+    // Leaving while the pump is held ends the hold as letting go does: the sound fades and what
+    // was poured is reported.
+    if (waterIsStreaming || (self.spent_ > 0 && !self.saved_)) {
+        waterIsStreaming = false;
+        StopWaterTrail();
+    }
     self.showing_ = false;
     if (leftDrawer) leftDrawer->Close();
     if (bottomDrawer) bottomDrawer->Close();
@@ -381,19 +389,31 @@ void FlowerMenu::saveWaterPlant() {
     self.saved_ = true;
     GardenRequests::Post(self, "block_game_profiles/water_plant", {{"water", std::to_string(count)}},
                          saveWaterPlantCallback, "Saved");
+    self.reportNumber_ = online::ServerManager::LastRequestNumber();
+}
+
+void FlowerMenu::KeepPourSpent(std::uint64_t answer) {
+    if (!instance || instance->spent_ <= 0) return;
+    const FlowerMenu& self = *instance;
+    // An answer to the report, or to a later request, counts the pour already.
+    if (self.saved_ && answer != 0 && answer >= self.reportNumber_) return;
+    economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - self.spent_);
 }
 
 void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::string& error) {
     if (!error.empty()) {
         engine::Log("ERROR UPDATING WATER PLANT: " + error);
         GardenRequests::TellRefusal(text, error);
-        // The server took none of it: the water poured in this visit is the player's again.
+        // The server took none of it: the water poured in this visit is the player's again
+        // (unless a newer answer already showed the server's amount).
         if (instance) {
-            economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
+            if (GardenManager::AppliedAnswer() < instance->reportNumber_)
+                economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
             instance->spent_ = 0;
         }
         return;
     }
+    if (instance) instance->spent_ = 0; // the answer counts it
     GardenManager::SetFlowerVarsFromString(text);
     GardenManager::ReloadFlower();
     waterAdded = 0;

@@ -7,17 +7,23 @@
 #include "ServerProcess.h"
 
 #include "economy/BoostMenu.h"
+#include "economy/CurrencyManager.h"
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Store.h"
 #include "engine/UiText.h"
+#include "garden/FlowerMenu.h"
 #include "garden/GardenManager.h"
 #include "online/LoginManager.h"
 #include "online/ServerManager.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/GameOverManager.h"
+#include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "server/profile/Profile.h"
 #include "server/storage/Database.h"
 #include "shell/MenuManager.h"
+#include "themes/AudioManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
 
@@ -91,6 +97,37 @@ protected:
         auto user = tx.queryOne("SELECT id FROM users WHERE name = $1", {std::string("pump_player")});
         return user ? user->int64(0) : 0;
     }
+    void SetServerWater(std::int64_t water) {
+        database()->transact([&](server::Transaction& tx) {
+            auto profile = server::LoadProfile(tx, userId(tx), true);
+            ASSERT_TRUE(profile);
+            profile->water = water;
+            server::SaveProfile(tx, *profile);
+        });
+        game->ClearLog();
+        garden::GardenManager::reloadFlowerFromServer();
+        ASSERT_TRUE(game->RunUntilLog("SERVER TIME"));
+        game->Frames(2);
+        ASSERT_EQ(Store::GetInt("water"), water);
+    }
+    // Runs frames until the server answered `count` more requests to `path`, then lets the drops
+    // still falling land.
+    void RunUntilAnswered(const std::string& path, int count) {
+        const int seen = proxy->Answered(path);
+        ASSERT_TRUE(game->RunUntil([&] { return proxy->Answered(path) >= seen + count; }));
+        game->Frames(90);
+    }
+    void ExpectStoreAndScreenAsTheServer() {
+        const Truth truth = serverTruth();
+        EXPECT_EQ(Store::GetInt("water"), truth.water);
+        EXPECT_EQ(Store::GetInt("coins"), truth.coins);
+        // the soil dries a little as the server's clock runs on
+        EXPECT_NEAR(Store::GetInt("soil_moisture"), truth.soil, 1.0);
+        if (ui::ButtonManager::GetButtonText("waterCurrencyButton")) {
+            EXPECT_EQ(label("waterCurrencyButton").rfind(puzzle::FormatAmount(truth.water), 0), 0u)
+                << label("waterCurrencyButton");
+        }
+    }
     Truth serverTruth() {
         Truth truth;
         database()->read([&](server::Transaction& tx) {
@@ -151,9 +188,10 @@ TEST_F(LostAnswers, WateringChangesTheWaterOnceAndServerStoreAndScreenAgree) {
         const Truth after = serverTruth();
         const std::int64_t spent = before.water - after.water;
         EXPECT_GT(spent, 0);
-        EXPECT_EQ(after.soil - before.soil, static_cast<double>(spent)) << "the soil took what was spent";
+        EXPECT_NEAR(after.soil - before.soil, static_cast<double>(spent), 0.5)
+            << "the soil took what was spent";
         EXPECT_EQ(Store::GetInt("water"), after.water) << "the store knows what the server did";
-        EXPECT_EQ(Store::GetInt("soil_moisture"), static_cast<int>(after.soil));
+        EXPECT_NEAR(Store::GetInt("soil_moisture"), after.soil, 1.0);
         EXPECT_EQ(label("waterCurrencyButton").rfind(puzzle::FormatAmount(after.water), 0), 0u)
             << label("waterCurrencyButton");
         EXPECT_FALSE(game->Logged("ERROR UPDATING WATER PLANT: "));
@@ -181,6 +219,114 @@ TEST_F(LostAnswers, ABoostWhoseAnswerWasLostIsPaidOnceAndTheNextPurchaseIsPriced
         EXPECT_EQ(text("coinText"), puzzle::FormatAmount(after.coins)) << "the start menu's coins";
     }
     EXPECT_EQ(serverTruth().powerups, "2");
+}
+
+// Another answer (a reload here; a care setting's save or a late score answer alike) arrives while
+// the pump is held: it tells the server's water, which does not count the pour yet. The pump goes
+// on pouring only what the player has left, and the report is accepted.
+TEST_F(LostAnswers, AnAnswerArrivingWhileThePumpIsHeldLeavesThePourSpent) {
+    SignInWithASeed();
+    SetServerWater(20);
+    ASSERT_GT(Store::GetInt("max_soil_moisture") - Store::GetInt("soil_moisture"), 40);
+    const Truth before = serverTruth();
+    Show("FLOWER");
+    proxy->Add({"update_flower", Fault::HoldAnswer});
+    garden::GardenManager::reloadFlowerFromServer();
+    ASSERT_TRUE(game->RunUntil([&] { return proxy->HeldCount() == 1; }));
+    ASSERT_TRUE(game->PointerDown("waterButton"));
+    game->Frames(garden::FlowerMenu::kFramesPerWaterUnit * 10);
+    const int spent = garden::FlowerMenu::SpentCount();
+    ASSERT_GT(spent, 5);
+    proxy->Release();
+    ASSERT_TRUE(game->RunUntil([&] { return proxy->HeldCount() == 0; }));
+    game->Frames(3);
+    ASSERT_LT(garden::FlowerMenu::SpentCount(), 20) << "the answer arrived mid-hold";
+    EXPECT_EQ(Store::GetInt("water"), 20 - garden::FlowerMenu::SpentCount())
+        << "the answer did not refill the pump";
+    // Held on, the pump stops when the water is spent and reports it.
+    RunUntilAnswered("water_plant", 1);
+    game->PointerUp();
+    game->Frames(5);
+    EXPECT_FALSE(game->Logged("ERROR UPDATING WATER PLANT: "));
+    const Truth after = serverTruth();
+    EXPECT_EQ(after.water, 0);
+    EXPECT_NEAR(after.soil - before.soil, 20.0, 0.5);
+    ExpectStoreAndScreenAsTheServer();
+}
+
+// Leaving the garden while the pump is held ends the hold as a release does.
+TEST_F(LostAnswers, LeavingTheGardenWhileThePumpIsHeldReportsThePourAndFadesTheSound) {
+    SignInWithASeed();
+    const std::vector<std::function<void()>> ways = {
+        [&] { game->PressKey("Escape"); },
+        [&] { MenuManager::ShowMenu("START"); }, // MAIN MENU pressed by a second finger
+    };
+    for (std::size_t way = 0; way < ways.size(); ++way) {
+        SCOPED_TRACE(way);
+        const Truth before = serverTruth();
+        Show("FLOWER");
+        ASSERT_TRUE(game->PointerDown("waterButton"));
+        game->Frames(garden::FlowerMenu::kFramesPerWaterUnit * 8);
+        ASSERT_TRUE(themes::AudioManager::waterLoopSource &&
+                    themes::AudioManager::waterLoopSource->IsPlaying());
+        ways[way]();
+        game->Frames(5);
+        EXPECT_NE(MenuManager::GetCurrentMenu(), "FLOWER");
+        EXPECT_TRUE(themes::AudioManager::waterLoopIsFading ||
+                    !themes::AudioManager::waterLoopSource->IsPlaying());
+        RunUntilAnswered("water_plant", 1);
+        game->PointerUp();
+        game->Frames(70);
+        EXPECT_FALSE(themes::AudioManager::waterLoopSource->IsPlaying()) << "faded out";
+        const Truth after = serverTruth();
+        EXPECT_GT(before.water - after.water, 0) << "reported";
+        EXPECT_NEAR(after.soil - before.soil, static_cast<double>(before.water - after.water), 0.5);
+        ExpectStoreAndScreenAsTheServer();
+        Show("START");
+    }
+}
+
+// The answer to a game's submission comes late, after a watering's answer: it is older news and
+// changes nothing, and the next game's count does not bring its amounts back either.
+TEST_F(LostAnswers, ALateScoreAnswerIsNotAppliedOverNewerSpendingNorAgainAtTheNextCount) {
+    SignInWithASeed();
+    proxy->Add({"block_game_records", Fault::HoldAnswer});
+    puzzle::FinishedGame played = puzzle::GameOf(3000, 1, 0, 61.9);
+    played.destroyed = {30, 0, 0, 0, 0};
+    played.earned = {30, 0, 0, 0, 0};
+    puzzle::HighScoreManager::LogPoints(3000, 1, "DROP");
+    puzzle::HighScoreManager::SubmitScores(played);
+    ASSERT_TRUE(game->RunUntil([&] { return proxy->HeldCount() == 1; }));
+    Show("FLOWER");
+    ASSERT_TRUE(game->Hold("waterButton", 40));
+    RunUntilAnswered("water_plant", 1);
+    ExpectStoreAndScreenAsTheServer();
+    proxy->Release();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetString(puzzle::HighScoreManager::queueKey).empty(); }));
+    game->Frames(5);
+    ExpectStoreAndScreenAsTheServer();
+    Show("START");
+
+    // The next game, counted to its end.
+    puzzle::GameProgress& progress = puzzle::GameManager::Progress();
+    progress.score = 1000;
+    progress.speed = 1;
+    progress.earned = {};
+    progress.destroyed = {};
+    progress.earned[static_cast<std::size_t>(puzzle::Element::Water)] = 4;
+    progress.destroyed = progress.earned;
+    puzzle::HighScoreManager::LogPoints(1000, 1, "DROP");
+    puzzle::GameOverManager::DoGameOver(puzzle::GameManager::Session().Finished());
+    ASSERT_TRUE(game->RunUntil([] { return economy::CurrencyManager::IsWaitingToGenerateCurrency(); }));
+    game->PressKey("Space");
+    game->PressKey("Space");
+    ASSERT_TRUE(game->RunUntil([] {
+        return !economy::CurrencyManager::IsGeneratingCurrency() &&
+               !economy::CurrencyManager::instance->isTransferringElements &&
+               Store::GetString(puzzle::HighScoreManager::queueKey).empty();
+    }));
+    game->Frames(30);
+    ExpectStoreAndScreenAsTheServer();
 }
 
 } // namespace
