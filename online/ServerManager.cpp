@@ -98,6 +98,14 @@ engine::Routine ServerManager::ServerKeyedPostRequest(FormFields formFields, std
                       std::move(loadingMessage), NewRequestKey());
 }
 
+engine::Routine ServerManager::ServerPostRequestAs(engine::HttpFields headers, FormFields formFields,
+                                                   std::string apiController, RequestCallback callback) {
+    const std::uint64_t number = ++lastRequestNumber_;
+    co_await engine::EndOfFrame{};
+    co_await exchange(number, true, std::move(formFields), apiURL + apiController, std::move(callback), "",
+                      "", std::move(headers));
+}
+
 engine::Routine ServerManager::ServerGetRequest(std::string paramString, std::string apiController,
                                                 RequestCallback callback, std::string loadingMessage) {
     const std::uint64_t number = ++lastRequestNumber_;
@@ -119,7 +127,8 @@ bool AnswerLost(const engine::HttpRequest& request) {
 
 engine::Routine ServerManager::exchange(std::uint64_t number, bool isPost, FormFields formFields,
                                         std::string address, RequestCallback callback,
-                                        std::string loadingMessage, std::string requestKey) {
+                                        std::string loadingMessage, std::string requestKey,
+                                        std::optional<engine::HttpFields> givenHeaders) {
     // The callback runs with this request's number at hand, then the number of the one it ran in.
     auto answer = [&](const std::string& text, const std::string& error) {
         if (!callback) return;
@@ -133,7 +142,7 @@ engine::Routine ServerManager::exchange(std::uint64_t number, bool isPost, FormF
         answer("", std::string(OfflineError));
         co_return;
     }
-    engine::HttpFields headers = AuthorizationHeaders();
+    engine::HttpFields headers = givenHeaders ? *givenHeaders : AuthorizationHeaders();
     if (!requestKey.empty()) headers.emplace_back(std::string(RequestKeyHeader), requestKey);
     const double sentAt = engine::Time::time();
     auto request =

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace online {
@@ -33,6 +34,10 @@ public:
     // the network answers again: the callback then gets the server's stored answer.
     static engine::Routine ServerKeyedPostRequest(FormFields formFields, std::string apiController,
                                                   RequestCallback callback, std::string loadingMessage = "");
+    // A post with the given authorisation instead of the store's: for a session that the store no
+    // longer holds by the time the request leaves (the log-out's sign-out).
+    static engine::Routine ServerPostRequestAs(engine::HttpFields headers, FormFields formFields,
+                                               std::string apiController, RequestCallback callback);
     static engine::Routine ServerGetRequest(std::string paramString, std::string apiController,
                                             RequestCallback callback, std::string loadingMessage = "");
 
@@ -60,7 +65,8 @@ public:
 private:
     static engine::Routine exchange(std::uint64_t number, bool isPost, FormFields formFields,
                                     std::string address, RequestCallback callback, std::string loadingMessage,
-                                    std::string requestKey = "");
+                                    std::string requestKey = "",
+                                    std::optional<engine::HttpFields> headers = std::nullopt);
     static inline std::uint64_t lastRequestNumber_ = 0;
     static inline std::uint64_t answerNumber_ = 0;
 };

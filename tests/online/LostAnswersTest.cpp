@@ -318,8 +318,9 @@ TEST_F(LostAnswers, ALateScoreAnswerIsNotAppliedOverNewerSpendingNorAgainAtTheNe
     puzzle::HighScoreManager::LogPoints(1000, 1, "DROP");
     puzzle::GameOverManager::DoGameOver(puzzle::GameManager::Session().Finished());
     ASSERT_TRUE(game->RunUntil([] { return economy::CurrencyManager::IsWaitingToGenerateCurrency(); }));
-    game->PressKey("Space");
-    game->PressKey("Space");
+    game->Frames(61); // a tap counts once the results have stood a moment
+    game->PressKey("Return");
+    game->PressKey("Return");
     ASSERT_TRUE(game->RunUntil([] {
         return !economy::CurrencyManager::IsGeneratingCurrency() &&
                !economy::CurrencyManager::instance->isTransferringElements &&
