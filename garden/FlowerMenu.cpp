@@ -13,6 +13,7 @@
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "shell/UnlockRules.h"
 #include "themes/AudioManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
@@ -35,6 +36,12 @@ const engine::Color kFlowerIconTint{0.67f, 1, 0.5f, 1};
 constexpr engine::Vec3 kTrailStart{10, 5, 0};
 constexpr engine::Vec3 kSpoutPosition{2.5f, 14, 0};
 constexpr int kDropsPerUnit = 5;
+
+// Every element level a garden needs is there; only the coins may be missing.
+bool elementsOpenPlanting() {
+    return Store::GetInt("air_level") > 0 && Store::GetInt("fire_level") > 0 &&
+           Store::GetInt("water_level") > 0 && Store::GetInt("earth_level") > 0;
+}
 
 bool hasGardenTools() {
     return Store::GetInt("water_level") > 0 && Store::GetInt("earth_level") > 0 &&
@@ -227,9 +234,14 @@ void FlowerMenu::showFlowerButtons() {
         plantParentSeedButton =
             ButtonManager::CreateButton("plantParentSeed", "REPLANT\n" + Store::GetString("flower_name"), 0,
                                         -60, 240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
-    } else if (state == "UNPLANTED" && shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED")) {
-        plantNewSeedButton = ButtonManager::CreateButton("plantNewSeed", "PLANT SEED\n100 COINS", 0, 60, 240,
-                                                         100, "MEDIUM", 30, "CENTER", true, showNameSeed);
+    } else if (state == "UNPLANTED" &&
+               (shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED") || elementsOpenPlanting())) {
+        // Short of the price the button stays, greyed, and says what a seed costs.
+        const bool canPay = shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED");
+        plantNewSeedButton = ButtonManager::CreateButton(
+            "plantNewSeed", "PLANT SEED\n" + std::to_string(shell::SeedPriceCoins) + " COINS", 0, 60, 240,
+            100, "MEDIUM", 30, "CENTER", true, showNameSeed);
+        ButtonManager::SetInteractable("plantNewSeed", canPay);
     }
 }
 
