@@ -221,6 +221,25 @@ TEST_F(LostAnswers, ABoostWhoseAnswerWasLostIsPaidOnceAndTheNextPurchaseIsPriced
     EXPECT_EQ(serverTruth().powerups, "2");
 }
 
+// The answer is lost twice, the second time to the same key: the game cannot know what the server
+// did, and asks for the flower, whose answer tells it.
+TEST_F(LostAnswers, AWateringWhoseAnswerIsLostTwiceIsSettledByTheFlowersReload) {
+    SignInWithASeed();
+    const Truth before = serverTruth();
+    proxy->Add({"water_plant", Fault::CutAnswer});
+    proxy->Add({"water_plant", Fault::CutAnswer});
+    Show("FLOWER");
+    const int reloads = proxy->Answered("update_flower");
+    ASSERT_TRUE(game->Hold("waterButton", 40));
+    RunUntilAnswered("water_plant", 2);
+    ASSERT_TRUE(game->RunUntil([&] { return proxy->Answered("update_flower") > reloads; }));
+    game->Frames(10);
+    const Truth after = serverTruth();
+    EXPECT_GT(before.water - after.water, 0) << "the server applied it once";
+    EXPECT_NEAR(after.soil - before.soil, static_cast<double>(before.water - after.water), 0.5);
+    ExpectStoreAndScreenAsTheServer();
+}
+
 // Another answer (a reload here; a care setting's save or a late score answer alike) arrives while
 // the pump is held: it tells the server's water, which does not count the pour yet. The pump goes
 // on pouring only what the player has left, and the report is accepted.
