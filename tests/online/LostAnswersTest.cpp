@@ -11,6 +11,7 @@
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Store.h"
+#include "engine/UiSlider.h"
 #include "engine/UiText.h"
 #include "garden/FlowerMenu.h"
 #include "garden/GardenManager.h"
@@ -25,6 +26,7 @@
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "ui/ButtonManager.h"
+#include "ui/SliderManager.h"
 #include "ui/TextManager.h"
 
 #include <gtest/gtest.h>
@@ -97,11 +99,13 @@ protected:
         auto user = tx.queryOne("SELECT id FROM users WHERE name = $1", {std::string("pump_player")});
         return user ? user->int64(0) : 0;
     }
-    void SetServerWater(std::int64_t water) {
+    // The server's water (and, when given, the soil's moisture), and the game told of it.
+    void SetServerWater(std::int64_t water, double soil = -1) {
         database()->transact([&](server::Transaction& tx) {
             auto profile = server::LoadProfile(tx, userId(tx), true);
             ASSERT_TRUE(profile);
             profile->water = water;
+            if (soil >= 0) profile->garden.soilMoisture = soil;
             server::SaveProfile(tx, *profile);
         });
         game->ClearLog();
@@ -245,32 +249,50 @@ TEST_F(LostAnswers, AWateringWhoseAnswerIsLostTwiceIsSettledByTheFlowersReload) 
 // on pouring only what the player has left, and the report is accepted.
 TEST_F(LostAnswers, AnAnswerArrivingWhileThePumpIsHeldLeavesThePourSpent) {
     SignInWithASeed();
-    SetServerWater(20);
-    ASSERT_GT(Store::GetInt("max_soil_moisture") - Store::GetInt("soil_moisture"), 40);
-    const Truth before = serverTruth();
-    Show("FLOWER");
-    proxy->Add({"update_flower", Fault::HoldAnswer});
-    garden::GardenManager::reloadFlowerFromServer();
-    ASSERT_TRUE(game->RunUntil([&] { return proxy->HeldCount() == 1; }));
-    ASSERT_TRUE(game->PointerDown("waterButton"));
-    game->Frames(garden::FlowerMenu::kFramesPerWaterUnit * 10);
-    const int spent = garden::FlowerMenu::SpentCount();
-    ASSERT_GT(spent, 5);
-    proxy->Release();
-    ASSERT_TRUE(game->RunUntil([&] { return proxy->HeldCount() == 0; }));
-    game->Frames(3);
-    ASSERT_LT(garden::FlowerMenu::SpentCount(), 20) << "the answer arrived mid-hold";
-    EXPECT_EQ(Store::GetInt("water"), 20 - garden::FlowerMenu::SpentCount())
-        << "the answer did not refill the pump";
-    // Held on, the pump stops when the water is spent and reports it.
-    RunUntilAnswered("water_plant", 1);
-    game->PointerUp();
-    game->Frames(5);
-    EXPECT_FALSE(game->Logged("ERROR UPDATING WATER PLANT: "));
-    const Truth after = serverTruth();
-    EXPECT_EQ(after.water, 0);
-    EXPECT_NEAR(after.soil - before.soil, 20.0, 0.5);
-    ExpectStoreAndScreenAsTheServer();
+    struct Trigger {
+        std::string path;              // the request whose answer comes mid-hold
+        std::function<void()> request; // makes it, its answer then held by the proxy
+    };
+    const std::vector<Trigger> triggers = {
+        {"update_flower", [] { garden::GardenManager::reloadFlowerFromServer(); }},
+        {"update_elements",
+         [&] {
+             // the sunshine set on its screen is saved as the player comes back to the flower
+             Show("FIRE");
+             engine::UiSlider* sun = ui::SliderManager::GetSlider("sunshineSlider");
+             ASSERT_NE(sun, nullptr);
+             sun->SetValue(sun->value() > 0 ? 0.f : 1.f);
+             Show("FLOWER");
+         }},
+    };
+    for (const Trigger& trigger : triggers) {
+        SCOPED_TRACE(trigger.path);
+        SetServerWater(20, 0);
+        const Truth before = serverTruth();
+        Show("FLOWER");
+        proxy->Add({trigger.path, Fault::HoldAnswer});
+        trigger.request();
+        ASSERT_TRUE(game->RunUntil([&] { return proxy->HeldCount() == 1; }));
+        ASSERT_TRUE(game->PointerDown("waterButton"));
+        game->Frames(garden::FlowerMenu::kFramesPerWaterUnit * 10);
+        ASSERT_GT(garden::FlowerMenu::SpentCount(), 5);
+        proxy->Release();
+        ASSERT_TRUE(game->RunUntil([&] { return proxy->HeldCount() == 0; }));
+        game->Frames(3);
+        ASSERT_LT(garden::FlowerMenu::SpentCount(), 20) << "the answer arrived mid-hold";
+        EXPECT_EQ(Store::GetInt("water"), 20 - garden::FlowerMenu::SpentCount())
+            << "the answer did not refill the pump";
+        // Held on, the pump stops when the water is spent and reports it.
+        RunUntilAnswered("water_plant", 1);
+        game->PointerUp();
+        game->Frames(5);
+        EXPECT_FALSE(game->Logged("ERROR UPDATING WATER PLANT: "));
+        const Truth after = serverTruth();
+        EXPECT_EQ(after.water, 0);
+        EXPECT_NEAR(after.soil - before.soil, 20.0, 0.5);
+        ExpectStoreAndScreenAsTheServer();
+        Show("START");
+    }
 }
 
 // Leaving the garden while the pump is held ends the hold as a release does.
