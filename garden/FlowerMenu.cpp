@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
+#include "garden/PlantingNeeds.h"
 #include "online/ServerManager.h"
 #include "puzzle/ButtonHold.h"
 #include "shell/MainManager.h"
@@ -59,7 +60,7 @@ void FlowerMenu::OnDestroy() {
     instance = nullptr;
     closeButton = harvestButton = plantNewSeedButton = discardSeedButton = plantParentSeedButton = nullptr;
     yesButton = noButton = beeButton = flowerDetailButton = waterButton = nullptr;
-    discardWarningText = nullptr;
+    discardWarningText = plantingNeedsText = nullptr;
     flowerDetailButtonIcon = waterButtonIcon = beeButtonIcon = nullptr;
     soilMoistureMeter = nullptr;
     leftDrawer = bottomDrawer = nullptr;
@@ -234,15 +235,28 @@ void FlowerMenu::showFlowerButtons() {
         plantParentSeedButton =
             ButtonManager::CreateButton("plantParentSeed", "REPLANT\n" + Store::GetString("flower_name"), 0,
                                         -60, 240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
-    } else if (state == "UNPLANTED" &&
-               (shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED") || elementsOpenPlanting())) {
-        // Short of the price the button stays, greyed, and says what a seed costs.
-        const bool canPay = shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED");
-        plantNewSeedButton = ButtonManager::CreateButton(
-            "plantNewSeed", "PLANT SEED\n" + std::to_string(shell::SeedPriceCoins) + " COINS", 0, 60, 240,
-            100, "MEDIUM", 30, "CENTER", true, showNameSeed);
-        ButtonManager::SetInteractable("plantNewSeed", canPay);
+    } else if (state == "UNPLANTED") {
+        // Offered once the player can pay; short of the coins it stays greyed, and the needs
+        // below it say what a seed costs.
+        if (shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED") || elementsOpenPlanting()) {
+            plantNewSeedButton = ButtonManager::CreateButton(
+                "plantNewSeed", "PLANT SEED\n" + std::to_string(kSeedPrice) + " COINS", 0, 60, 240, 100,
+                "MEDIUM", 30, "CENTER", true, showNameSeed);
+            ButtonManager::SetInteractable("plantNewSeed",
+                                           shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED"));
+        }
+        showPlantingNeeds();
     }
+}
+
+void FlowerMenu::showPlantingNeeds() {
+    const std::string needs = PlantingNeeds(StoredPlantingState());
+    if (needs.empty()) return;
+    // Low on the ground, under the element buttons and the seed button; a narrow screen wraps it.
+    plantingNeedsText = ui::TextManager::CreateText("plantingNeedsText", {0, 15}, {760, 195},
+                                                    engine::TextAlignment::MiddleCenter, "LC", 24, true);
+    ui::TextManager::FitToScreenWidth(plantingNeedsText, 760, 30);
+    plantingNeedsText->SetText(needs);
 }
 
 void FlowerMenu::hideFlowerButtons() {
@@ -250,6 +264,7 @@ void FlowerMenu::hideFlowerButtons() {
                                       &plantNewSeedButton, &yesButton, &noButton})
         *button = ButtonManager::DestroyAndPool(*button);
     discardWarningText = ui::TextManager::DestroyAndPool(discardWarningText);
+    plantingNeedsText = ui::TextManager::DestroyAndPool(plantingNeedsText);
 }
 
 void FlowerMenu::clickDiscardConfirm(bool shouldShow) {

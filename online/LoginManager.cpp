@@ -242,7 +242,12 @@ void LoginManager::checkLoginCallback(const std::string& text, const std::string
         return;
     }
     engine::Log("invalid login");
-    SetWelcomeText("Invalid login. Try again.");
+    // held off after too many failed sign-ins: the server's words say why and for how long, which
+    // "try again" would not
+    const engine::Json answer = engine::Json::Parse(text);
+    const std::string reason = answer.IsObject() ? answer["error"].AsString() : std::string();
+    const bool heldOff = error.find(" 429 ") != std::string::npos && !reason.empty();
+    SetWelcomeText(heldOff ? reason : "Invalid login. Try again.");
     ui::ButtonManager::SetInteractable("loginButton", true);
 }
 

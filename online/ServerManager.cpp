@@ -1,12 +1,12 @@
 #include "online/ServerManager.h"
 
-#include "economy/FloatingTextManager.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
+#include "ui/ToolkitHooks.h"
 
 #include <charconv>
 #include <random>
@@ -33,9 +33,9 @@ void ShowMessage(std::string_view message) {
     // The flower camera looks at the garden, far from the well: there the message takes the
     // menus' message line, which stands on the canvas.
     if (ui::CameraManager::CurrentCamera() == "FLOWER")
-        economy::FloatingTextManager::SpawnMenuMessage(message);
+        ui::ShowMenuMessage(message);
     else
-        economy::FloatingTextManager::SpawnFloatingMenuText(message, kMessageSize, kMessagePoint);
+        ui::FlashMenuText(message, kMessageSize, kMessagePoint);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "server/accounts/LoginThrottle.h"
 #include "server/accounts/Secrets.h"
 #include "server/accounts/SessionRules.h"
+#include "server/accounts/UsageQuota.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
+#include "server/api/ResetMail.h"
 #include "server/profile/Profile.h"
 
 #include <filesystem>
@@ -95,8 +97,8 @@ json ResumeSession(Call& call, Database& db, const std::string& nameKey, int bui
                 answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
                 return;
             }
-            if (LoginThrottle::addressBlocked(tx, address, call.now))
-                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+            if (const int wait = LoginThrottle::addressBlocked(tx, address, call.now))
+                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         },
         true);
     if (refused) {
@@ -120,8 +122,9 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     std::string storedHash = DecoyHash();
     // the guess takes its place in the counts before the hash is checked, in one statement per key
     RunTransaction(db, call, false, [&](Transaction& tx) {
-        if (!LoginThrottle::reserve(tx, nameKey, address, call.now))
-            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+        int wait = 0;
+        if (!LoginThrottle::reserve(tx, nameKey, address, call.now, wait))
+            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         if (auto row = tx.queryOne("SELECT id, password_hash FROM users WHERE name_key = $1", {nameKey});
             row && !row->isNull(1)) {
             userId = row->int64(0);
@@ -147,12 +150,18 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     return answer;
 }
 
-json CreateGuest(Call& call, Database& db, int buildVersion) {
+constexpr std::int64_t hourSeconds = 60 * 60;
+
+json CreateGuest(Call& call, Database& db, int buildVersion, int guestsPerHour) {
     CheckClientFields(call);
     const std::string name = RequireText(call, "user[name]", maxFieldLength);
     if (auto refusal = CheckGuestName(name, call.form.text("validation_hash"))) throw ApiError(422, *refusal);
     json answer;
     RunTransaction(db, call, false, [&](Transaction& tx) {
+        int wait = 0;
+        if (!UsageQuota::take(tx, "guests:" + call.request.remoteAddress, guestsPerHour, hourSeconds,
+                              call.now, wait))
+            throw ApiError(429, "Too many new guests from your address; please wait a while.", wait);
         auto row = tx.queryOne("INSERT INTO users (name, name_key, guest, created_at) VALUES ($1, $2, 1, $3)"
                                " ON CONFLICT (name_key) DO NOTHING RETURNING id",
                                {name, FoldCase(name), call.now});
@@ -164,9 +173,22 @@ json CreateGuest(Call& call, Database& db, int buildVersion) {
     return answer;
 }
 
+// Each try counts, taken or not: answers of "this address is taken" cannot be asked for in bulk.
+void CountAccountAttempt(Call& call, Database& db, int perHour) {
+    int wait = 0;
+    bool allowed = true;
+    RunTransaction(db, call, false, [&](Transaction& tx) {
+        allowed = UsageQuota::take(tx, "accounts:" + call.request.remoteAddress, perHour, hourSeconds,
+                                   call.now, wait);
+    });
+    if (!allowed)
+        throw ApiError(429, "Too many accounts asked for from your address; please wait a while.", wait);
+}
+
 json CreateAccount(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
+    CountAccountAttempt(call, db, api.options().accountAttemptsPerHour);
     // a taken name or address is refused before the slow hash
     RunTransaction(
         db, call, false, [&](Transaction& tx) { RefuseTakenEntries(tx, entries, 0); }, true);
@@ -190,6 +212,7 @@ json CreateAccount(Call& call, Database& db, Api& api, int buildVersion) {
 json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
+    CountAccountAttempt(call, db, api.options().accountAttemptsPerHour);
     // the token, the account's state and taken entries are checked before the slow hash
     RunTransaction(
         db, call, true,
@@ -213,21 +236,14 @@ json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     return answer;
 }
 
-void WriteResetMail(const std::string& outbox, const std::string& to, const std::string& name,
+void WriteResetMail(const ApiOptions& options, const std::string& to, const std::string& name,
                     const std::string& link, std::int64_t now) {
+    const std::string& outbox = options.outbox;
     std::filesystem::create_directories(outbox);
-    auto path = std::filesystem::path(outbox) /
-                ("password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8) + ".eml");
-    std::ofstream mail(path);
-    mail << "To: " << to << "\r\n"
-         << "Subject: Your Elemora password\r\n"
-         << "Content-Type: text/plain; charset=utf-8\r\n\r\n"
-         << "Hello " << name << ",\r\n\r\n"
-         << "someone asked to reset the password of your Elemora account. If it was you, open this link "
-            "within an\r\n"
-         << "hour and choose a new password:\r\n\r\n"
-         << link << "\r\n\r\n"
-         << "If it was not you, ignore this mail; your password stays as it is.\r\n";
+    const std::string id = "password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8);
+    std::ofstream mail(std::filesystem::path(outbox) / (id + ".eml"));
+    mail << ResetMailText({options.mailFrom.empty() ? DefaultMailFrom(options.publicUrl) : options.mailFrom,
+                           to, name, link, id, now});
     mail.close();
     if (!mail) throw DatabaseError("cannot write the reset mail to " + outbox);
 }
@@ -246,7 +262,7 @@ void Api::addAccountRoutes() {
     });
     addRaw("POST", "users", [this, build](Call& call, Database& db) {
         const std::string method = call.form.text("method");
-        if (method == "CREATE_GUEST") return CreateGuest(call, db, build);
+        if (method == "CREATE_GUEST") return CreateGuest(call, db, build, options_.guestsPerHour);
         if (method == "CREATE_ACCOUNT") return CreateAccount(call, db, *this, build);
         if (method == "UPDATE_GUEST") return UpdateGuest(call, db, *this, build);
         throw ApiError(422, "The field method must be CREATE_GUEST, CREATE_ACCOUNT or UPDATE_GUEST.");
@@ -275,8 +291,8 @@ void Api::addAccountRoutes() {
         });
         // written once the link is committed, never inside a transaction that may run again
         if (name)
-            WriteResetMail(options_.outbox, email, *name,
-                           options_.publicUrl + "/password_reset?token=" + token, call.now);
+            WriteResetMail(options_, email, *name, options_.publicUrl + "/password_reset?token=" + token,
+                           call.now);
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });
@@ -308,6 +324,9 @@ void Api::addAccountRoutes() {
             tx.query("DELETE FROM password_resets WHERE user_id = $1", {userId});
             // a new password ends every session opened with the old one
             tx.query("DELETE FROM sessions WHERE user_id = $1", {userId});
+            // the owner proved their address: a lock-out of their name from anywhere is lifted
+            if (auto user = tx.queryOne("SELECT name_key FROM users WHERE id = $1", {userId}))
+                LoginThrottle::forgetName(tx, user->text(0));
         });
         return json{{"message", "Your password has been changed; please sign in."}};
     });

@@ -31,6 +31,9 @@ public:
     // A post with a request key (the Idempotency-Key header).
     Answer postKeyed(const std::string& path, const Fields& fields, const std::string& token,
                      const std::string& key);
+    // A post from another loopback address (127.0.0.2, ...): the server sees another peer.
+    Answer postFrom(const std::string& fromAddress, const std::string& path, const Fields& fields,
+                    const std::string& token = "");
     std::size_t serverCount() const { return ports_.size(); }
 
 private:
