@@ -81,6 +81,15 @@ std::vector<Migration> Migrations(bool postgres) {
         {3, RankTreeStatements()},
         {4,
          {
+             // the boards' first places read in order from an index, whatever the number of players
+             // (ties go to the earlier player); the single-column indexes had only the bests
+             "DROP INDEX profiles_high_score",
+             "DROP INDEX profiles_high_speed",
+             "CREATE INDEX profiles_top_scores ON profiles(high_score DESC, user_id)",
+             "CREATE INDEX profiles_top_speeds ON profiles(high_speed DESC, user_id)",
+         }},
+        {5,
+         {
              // the answers of requests sent with a key, so a request sent again is not applied again
              "CREATE TABLE request_keys (user_id BIGINT NOT NULL REFERENCES users(id), request_key TEXT NOT "
              "NULL,"
