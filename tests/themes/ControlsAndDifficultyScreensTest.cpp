@@ -118,6 +118,24 @@ TEST_F(ControlScreensTest, TheSensitivityLinesStayOnOneLineInsideEveryScreen) {
     }
 }
 
+TEST_F(ControlScreensTest, TheDifficultysDescriptionIsOnEveryScreen) {
+    for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}}) {
+        engine::Device::SetScreenSize(width, height);
+        MenuManager::ShowMenu("DIFFICULTY");
+        Frames(20);
+        engine::UiText* description = ui::TextManager::GetText("difficultyDescriptionText");
+        ASSERT_NE(description, nullptr);
+        const float canvasWidth = ui::CanvasSizeFor(static_cast<float>(width), static_cast<float>(height)).x;
+        const engine::CanvasRect drawn = description->textRect();
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_GT(drawn.w, 0) << where;
+        EXPECT_GE(drawn.x, 0) << where;
+        EXPECT_LE(drawn.x + drawn.w, canvasWidth) << where;
+        MenuManager::ShowMenu("OPTIONS");
+        Frames(20);
+    }
+}
+
 TEST_F(ControlScreensTest, HardWaitsForSpeedThirtyAndTheChoiceIsTheNextGamesDifficulty) {
     MenuManager::ShowMenu("DIFFICULTY");
     puzzle::DifficultyMenu::clickHard();
