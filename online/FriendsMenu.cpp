@@ -1,5 +1,6 @@
 #include "online/FriendsMenu.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
@@ -12,7 +13,6 @@
 #include "ui/DrawerManager.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/TextManager.h"
-#include "ui/ToolkitHooks.h"
 #include "ui/WidgetBox.h"
 
 namespace online {
@@ -319,29 +319,24 @@ void FriendsMenu::clickAddFriend() {
     self.searchResponseText->SetText("Searching...");
     // Its look stays; it only stops reacting until the answer.
     self.searchFriendButton->SetEnabled(false);
-    self.StartRoutine(
-        ServerManager::ServerPostRequest(FormFields{{"friend_name", name}}, "friendships/add_friend",
-                                         [&self, name](const std::string& text, const std::string& error) {
-                                             if (self.searchFriendButton)
-                                                 self.searchFriendButton->SetEnabled(true);
-                                             if (!error.empty()) {
-                                                 engine::Log("ERROR : " + error);
-                                                 // The form stays open with why, so the name can be
-                                                 // corrected.
-                                                 if (self.searchResponseText)
-                                                     self.searchResponseText->SetText(Reason(text, error));
-                                                 return;
-                                             }
-                                             // The answer is the new list: a request the other player had
-                                             // already sent makes them friends at once.
-                                             const Json answer = Json::Parse(text);
-                                             if (answer.IsObject()) self.replaceList(text);
-                                             if (self.searchResponseText)
-                                                 self.searchResponseText->SetText("");
-                                             if (self.isActive)
-                                                 ui::ShowMenuMessage(SentMessage(answer, name));
-                                             self.rebuildFriendsList();
-                                         }));
+    self.StartRoutine(ServerManager::ServerPostRequest(
+        FormFields{{"friend_name", name}}, "friendships/add_friend",
+        [&self, name](const std::string& text, const std::string& error) {
+            if (self.searchFriendButton) self.searchFriendButton->SetEnabled(true);
+            if (!error.empty()) {
+                engine::Log("ERROR : " + error);
+                // The form stays open with why, so the name can be corrected.
+                if (self.searchResponseText) self.searchResponseText->SetText(Reason(text, error));
+                return;
+            }
+            // The answer is the new list: a request the other player had already sent makes
+            // them friends at once.
+            const Json answer = Json::Parse(text);
+            if (answer.IsObject()) self.replaceList(text);
+            if (self.searchResponseText) self.searchResponseText->SetText("");
+            if (self.isActive) economy::FloatingTextManager::SpawnMenuMessage(SentMessage(answer, name));
+            self.rebuildFriendsList();
+        }));
 }
 
 // --- Requests

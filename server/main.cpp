@@ -32,6 +32,8 @@ void PrintUsage() {
            "N]\n"
            "                      [--header-seconds N] [--idle-seconds N] [--guests-per-hour N]\n"
            "                      [--account-attempts-per-hour N] [--records-per-day N] (0: no limit)\n"
+           "                      [--trusted-proxy ADDRESS (a load balancer: its X-Forwarded-For is "
+           "believed)]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -120,6 +122,8 @@ int main(int argc, char** argv) {
                 http.maxConnections = ParseCount(option, value, 1, 1000000);
             else if (option == "--body-memory-mb")
                 http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--trusted-proxy")
+                http.trustedProxies.push_back(value);
             else if (option == "--header-seconds")
                 http.headerSeconds = ParseCount(option, value, 1, 3600);
             else if (option == "--idle-seconds")

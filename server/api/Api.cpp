@@ -69,7 +69,8 @@ Api::Api(Database& database, ApiOptions options)
     : database_(database), options_(std::move(options)),
       hashing_(std::make_unique<HashingPool>(options_.hashSlots, options_.hashQueue)),
       hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)),
-      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)) {
+      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)),
+      resetMails_(std::make_unique<MailQueue>()) {
     if (!options_.clock)
         options_.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(

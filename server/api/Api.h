@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/accounts/HashingPool.h"
+#include "server/accounts/MailQueue.h"
 #include "server/api/AddressRateLimit.h"
 #include "server/api/FormDecoder.h"
 #include "server/http/HttpTypes.h"
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<AddressRateLimit> hashRate_;
     std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
     std::atomic<bool> stopping_{false};
+    std::unique_ptr<MailQueue> resetMails_; // last: its thread ends before the rest goes
 };
 
 // Reads the token of an "Authorization: Token ..." header; empty when there is none.

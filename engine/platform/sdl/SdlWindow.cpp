@@ -10,6 +10,10 @@
 #include <X11/Xlib.h>
 #endif
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -175,7 +179,19 @@ void copyArea(const uint32_t* pixels, int width, SDL_Surface* surface, const SDL
             auto* to = reinterpret_cast<uint32_t*>(base + static_cast<size_t>(y) *
                                                               static_cast<size_t>(surface->pitch)) +
                        r.x;
-            for (int x = 0; x < r.w; ++x) {
+            int x = 0;
+#if defined(__SSE2__)
+            // R and B change places, four pixels at a time.
+            const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+            for (; x + 4 <= r.w; x += 4) {
+                __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+                __m128i swapped = _mm_or_si128(_mm_and_si128(p, keep),
+                                               _mm_or_si128(_mm_slli_epi32(_mm_and_si128(p, low), 16),
+                                                            _mm_and_si128(_mm_srli_epi32(p, 16), low)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), swapped);
+            }
+#endif
+            for (; x < r.w; ++x) {
                 const uint32_t p = from[x];
                 to[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
             }
