@@ -10,7 +10,7 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/GameSession.h"
+#include "rules/GameSession.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -4,6 +4,7 @@
 #include "economy/EffectsManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
+#include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -16,6 +17,7 @@
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "puzzle/TutorialManager.h"
+#include "rules/Diagnostics.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AssetManager.h"
@@ -90,7 +92,10 @@ void GameManager::SessionEvents::ElementTrails(Element type, Vec2 from, Vec2 to,
 
 GameManager::GameManager()
     : events_(std::make_unique<SessionEvents>(*this)),
-      session_(std::make_unique<GameSession>(random_, *events_)) {}
+      session_(std::make_unique<GameSession>(random_, *events_)) {
+    // The rules' warnings belong in the game's log.
+    rules::SetLogSink(&engine::Log);
+}
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "puzzle/EngineRandom.h"
-#include "puzzle/GameSession.h"
+#include "rules/GameSession.h"
 
 #include <memory>
 #include <string>

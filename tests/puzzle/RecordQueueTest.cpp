@@ -1,8 +1,9 @@
 #include "puzzle/RecordQueue.h"
 #include "common/RecordBatch.h"
 #include "engine/Json.h"
-#include "puzzle/FinishedGame.h"
-#include "puzzle/PlayClock.h"
+#include "puzzle/RecordWriting.h"
+#include "rules/FinishedGame.h"
+#include "rules/PlayClock.h"
 
 #include <gtest/gtest.h>
 
