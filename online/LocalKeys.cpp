@@ -75,7 +75,7 @@ constexpr LocalKey keys[] = {
     {"offline_high_score_data", S, std::nullopt, ""},
     {"platform", S},
     {"powerups", S},
-    {"score_version", S, std::nullopt, "v0.1"},
+    {"score_version", S, std::nullopt, "v0.2"},
     {"soil_moisture", I},
     {"stored_air", I},
     {"stored_earth", I},

@@ -5,6 +5,7 @@
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -145,6 +146,7 @@ void GameManager::UnpauseAndStartNewGame() {
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
+    session.SetRandom(instance->random_);
     themes::Theme* theme = themes::AssetManager::CurrentTheme();
     Progress().gameType = theme ? theme->GameType() : "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
@@ -160,12 +162,27 @@ void GameManager::StartNewGame() {
     // The first game on a device is the tutorial (a game without its manager is a normal one).
     if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {
         instance->doTutorial = false;
+        instance->recordGame();
         BlockPairManager::StartNewGame();
         return;
     }
     instance->doTutorial = false;
     TutorialManager::Initialize();
     TutorialManager::StartTutorial();
+}
+
+void GameManager::recordGame() {
+    // Each game draws its elements from a seed of its own, so the draw replays from the seed alone
+    // whatever else took random values meanwhile.
+    rules::ReplaySettings settings;
+    settings.seed = static_cast<std::uint32_t>(engine::Random::Value() * 16777216.0f) << 8 |
+                    static_cast<std::uint32_t>(engine::Random::Value() * 256.0f);
+    settings.difficulty = Progress().difficulty;
+    settings.gameType = Progress().gameType;
+    settings.frameSeconds = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.0f / 60.0f;
+    gameRandom_.Seed(settings.seed);
+    session_->SetRandom(gameRandom_);
+    session_->RecordReplay(settings);
 }
 
 void GameManager::QuitActiveGame() {

@@ -33,6 +33,7 @@ std::string WriteGameRecord(const FinishedGame& game, std::string_view token,
     record.platform = game.settings.platform;
     record.itemId = game.settings.itemId;
     record.playedAt = playedAt;
+    record.replay = game.replay;
     return common::WriteRecord(record, common::ScoreHash(token, record));
 }
 

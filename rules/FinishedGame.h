@@ -30,6 +30,8 @@ struct FinishedGame {
     std::string pointsLog = R"({"point_types":{},"points_by_speed":[]})"; // JSON object text
     std::string combos = "{}";                                            // JSON object text
     RecordSettings settings;
+    // The game's seed, settings and moves frame by frame, as text; empty when it was not recorded.
+    std::string replay;
 };
 
 // A game known only by these numbers (no earnings, normal difficulty): for tools and tests.

@@ -7,6 +7,7 @@
 namespace puzzle {
 
 GameSession::GameSession(RandomSource& random, GameEvents& events) : random_(random), events_(events) {}
+GameSession::~GameSession() = default;
 
 void GameSession::StartNewGame() {
     BeginGame();
@@ -14,6 +15,7 @@ void GameSession::StartNewGame() {
 }
 
 void GameSession::BeginGame() {
+    stopRecording();
     gameOver_ = false;
     isPaused_ = false;
     progress_.Reset();
@@ -23,6 +25,7 @@ void GameSession::BeginGame() {
 }
 
 void GameSession::Abandon() {
+    stopRecording();
     pairs_.DoGameOver();
     gameOver_ = true;
     isPaused_ = false;
@@ -38,9 +41,37 @@ void GameSession::ClearBlockWell() {
 }
 
 void GameSession::Step(float dt, const ControlInput& input) {
+    if (recorder_ && dt != recordedFrame_) stopRecording();
+    if (!recorder_) {
+        if (pairs_.Update(dt, isPaused_)) control_.CheckInputs(input, dt);
+        if (!isPaused_) fallBlocks(dt);
+        clearing_.Update(dt);
+        return;
+    }
+    const bool pausedBefore = isPaused_;
+    recorder_->BeginFrame(isPaused_);
     if (pairs_.Update(dt, isPaused_)) control_.CheckInputs(input, dt);
+    if (isPaused_ != pausedBefore && recorder_) recorder_->Move(rules::PairMove::Pause);
     if (!isPaused_) fallBlocks(dt);
     clearing_.Update(dt);
+    if (recorder_) recorder_->EndFrame();
+}
+
+void GameSession::StepReplay(float dt, const rules::PairMove* moves, std::uint32_t count) {
+    if (pairs_.Update(dt, isPaused_)) control_.ApplyMoves(moves, count, dt);
+    if (!isPaused_) fallBlocks(dt);
+    clearing_.Update(dt);
+}
+
+void GameSession::RecordReplay(const rules::ReplaySettings& settings) {
+    recorder_ = std::make_unique<rules::ReplayWriter>(settings);
+    recordedFrame_ = settings.frameSeconds;
+    control_.recorder = recorder_.get();
+}
+
+void GameSession::stopRecording() {
+    recorder_.reset();
+    control_.recorder = nullptr;
 }
 
 void GameSession::fallBlocks(float dt) {
@@ -111,7 +142,10 @@ void GameSession::doGameOver() {
     // No further pair falls, whoever shows the results.
     pairs_.DoGameOver();
     gameOver_ = true;
-    events_.get().GameOver(Finished());
+    FinishedGame game = Finished();
+    if (recorder_) game.replay = recorder_->Finish();
+    stopRecording();
+    events_.get().GameOver(game);
 }
 
 } // namespace puzzle

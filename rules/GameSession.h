@@ -8,7 +8,9 @@
 #include "rules/PairControl.h"
 #include "rules/PairFlow.h"
 #include "rules/RandomSource.h"
+#include "rules/Replay.h"
 #include <functional>
+#include <memory>
 
 namespace puzzle {
 
@@ -17,6 +19,7 @@ namespace puzzle {
 class GameSession {
 public:
     GameSession(RandomSource& random, GameEvents& events);
+    ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
@@ -29,6 +32,13 @@ public:
     // One frame: the pair flow and the keyboard pass, then the falling blocks, then the shrink
     // of destroyed blocks.
     void Step(float dt, const ControlInput& input);
+    // One frame of a replay: the same as Step, with the frame's recorded moves as the input pass.
+    void StepReplay(float dt, const rules::PairMove* moves, std::uint32_t count);
+
+    // Writes the game from here on as a replay with these settings, until it ends (the finished
+    // game then carries it) or another game begins.
+    void RecordReplay(const rules::ReplaySettings& settings);
+    bool IsRecording() const { return recorder_ != nullptr; }
 
     // The drop cycle, called as the pair lands and the clearing ends.
     void CheckForDestroyBlocks(int scoreMultiplier);
@@ -63,6 +73,7 @@ public:
 private:
     void doGameOver();
     void fallBlocks(float dt);
+    void stopRecording();
 
     std::reference_wrapper<RandomSource> random_;
     std::reference_wrapper<GameEvents> events_;
@@ -74,6 +85,9 @@ private:
     Clearing clearing_{*this};
     bool gameOver_ = true;
     bool isPaused_ = false;
+    std::unique_ptr<rules::ReplayWriter> recorder_;
+    // The frame length the replay was begun with: a game stepped at another cannot be replayed.
+    float recordedFrame_ = 0;
 };
 
 } // namespace puzzle

@@ -24,7 +24,7 @@ Vec2 OrientationOffset(int orientation) {
 
 void PairControl::CheckInputs(const ControlInput& input, float dt) {
     // Soft drop holds only for frames in which some input asks for it.
-    setSoftDrop(false);
+    applySoftDrop(false);
     if (pointerPass && !pointerPass->Run(*this, input, dt)) return;
     if (input.left.pressed) doLeft();
     if (input.right.pressed) doRight();
@@ -41,23 +41,66 @@ void PairControl::CheckInputs(const ControlInput& input, float dt) {
     if (input.rotateCW.pressed) doRotate(-1);
 }
 
+void PairControl::ApplyMoves(const rules::PairMove* moves, std::uint32_t count, float dt) {
+    using rules::PairMove;
+    applySoftDrop(false);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        switch (moves[k]) {
+        case PairMove::Left:
+            doLeft();
+            break;
+        case PairMove::Right:
+            doRight();
+            break;
+        case PairMove::LeftHold:
+            doLeftHold(dt);
+            break;
+        case PairMove::RightHold:
+            doRightHold(dt);
+            break;
+        case PairMove::RotateCCW:
+            doRotate(+1);
+            break;
+        case PairMove::RotateCW:
+            doRotate(-1);
+            break;
+        case PairMove::SoftDropOn:
+            setSoftDrop(true);
+            break;
+        case PairMove::SoftDropOff:
+            setSoftDrop(false);
+            break;
+        case PairMove::HardDrop:
+            doFullDrop();
+            break;
+        case PairMove::Pause:
+            session_.SetPaused(!session_.IsPaused());
+            break;
+        }
+    }
+}
+
 void PairControl::doLeft() {
+    record(rules::PairMove::Left);
     tryHorizontalMove(-1);
     leftHoldTime = 0;
 }
 
 void PairControl::doRight() {
+    record(rules::PairMove::Right);
     tryHorizontalMove(+1);
     rightHoldTime = 0;
 }
 
 void PairControl::doLeftHold(float dt) {
+    record(rules::PairMove::LeftHold);
     leftHoldTime += dt;
     // The repeat does not reset the hold time: once past it, the pair shifts every frame.
     if (leftHoldTime > kHoldTime) tryHorizontalMove(-1);
 }
 
 void PairControl::doRightHold(float dt) {
+    record(rules::PairMove::RightHold);
     rightHoldTime += dt;
     if (rightHoldTime > kHoldTime) tryHorizontalMove(+1);
 }
@@ -91,6 +134,8 @@ void PairControl::doRotate(int direction) {
     PairFlow& pairs = session_.Pairs();
     if (pairs.LeftBlock == kNoBlock || pairs.RightBlock == kNoBlock) return;
     if (modernScheme && modernLock && std::abs(currentRotation + direction) > 2) return;
+    // Written after the lock: a replay turns the pair without the touch scheme's state.
+    record(direction > 0 ? rules::PairMove::RotateCCW : rules::PairMove::RotateCW);
     session_.Events().BlockSound("ROTATE");
     currentRotation += direction;
     BlockPool& pool = session_.Pool();
@@ -142,12 +187,18 @@ void PairControl::doSwap() {
 }
 
 void PairControl::setSoftDrop(bool shouldSoftDrop) {
+    record(shouldSoftDrop ? rules::PairMove::SoftDropOn : rules::PairMove::SoftDropOff);
+    applySoftDrop(shouldSoftDrop);
+}
+
+void PairControl::applySoftDrop(bool shouldSoftDrop) {
     PairFlow& pairs = session_.Pairs();
     for (BlockId id : {pairs.LeftBlock, pairs.RightBlock})
         if (id != kNoBlock) session_.Pool()[id].doFastFall = shouldSoftDrop;
 }
 
 void PairControl::doFullDrop() {
+    record(rules::PairMove::HardDrop);
     PairFlow& pairs = session_.Pairs();
     BlockPool& pool = session_.Pool();
     const BlockWell& well = session_.Well();

@@ -1,5 +1,6 @@
 #pragma once
 #include "rules/ControlInput.h"
+#include "rules/Replay.h"
 #include "rules/WellGeometry.h"
 
 namespace puzzle {
@@ -24,6 +25,8 @@ public:
 
     // The keyboard pass of one frame.
     void CheckInputs(const ControlInput& input, float dt);
+    // The same frame's pass from a replay: its moves, in their order.
+    void ApplyMoves(const rules::PairMove* moves, std::uint32_t count, float dt);
 
     void doLeft();
     void doRight();
@@ -47,11 +50,17 @@ public:
     bool modernScheme = false;
     bool modernLock = false;
     PointerPass* pointerPass = nullptr;
+    // Where the moves of the frame are written down while a game is recorded.
+    rules::ReplayWriter* recorder = nullptr;
 
     // Hold time after which a held shift repeats every frame.
     static constexpr float kHoldTime = 0.2f;
 
 private:
+    void record(rules::PairMove move) {
+        if (recorder) recorder->Move(move);
+    }
+    void applySoftDrop(bool shouldSoftDrop);
     bool tryHorizontalMove(int d);
     void trySwapRotate(int direction);
     void doSwap();

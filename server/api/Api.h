@@ -4,6 +4,7 @@
 #include "server/api/AddressRateLimit.h"
 #include "server/api/FormDecoder.h"
 #include "server/http/HttpTypes.h"
+#include "server/records/RecordVerification.h"
 #include "server/storage/Database.h"
 
 #include <functional>
@@ -18,13 +19,17 @@ namespace server {
 
 struct ApiOptions {
     std::string outbox;                              // folder the password-reset mails are written to
-    int buildVersion = 2;                            // newest build of the game
+    int buildVersion = 3;                            // newest build of the game: the first to send replays
     std::string publicUrl = "http://127.0.0.1:3000"; // written into reset mails
     std::function<std::int64_t()> clock;             // unix seconds; the system clock when empty
     int hashSlots = 2;                               // password hashes at once (64 MiB each)
     int hashQueue = 2;           // hashing requests that may wait for a slot; more are answered 503
     int hashesPerMinute = 30;    // hashing requests per address and minute; more are answered 429
     int resetMailsPerMinute = 5; // reset mails asked for per address and minute; more are answered 429
+    // Records without a replay (games older than build 3) are refused unless this is set; they are
+    // then held to the plausibility checks alone.
+    bool acceptUnreplayedRecords = false;
+    int verifyThreads = 0; // threads that play replays; 0 = the machine's cores less one
 };
 
 // A refusal the player reads: sent as {"error": message} with the status.
@@ -100,6 +105,7 @@ private:
     ApiOptions options_;
     std::map<std::string, Route> routes_;
     std::unique_ptr<HashingPool> hashing_;
+    std::unique_ptr<VerificationPool> verification_;
     std::unique_ptr<AddressRateLimit> hashRate_;
     std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
 };

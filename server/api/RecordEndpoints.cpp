@@ -59,13 +59,18 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
                     {userId, parsed.playedAt, std::int64_t{r.score}, std::int64_t{r.speed},
                      std::int64_t{r.clears}, std::int64_t{r.time}}))
         return false;
+    if (parsed.replayDigest != 0 && tx.queryOne("SELECT 1 FROM game_records WHERE replay_digest = $1",
+                                                {static_cast<std::int64_t>(parsed.replayDigest)}))
+        return false;
+    // Any conflict (the same signed record, or the same replay stored by a request in between)
+    // stores nothing.
     auto inserted = tx.queryOne(
         "INSERT INTO game_records (user_id, played_at, score_hash, score, speed, clears, difficulty, "
         "play_time,"
         " water, earth, air, fire, void_amount, version, controls, platform, item_id, points_log, combos,"
-        " received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, "
-        "$18,"
-        " $19, $20) ON CONFLICT (user_id, played_at, score_hash) DO NOTHING RETURNING id",
+        " received_at, replay_digest) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, "
+        "$15, "
+        "$16, $17, $18, $19, $20, $21) ON CONFLICT DO NOTHING RETURNING id",
         {userId,
          parsed.playedAt,
          std::int64_t{parsed.scoreHash},
@@ -85,7 +90,8 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
          std::int64_t{r.itemId},
          r.pointsLog,
          r.combos,
-         now});
+         now,
+         parsed.replayDigest != 0 ? SqlValue{static_cast<std::int64_t>(parsed.replayDigest)} : SqlValue{}});
     return inserted.has_value();
 }
 
@@ -107,6 +113,7 @@ bool AlreadyStored(Transaction& tx, std::int64_t userId, const ParsedRecord& par
 
 // Records that could not have been played are refused one by one and reported once per submission.
 struct Suspicion {
+    std::string what = "suspicious records";
     int records = 0;
     std::string reason;
     void add(std::string why) {
@@ -114,7 +121,7 @@ struct Suspicion {
     }
     void report(const std::optional<Player>& player) const {
         if (records == 0 || !player) return;
-        std::cerr << "elemora-server: suspicious records from player " << player->id << ": " << records
+        std::cerr << "elemora-server: " << what << " from player " << player->id << ": " << records
                   << " refused (first: " << reason << ")\n";
     }
 };
@@ -123,27 +130,38 @@ struct Suspicion {
 
 void Api::addRecordRoutes() {
     // Parsing and answer building run outside the transaction: only the database work holds it.
-    addRaw("POST", "block_game_records", [](Call& call, Database& db) {
-        // the batch is parsed before the transaction; its refusals wait until the token is checked
+    addRaw("POST", "block_game_records", [this](Call& call, Database& db) {
+        // the batch is parsed and its replays played before the transaction; its refusals wait
+        // until the token is checked
         const std::string token = BearerToken(call.request.authorization);
         const std::string* text = call.form.find("block_game_records");
         std::string error;
         std::optional<RecordBatch> batch;
         if (text) batch = ParseRecordBatch(*text, common::TokenCharSum(token), -1, error, true);
+        std::vector<std::optional<std::string>> verdicts;
+        if (batch) verdicts = verification_->verify(batch->accepted);
+        const bool acceptUnreplayed = options_.acceptUnreplayedRecords;
         Profile profile;
         int counted = 0;
         int refused = 0;
         Ranks ranks;
         Suspicion suspicion;
+        Suspicion unverified{"records whose replay does not give them", 0, {}};
         struct ReportOnce {
             const Suspicion& suspicion;
+            const Suspicion& unverified;
             const Call& call;
-            ~ReportOnce() { suspicion.report(call.player); }
-        } reportOnce{suspicion, call};
-        // What became of each record, in the order sent: "accepted", "duplicate" or "refused".
+            ~ReportOnce() {
+                suspicion.report(call.player);
+                unverified.report(call.player);
+            }
+        } reportOnce{suspicion, unverified, call};
+        // What became of each record, in the order sent: "accepted", "duplicate", "refused",
+        // "unverified" (its replay does not give it) or "outdated" (a game too old to send one).
         std::vector<std::string> statuses;
         RunTransaction(db, call, true, [&](Transaction& tx) {
             suspicion = Suspicion{};
+            unverified = Suspicion{"records whose replay does not give them", 0, {}};
             if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
             if (call.form.has("version")) RequireText(call, "version", 32);
             if (!text) throw ApiError(422, "The field block_game_records is missing.");
@@ -152,9 +170,19 @@ void Api::addRecordRoutes() {
             refused = batch->refused;
             statuses.assign(batch->size, "refused");
             std::vector<const ParsedRecord*> own;
-            for (const auto& parsed : batch->accepted) {
+            for (std::size_t k = 0; k < batch->accepted.size(); ++k) {
+                const ParsedRecord& parsed = batch->accepted[k];
+                const std::optional<std::string>& verdict = verdicts[k];
+                const bool unreplayed = parsed.record.replay.empty();
                 if (parsed.record.userId != call.player->id) {
                     ++refused;
+                } else if (unreplayed && !acceptUnreplayed) {
+                    ++refused;
+                    statuses[parsed.position] = "outdated";
+                } else if (verdict && !unreplayed) {
+                    ++refused;
+                    statuses[parsed.position] = "unverified";
+                    unverified.add(*verdict);
                 } else if (auto reason = ImplausibleRecord(parsed, call.now)) {
                     ++refused;
                     suspicion.add(*reason);

@@ -79,6 +79,13 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE INDEX sessions_user_used ON sessions(user_id, last_used_at)",
          }},
         {3, RankTreeStatements()},
+        {4,
+         {
+             // a verified game's replay counts once, whoever sends it and whatever its date
+             "ALTER TABLE game_records ADD COLUMN replay_digest BIGINT",
+             "CREATE UNIQUE INDEX game_records_replay ON game_records(replay_digest) WHERE replay_digest IS "
+             "NOT NULL",
+         }},
     };
 }
 

@@ -31,7 +31,7 @@ TEST_F(Startup, StartupObjectMakesTheRootAndRunsTheSequence) {
     EXPECT_NE(shell::MenuManager::instance, nullptr);
     EXPECT_EQ(engine::Store::GetInt("logged_in", -1), 0);
     EXPECT_EQ(engine::Store::GetString("platform"), "STANDALONE_LINUX");
-    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.1");
+    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.2");
     EXPECT_EQ(MainManager::hostname, "127.0.0.1:3000");
     EXPECT_TRUE(MainManager::isLocal);
     EXPECT_EQ(MainManager::AirColor, (engine::Color{0.5f, 1, 0.7f, 1}));
@@ -114,7 +114,7 @@ TEST_F(Startup, LogOutKeepsExactlyTheGuestIdentityPlatformAndScoreVersion) {
     EXPECT_EQ(engine::Store::GetString("guest_name"), "Guest4711");
     EXPECT_EQ(engine::Store::GetString("guest_token"), "t0k3n");
     EXPECT_EQ(engine::Store::GetString("platform"), "STANDALONE_LINUX");
-    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.1");
+    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.2");
     for (const char* gone : {"token", "high_score", "key_bindings", "logged_in"})
         EXPECT_FALSE(engine::Store::HasKey(gone)) << gone;
 }
@@ -126,7 +126,7 @@ TEST_F(Startup, LogOutWithoutAGuestKeepsEmptyGuestKeys) {
     EXPECT_EQ(engine::Store::GetString("guest_name", "x"), "");
     EXPECT_EQ(engine::Store::GetString("guest_token", "x"), "");
     EXPECT_EQ(engine::Store::DumpJson(),
-              R"({"guest_name":"","guest_token":"","platform":"STANDALONE_LINUX","score_version":"v0.1"})");
+              R"({"guest_name":"","guest_token":"","platform":"STANDALONE_LINUX","score_version":"v0.2"})");
 }
 
 TEST(MenuRoutes, EveryMenuKeyOnceInRouterOrder) {
