@@ -117,7 +117,11 @@ std::optional<std::vector<bool>> RecordQueue::Settled(const Json& answer, std::s
     for (std::size_t i = 0; i < sent; ++i) {
         const Json status = statuses.At(i);
         if (!status.IsString()) return std::nullopt;
-        settled.push_back(status.AsString() == "accepted" || status.AsString() == "duplicate");
+        // A record whose replay does not give it, or from a game too old to send one, will never
+        // be taken: it leaves the queue as a stored one does.
+        const std::string text = status.AsString();
+        settled.push_back(text == "accepted" || text == "duplicate" || text == "unverified" ||
+                          text == "outdated");
     }
     return settled;
 }

@@ -127,6 +127,9 @@ TEST(RecordQueue, OnlyAnAnswerThatNamesEveryRecordSettlesAny) {
         {R"({"record_statuses":"accepted"})", 1, std::nullopt},
         {R"({"record_statuses":["accepted","refused","duplicate","later"]})", 4,
          std::vector<bool>{true, false, true, false}},
+        // a record its replay does not give, or too old to carry one, never will be taken: it goes
+        {R"({"record_statuses":["unverified","outdated","refused"]})", 3,
+         std::vector<bool>{true, true, false}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RecordQueue::Settled(Json::Parse(c.answer), c.sent), c.settled) << c.answer;
