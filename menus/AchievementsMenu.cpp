@@ -26,6 +26,7 @@ namespace {
 constexpr float kRowHeight = 125;
 constexpr float kListTop = 115;
 constexpr float kMeterSpeed = 1.5f;
+constexpr int kTitleFont = 36, kSmallestTitleFont = 24;
 // The level badge: a small disc beside the tile's lower right corner, in the gap before the
 // title, so the number never sits on the icon.
 constexpr float kBadgeX = -176, kBadgeDrop = 60, kBadgeSize = 38;
@@ -169,8 +170,14 @@ void AchievementsMenu::createAchievement(const Row& row) {
                                                         "UC", kBadgeFont, true);
     level->SetText(row.level);
     engine::UiText* title = ui::TextManager::CreateText(key + "AchieveTitleText", {0, y}, {300, 100},
-                                                        TextAlignment::UpperLeft, "UC", 36, true);
+                                                        TextAlignment::UpperLeft, "UC", kTitleFont, true);
+    title->fontSize = kTitleFont;
     title->SetText(row.title);
+    // A long title is written smaller rather than wrapping under its meter.
+    while (title->lineCount() > 1 && title->fontSize > kSmallestTitleFont) {
+        title->fontSize -= 2;
+        title->SetText(row.title);
+    }
     ui::Meter* meter = ui::MeterManager::CreateMeter(key + "AchieveMeter", 0, y - 50, 300, 40, "DEFAULT",
                                                      "UC", row.meterColor);
     if (engine::UiText* meterText =

@@ -29,6 +29,8 @@ void PrintUsage() {
            "N]\n"
            "                      [--body-memory-mb N] [--reset-mails-per-minute N] [--db-timeout-seconds "
            "N]\n"
+           "                      [--header-seconds N] [--idle-seconds N] [--guests-per-hour N]\n"
+           "                      [--account-attempts-per-hour N] [--records-per-day N] (0: no limit)\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--verify-threads N] [--accept-unreplayed-records (older games' records,\n"
            "                       held to the plausibility checks alone)]\n"
@@ -115,10 +117,20 @@ int main(int argc, char** argv) {
                 http.maxConnections = ParseCount(option, value, 1, 1000000);
             else if (option == "--body-memory-mb")
                 http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--header-seconds")
+                http.headerSeconds = ParseCount(option, value, 1, 3600);
+            else if (option == "--idle-seconds")
+                http.idleSeconds = ParseCount(option, value, 1, 3600);
             else if (option == "--max-connections-per-address")
                 http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
             else if (option == "--reset-mails-per-minute")
                 options.resetMailsPerMinute = ParseCount(option, value, 0, 1000000);
+            else if (option == "--guests-per-hour")
+                options.guestsPerHour = ParseCount(option, value, 0, 100000000);
+            else if (option == "--account-attempts-per-hour")
+                options.accountAttemptsPerHour = ParseCount(option, value, 0, 100000000);
+            else if (option == "--records-per-day")
+                options.recordsPerDay = ParseCount(option, value, 0, 100000000);
             else if (option == "--hash-slots")
                 options.hashSlots = ParseCount(option, value, 1, 64);
             else if (option == "--hash-queue")
@@ -233,11 +245,19 @@ int main(int argc, char** argv) {
                 sigwait(&signals, &received);
             while (received == SIGHUP);
             // stop accepting, answer what is in flight (for at most the grace period), then stop
+            api->stopping();
             httpServer.shutdown(graceSeconds);
         });
         httpServer.run();
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
+        if (const int left = httpServer.unfinished(); left > 0) {
+            // the grace period is the bound: a request still waiting (on a database lock, say) is
+            // abandoned, its transaction rolled back by the database when the connection drops
+            std::cout << "elemora-server: stopped with " << left
+                      << " requests unanswered after the grace period" << std::endl;
+            std::_Exit(0);
+        }
         std::cout << "elemora-server: stopped" << std::endl;
     } catch (const std::exception& error) {
         std::cerr << "elemora-server: " << error.what() << "\n";

@@ -10,6 +10,10 @@
 #include "shell/ToolkitHookSetup.h"
 #include "themes/StoreManager.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace shell {
 
 void MainManager::Awake() {
@@ -22,7 +26,7 @@ void MainManager::Awake() {
     initializeEventSystem();
     setElementColors();
     AttachManagers(gameObject());
-    InitializeManagers();
+    InitializeManagers(gameObject());
     initializeForegroundPanel();
 }
 
@@ -58,14 +62,29 @@ bool MainManager::IsOffline() {
     return !engine::Device::InternetReachable() && !isLocal;
 }
 
+namespace {
+// How this device shows the game, whoever plays on it: not the account's to take away.
+constexpr const char* kDeviceSettingKeys[] = {"text_size", "colorblind_marks", "reduced_flashing",
+                                              "fullscreen"};
+} // namespace
+
 void MainManager::LogOut() {
-    const std::string guestName = engine::Store::GetString("guest_name");
-    const std::string guestToken = engine::Store::GetString("guest_token");
-    // Games not yet sent stay: each goes when its player signs in again.
-    const std::string unsentRecords = engine::Store::GetString("offline_high_score_data");
-    engine::Store::DeleteAll();
-    engine::Store::SetString("guest_name", guestName);
-    engine::Store::SetString("guest_token", guestToken);
+    using engine::Store;
+    // Kept across the wipe: the guest identity (only when there is one), the games not yet sent
+    // (each goes when its player signs in again) and the device's own settings.
+    std::vector<std::pair<std::string, std::string>> keptTexts;
+    for (const char* key : {"guest_name", "guest_token"})
+        if (Store::HasKey(key) && !Store::GetString(key).empty())
+            keptTexts.emplace_back(key, Store::GetString(key));
+    std::vector<std::pair<std::string, int>> keptInts;
+    for (const char* key : kDeviceSettingKeys)
+        if (Store::HasKey(key)) keptInts.emplace_back(key, Store::GetInt(key));
+    const std::string unsentRecords = Store::GetString("offline_high_score_data");
+    Store::DeleteAll();
+    for (const auto& [key, value] : keptTexts)
+        Store::SetString(key, value);
+    for (const auto& [key, value] : keptInts)
+        Store::SetInt(key, value);
     if (!unsentRecords.empty()) engine::Store::SetString("offline_high_score_data", unsentRecords);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);

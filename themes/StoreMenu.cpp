@@ -15,6 +15,7 @@
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/TextManager.h"
 
 #include <algorithm>
@@ -97,6 +98,10 @@ void StoreMenu::Show() {
     puzzle::SwipeMarkerManager::ShowDots(static_cast<int>(storeItemIDs.size()), storeItemIndex);
     showPreviewBlocks();
 
+    // Keys and pads browse the themes on the description, as a swipe does anywhere.
+    ui::MenuFocus::SetSwipe("storeDescriptionText", [](int direction) {
+        if (isActive) processSwipe(direction);
+    });
     isActive = true;
     leftDrawer = ui::DrawerManager::CreateDrawer("controlsMenuLeftDrawer", {0, 0}, 150, 620, {0, 0, 0, 0},
                                                  "LL", "HORIZONTAL");
@@ -154,6 +159,11 @@ void StoreMenu::hideConfirmation() {
 }
 
 void StoreMenu::tryYes() {
+    // the player may have browsed on to a locked theme since SWITCH was pressed
+    if (currentMenuChoice == "SWITCH" && !IsUnlockedAt(storeItemIndex)) {
+        tryNo();
+        return;
+    }
     if (currentMenuChoice == "SWITCH") {
         currentMenuChoice = "BROWSE";
         engine::Store::SetInt("current_skin", CurrentItemID());
@@ -246,6 +256,7 @@ void StoreMenu::Hide() {
     if (!instance || !isActive) return;
     StoreMenu& self = *instance;
     hideConfirmation();
+    ui::MenuFocus::ClearSwipe("storeDescriptionText");
     switchButton = ButtonManager::DestroyAndPool(switchButton);
     descriptionText = ui::TextManager::DestroyAndPool(descriptionText);
     if (CurrentItemID() != engine::Store::GetInt("current_skin")) AssetManager::UpdateToSelectedTheme();

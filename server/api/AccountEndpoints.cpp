@@ -2,6 +2,7 @@
 #include "server/accounts/LoginThrottle.h"
 #include "server/accounts/Secrets.h"
 #include "server/accounts/SessionRules.h"
+#include "server/accounts/UsageQuota.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
@@ -95,8 +96,8 @@ json ResumeSession(Call& call, Database& db, const std::string& nameKey, int bui
                 answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
                 return;
             }
-            if (LoginThrottle::addressBlocked(tx, address, call.now))
-                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+            if (const int wait = LoginThrottle::addressBlocked(tx, address, call.now))
+                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         },
         true);
     if (refused) {
@@ -120,8 +121,9 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     std::string storedHash = DecoyHash();
     // the guess takes its place in the counts before the hash is checked, in one statement per key
     RunTransaction(db, call, false, [&](Transaction& tx) {
-        if (!LoginThrottle::reserve(tx, nameKey, address, call.now))
-            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+        int wait = 0;
+        if (!LoginThrottle::reserve(tx, nameKey, address, call.now, wait))
+            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         if (auto row = tx.queryOne("SELECT id, password_hash FROM users WHERE name_key = $1", {nameKey});
             row && !row->isNull(1)) {
             userId = row->int64(0);
@@ -147,12 +149,18 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     return answer;
 }
 
-json CreateGuest(Call& call, Database& db, int buildVersion) {
+constexpr std::int64_t hourSeconds = 60 * 60;
+
+json CreateGuest(Call& call, Database& db, int buildVersion, int guestsPerHour) {
     CheckClientFields(call);
     const std::string name = RequireText(call, "user[name]", maxFieldLength);
     if (auto refusal = CheckGuestName(name, call.form.text("validation_hash"))) throw ApiError(422, *refusal);
     json answer;
     RunTransaction(db, call, false, [&](Transaction& tx) {
+        int wait = 0;
+        if (!UsageQuota::take(tx, "guests:" + call.request.remoteAddress, guestsPerHour, hourSeconds,
+                              call.now, wait))
+            throw ApiError(429, "Too many new guests from your address; please wait a while.", wait);
         auto row = tx.queryOne("INSERT INTO users (name, name_key, guest, created_at) VALUES ($1, $2, 1, $3)"
                                " ON CONFLICT (name_key) DO NOTHING RETURNING id",
                                {name, FoldCase(name), call.now});
@@ -164,9 +172,22 @@ json CreateGuest(Call& call, Database& db, int buildVersion) {
     return answer;
 }
 
+// Each try counts, taken or not: answers of "this address is taken" cannot be asked for in bulk.
+void CountAccountAttempt(Call& call, Database& db, int perHour) {
+    int wait = 0;
+    bool allowed = true;
+    RunTransaction(db, call, false, [&](Transaction& tx) {
+        allowed = UsageQuota::take(tx, "accounts:" + call.request.remoteAddress, perHour, hourSeconds,
+                                   call.now, wait);
+    });
+    if (!allowed)
+        throw ApiError(429, "Too many accounts asked for from your address; please wait a while.", wait);
+}
+
 json CreateAccount(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
+    CountAccountAttempt(call, db, api.options().accountAttemptsPerHour);
     // a taken name or address is refused before the slow hash
     RunTransaction(
         db, call, false, [&](Transaction& tx) { RefuseTakenEntries(tx, entries, 0); }, true);
@@ -190,6 +211,7 @@ json CreateAccount(Call& call, Database& db, Api& api, int buildVersion) {
 json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
+    CountAccountAttempt(call, db, api.options().accountAttemptsPerHour);
     // the token, the account's state and taken entries are checked before the slow hash
     RunTransaction(
         db, call, true,
@@ -246,7 +268,7 @@ void Api::addAccountRoutes() {
     });
     addRaw("POST", "users", [this, build](Call& call, Database& db) {
         const std::string method = call.form.text("method");
-        if (method == "CREATE_GUEST") return CreateGuest(call, db, build);
+        if (method == "CREATE_GUEST") return CreateGuest(call, db, build, options_.guestsPerHour);
         if (method == "CREATE_ACCOUNT") return CreateAccount(call, db, *this, build);
         if (method == "UPDATE_GUEST") return UpdateGuest(call, db, *this, build);
         throw ApiError(422, "The field method must be CREATE_GUEST, CREATE_ACCOUNT or UPDATE_GUEST.");
@@ -308,6 +330,9 @@ void Api::addAccountRoutes() {
             tx.query("DELETE FROM password_resets WHERE user_id = $1", {userId});
             // a new password ends every session opened with the old one
             tx.query("DELETE FROM sessions WHERE user_id = $1", {userId});
+            // the owner proved their address: a lock-out of their name from anywhere is lifted
+            if (auto user = tx.queryOne("SELECT name_key FROM users WHERE id = $1", {userId}))
+                LoginThrottle::forgetName(tx, user->text(0));
         });
         return json{{"message", "Your password has been changed; please sign in."}};
     });

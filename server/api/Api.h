@@ -7,6 +7,7 @@
 #include "server/records/RecordVerification.h"
 #include "server/storage/Database.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,11 @@ struct ApiOptions {
     int hashQueue = 2;           // hashing requests that may wait for a slot; more are answered 503
     int hashesPerMinute = 30;    // hashing requests per address and minute; more are answered 429
     int resetMailsPerMinute = 5; // reset mails asked for per address and minute; more are answered 429
+    // held in the database, so across every process: guests made per address and hour, accounts
+    // asked for (made or refused as taken) per address and hour, games stored per account and day
+    int guestsPerHour = 30;
+    int accountAttemptsPerHour = 20;
+    int recordsPerDay = 2000; // a game takes half a minute at the very least: more is not a person
     // Records without a replay (games older than build 3) are refused unless this is set; they are
     // then held to the plausibility checks alone.
     bool acceptUnreplayedRecords = false;
@@ -75,7 +81,12 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
 class Api {
 public:
     Api(Database& database, ApiOptions options);
+    ~Api();
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
     HttpResponse handle(const HttpRequest& request);
+    // From now on the health path answers 503, so that load balancers send new players elsewhere.
+    void stopping() { stopping_ = true; }
 
     const ApiOptions& options() const { return options_; }
     // Runs a password hash for the request: refused with 429 past the address's rate and with 503
@@ -95,6 +106,7 @@ private:
     void addReader(const std::string& method, const std::string& path, Endpoint endpoint);
     void addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint);
     HttpResponse resetPagePost(Call& call);
+    HttpResponse health();
     void addAccountRoutes();
     void addProfileRoutes();
     void addRecordRoutes();
@@ -108,6 +120,7 @@ private:
     std::unique_ptr<VerificationPool> verification_;
     std::unique_ptr<AddressRateLimit> hashRate_;
     std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
+    std::atomic<bool> stopping_{false};
 };
 
 // Reads the token of an "Authorization: Token ..." header; empty when there is none.

@@ -1,3 +1,4 @@
+#include "server/accounts/DailyRecordRoom.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
@@ -130,7 +131,8 @@ struct Suspicion {
 
 void Api::addRecordRoutes() {
     // Parsing and answer building run outside the transaction: only the database work holds it.
-    addRaw("POST", "block_game_records", [this](Call& call, Database& db) {
+    const int recordsPerDay = options_.recordsPerDay;
+    addRaw("POST", "block_game_records", [this, recordsPerDay](Call& call, Database& db) {
         // the batch is parsed and its replays played before the transaction; its refusals wait
         // until the token is checked
         const std::string token = BearerToken(call.request.authorization);
@@ -205,6 +207,13 @@ void Api::addRecordRoutes() {
                     ++refused;
                     ++minuteRefusals;
                     suspicion.add("too many games in one minute");
+                    continue;
+                }
+                if (!AlreadyStored(tx, call.player->id, *parsed) &&
+                    !DailyRecordRoom(tx, call.player->id, call.now, recordsPerDay)) {
+                    ++refused;
+                    ++minuteRefusals;
+                    suspicion.add("more games in a day than a person can play");
                     continue;
                 }
                 if (!StoreRecord(tx, call.player->id, *parsed, call.now)) {

@@ -74,3 +74,17 @@ TEST_F(AchievementsScreen, TheLevelBadgeKeepsClearOfTheIconAndTheTitle) {
         }
     }
 }
+
+TEST_F(AchievementsScreen, EveryTitleStaysOnOneLineAboveItsMeter) {
+    Boot(1280, 720);
+    // every kind of combo the block log can hold, so every row is built
+    engine::Store::SetString("block_log", R"({"2":1,"3":1,"4":1,"c_2":1,"c_3":1,"c_4":1})");
+    shell::MenuManager::ShowMenu("ACHIEVEMENTS");
+    Frames(30);
+    for (const char* row :
+         {"SC", "SP", "AO", "FO", "WO", "EO", "VO", "2C", "3C", "4C", "C2C", "C3C", "C4C"}) {
+        engine::UiText* title = ui::TextManager::GetText(std::string(row) + "AchieveTitleText");
+        ASSERT_NE(title, nullptr) << row;
+        EXPECT_EQ(title->lineCount(), 1) << row << ": " << title->text();
+    }
+}

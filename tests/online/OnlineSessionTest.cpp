@@ -16,12 +16,12 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/PauseMenu.h"
 #include "puzzle/RecordQueue.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "themes/AudioMenu.h"
-#include "themes/PauseMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +187,29 @@ TEST_F(OnlineSession, AWrongPasswordIsRefusedAndTheRightOneSignsIn) {
     ExpectTokenNeverLogged();
 }
 
+TEST_F(OnlineSession, AfterTooManyFailedSignInsTheServersWordsAreShown) {
+    auto created = engine::Http::Post("http://" + server->Address() + "/api/v2/users",
+                                      {{"user[name]", "held_off"},
+                                       {"user[email]", "held@example.org"},
+                                       {"user[password]", "right password"},
+                                       {"user[password_confirmation]", "right password"},
+                                       {"method", "CREATE_ACCOUNT"}});
+    ASSERT_TRUE(game->RunUntil([&] { return created->IsDone(); }));
+    ASSERT_EQ(created->Error(), "") << created->Body();
+    for (int i = 0; i < 10; ++i) {
+        game->ClearLog();
+        LoginManager::checkLogin("held_off", "wrong password");
+        ASSERT_TRUE(game->RunUntilLog("invalid login"));
+        EXPECT_EQ(LoginManager::welcomeText(), "Invalid login. Try again.");
+    }
+    game->ClearLog();
+    LoginManager::checkLogin("held_off", "right password");
+    ASSERT_TRUE(game->RunUntilLog("invalid login"));
+    EXPECT_EQ(LoginManager::welcomeText(), "Too many failed sign-ins; please wait a few minutes.");
+    EXPECT_TRUE(LoginManager::isLoginButtonInteractable());
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+}
+
 TEST_F(OnlineSession, ARestartResumesTheSessionByItsToken) {
     LogInAsGuest();
     const std::string token = Store::GetString("token");
@@ -285,6 +308,42 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     EXPECT_EQ(Store::GetInt("modern_lock"), 1);
 }
 
+TEST_F(OnlineSession, PreferencesChangedOfflineReachTheServerAtTheNextOnlineStartAndWin) {
+    LogInAsGuest();
+    themes::AudioManager::UpdateMusicVolume(4);
+    puzzle::GameManager::SetDifficulty(3);
+    online::PreferenceManager::SavePreferences();
+    ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+
+    // The same store started with no network: music off, another theme, both saves fail.
+    const std::string storePath = server->Folder() + "/store.db";
+    game->Stop();
+    game = std::make_unique<GameSession>(
+        GameSession::Setup{storePath, server->Address(), "STANDALONE_LINUX", /*offline=*/true});
+    game->Start();
+    game->Frames(3);
+    EXPECT_EQ(puzzle::GameManager::difficulty(), 3) << "an offline start keeps the difficulty";
+    themes::AudioManager::UpdateMusicVolume(0);
+    online::PreferenceManager::SavePreferences();
+    Store::SetInt("current_skin", 4);
+    online::PreferenceManager::SavePreferences();
+    game->Frames(3);
+
+    // Online again: the device's newer choices stay, and the server is told.
+    game->Stop();
+    game = std::make_unique<GameSession>(GameSession::Setup{storePath, server->Address()});
+    game->Start();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetInt("music_volume"), 0);
+    EXPECT_EQ(Store::GetInt("current_skin"), 4);
+    EXPECT_EQ(puzzle::GameManager::difficulty(), 3);
+    ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+    game->Restart();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetInt("music_volume"), 0) << "the server has it now";
+    EXPECT_EQ(Store::GetInt("current_skin"), 4);
+}
+
 TEST_F(OnlineSession, TheBindingsSurviveEveryLoginAndChangedOnesAreSavedOnTheServer) {
     LogInAsGuest();
     EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
@@ -376,7 +435,7 @@ TEST_F(OnlineSession, VolumesSetFromThePauseScreenAreFoundAgainAfterARestart) {
     puzzle::GameManager::StartNewGameFromMenu();
     game->Frames(60);
     puzzle::GameManager::DoPause();
-    themes::PauseMenu::clickAudio();
+    puzzle::PauseMenu::clickAudio();
     ASSERT_EQ(shell::MenuManager::GetCurrentMenu(), "AUDIO_PAUSE");
     themes::AudioMenu::musicVolumeSlider->SetValue(3);
     themes::AudioMenu::soundVolumeSlider->SetValue(7);

@@ -49,7 +49,8 @@ free_port() {
 start_server() { # database, index
     local db=$1 n=$2
     "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port$n" --db "$db" --outbox "$work/outbox" \
-        --clock-file "$work/clock" --hashes-per-minute 100000 --accept-unreplayed-records >"$work/server$n.log" 2>&1 &
+        --clock-file "$work/clock" --hashes-per-minute 100000 \
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 --accept-unreplayed-records >"$work/server$n.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 100); do
         [[ -s "$work/port$n" ]] && return

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -25,7 +26,12 @@ TEST(AccessLog, OneLinePerRequestWithoutSecrets) {
     EXPECT_FALSE(page->get_header_value("X-Request-Id").empty());
     EXPECT_EQ(client.get("no_such_path\x01", player.token).status, 400); // not even HTTP: logged too
 
-    const std::string log = server.log();
+    // a line is written once its answer has gone out: wait for the last
+    std::string log = server.log();
+    for (int i = 0; i < 100 && log.find(" GET /no_such_path") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        log = server.log();
+    }
     for (const std::string& secret : {player.token, std::string("secret password 9"), email, resetToken})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     int requests = 0;
@@ -40,6 +46,27 @@ TEST(AccessLog, OneLinePerRequestWithoutSecrets) {
     EXPECT_EQ(requests, 6) << log;
     EXPECT_TRUE(sawSignIn) << log;
     EXPECT_TRUE(sawPage) << log;
+}
+
+TEST(AccessLog, TheTimeOfAnAnswerLeavesOutTheIdleTimeBeforeIt) {
+    SpawnedServer server({});
+    httplib::Client kept("127.0.0.1", server.port());
+    kept.set_keep_alive(true);
+    ASSERT_TRUE(kept.Get("/api/v2/block_game_high_scores"));
+    // the connection idles a while before its second request
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(kept.Get("/api/v2/block_game_high_scores?second"));
+    std::vector<double> times;
+    for (int i = 0; i < 100 && times.size() < 2; ++i) {
+        times.clear();
+        std::istringstream lines(server.log());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(" GET /api/v2/block_game_high_scores ") != std::string::npos)
+                times.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
+        if (times.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(times.size(), 2u) << server.log();
+    EXPECT_LT(times[1], 1000.0) << server.log();
 }
 
 } // namespace

@@ -182,17 +182,74 @@ TEST(Accounts, AGuestBecomesAnAccountAndKeepsItsProgress) {
     EXPECT_EQ(client.post("sessions", {{"user[name]", name}}, guest.token).status, 200);
 }
 
-TEST(Accounts, RepeatedFailedSignInsAreThrottledPerName) {
+TEST(Accounts, AStrangerGuessingANameLocksOutOnlyTheirOwnAddress) {
     ServerClient client;
     TestPlayer player = NewAccount(client, "right password");
+    auto signIn = [&](const std::string& from, const std::string& password) {
+        return client.postFrom(from, "sessions", {{"user[name]", player.name}, {"user[password]", password}});
+    };
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(client.post("sessions", {{"user[name]", player.name}, {"user[password]", "wrong password"}})
-                      .status,
-                  401);
-    auto blocked =
-        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "right password"}});
+        EXPECT_EQ(signIn("127.0.0.66", "wrong password").status, 401);
+    // the stranger's address is held off, with the server's words and when to come back
+    auto blocked = signIn("127.0.0.66", "right password");
     EXPECT_EQ(blocked.status, 429);
-    EXPECT_TRUE(blocked.body["error"].is_string());
+    EXPECT_EQ(blocked.body["error"], "Too many failed sign-ins; please wait a few minutes.");
+    const int wait = blocked.retryAfter.empty() ? 0 : std::stoi(blocked.retryAfter);
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 15 * 60);
+    // the owner on their own device still signs in
+    EXPECT_EQ(signIn("127.0.0.1", "right password").status, 200);
+    EXPECT_EQ(signIn("127.0.0.67", "right password").status, 200);
+}
+
+TEST(Accounts, OneAddressGuessingManyNamesIsHeldOff) {
+    ServerClient client;
+    std::vector<TestPlayer> players;
+    for (int i = 0; i < 6; ++i)
+        players.push_back(NewAccount(client, "right password"));
+    int refused = 0;
+    std::string retryAfter;
+    for (int round = 0; round < 10; ++round)
+        for (const TestPlayer& player : players) {
+            auto guess = client.postFrom("127.0.0.68", "sessions",
+                                         {{"user[name]", player.name}, {"user[password]", "wrong password"}});
+            if (guess.status == 429) {
+                ++refused;
+                retryAfter = guess.retryAfter;
+            }
+        }
+    // 50 guesses pass, the next 10 do not
+    EXPECT_EQ(refused, 10);
+    EXPECT_FALSE(retryAfter.empty());
+}
+
+TEST(Accounts, ACompletedResetLiftsTheLockOnTheName) {
+    ServerClient client;
+    TestPlayer player = NewAccount(client, "right password");
+    for (int i = 0; i < 11; ++i)
+        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "wrong password"}});
+    ASSERT_EQ(
+        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "right password"}}).status,
+        429);
+    ASSERT_EQ(
+        client.post("password_resets", {{"password_reset[email]", player.name + "@example.org"}}).status,
+        200);
+    std::string token;
+    for (auto& entry : std::filesystem::directory_iterator(Outbox())) {
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("To: " + player.name + "@example.org") != std::string::npos)
+            token = text.substr(text.find("token=") + 6, 64);
+    }
+    ASSERT_EQ(token.size(), 64u);
+    ASSERT_EQ(client
+                  .post("password_resets/complete",
+                        {{"password_reset[token]", token}, {"password_reset[password]", "a new one 2"}})
+                  .status,
+              200);
+    EXPECT_EQ(
+        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "a new one 2"}}).status,
+        200);
 }
 
 std::vector<std::filesystem::path> Mails() {

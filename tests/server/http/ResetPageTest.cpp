@@ -45,7 +45,8 @@ TEST(ResetPage, TheMailedLinkShowsAFormWhosePostChangesThePassword) {
     EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0u);
     EXPECT_NE(page->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"),
               std::string::npos);
-    EXPECT_EQ(page->get_header_value("Referrer-Policy"), "no-referrer");
+    // the token in the address never leaves for another site; the page's own post keeps its Origin
+    EXPECT_EQ(page->get_header_value("Referrer-Policy"), "same-origin");
     EXPECT_NE(page->body.find("action=\"/api/v2/password_resets/complete\""), std::string::npos);
     EXPECT_NE(page->body.find("value=\"" + token + "\""), std::string::npos);
     EXPECT_EQ(page->body.find("<script"), std::string::npos);
@@ -61,6 +62,16 @@ TEST(ResetPage, TheMailedLinkShowsAFormWhosePostChangesThePassword) {
                                form("taken over 1", "taken over 1"), "application/x-www-form-urlencoded");
     ASSERT_TRUE(forged);
     EXPECT_EQ(forged->status, 403);
+    // "null" comes from sandboxed frames and data: pages too: only the browser's own word that the
+    // post came from this site lets it through
+    for (const char* site : {"", "cross-site", "same-site"}) {
+        httplib::Headers headers = {{"Origin", "null"}};
+        if (*site) headers.emplace("Sec-Fetch-Site", site);
+        auto framed = browser.Post("/api/v2/password_resets/complete", headers,
+                                   form("taken over 1", "taken over 1"), "application/x-www-form-urlencoded");
+        ASSERT_TRUE(framed);
+        EXPECT_EQ(framed->status, 403) << site;
+    }
     auto mistyped =
         browser.Post("/api/v2/password_resets/complete", {{"Origin", origin}},
                      form("remembered <b>now</b>", "remembered now"), "application/x-www-form-urlencoded");
