@@ -141,7 +141,16 @@ void Api::addRecordRoutes() {
         std::optional<RecordBatch> batch;
         if (text) batch = ParseRecordBatch(*text, common::TokenCharSum(token), -1, error, true);
         std::vector<std::optional<std::string>> verdicts;
-        if (batch) verdicts = verification_->verify(batch->accepted);
+        if (batch) {
+            // Replays cost CPU: only a signed-in player's own records are played, so a stranger's
+            // batch costs a parse and one read.
+            std::optional<Player> sender;
+            db.read([&](Transaction& tx) { sender = FindPlayer(tx, token, call.now); });
+            std::vector<ParsedRecord*> own;
+            for (ParsedRecord& parsed : batch->accepted)
+                if (sender && parsed.record.userId == sender->id) own.push_back(&parsed);
+            verdicts = verification_->verify(own, batch->size);
+        }
         const bool acceptUnreplayed = options_.acceptUnreplayedRecords;
         Profile profile;
         int counted = 0;
@@ -174,7 +183,7 @@ void Api::addRecordRoutes() {
             std::vector<const ParsedRecord*> own;
             for (std::size_t k = 0; k < batch->accepted.size(); ++k) {
                 const ParsedRecord& parsed = batch->accepted[k];
-                const std::optional<std::string>& verdict = verdicts[k];
+                const std::optional<std::string>& verdict = verdicts[parsed.position];
                 const bool unreplayed = parsed.record.replay.empty();
                 if (parsed.record.userId != call.player->id) {
                     ++refused;

@@ -78,27 +78,24 @@ void VerificationPool::work() {
     }
 }
 
-std::vector<std::optional<std::string>> VerificationPool::verify(std::vector<ParsedRecord>& records) {
-    std::vector<std::optional<std::string>> results(records.size());
-    std::vector<std::size_t> withReplay;
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        if (records[k].record.replay.empty())
-            results[k] = "no replay";
-        else
-            withReplay.push_back(k);
-    }
+std::vector<std::optional<std::string>> VerificationPool::verify(const std::vector<ParsedRecord*>& records,
+                                                                 std::size_t batchSize) {
+    std::vector<std::optional<std::string>> results(batchSize, std::string("no replay"));
+    std::vector<ParsedRecord*> withReplay;
+    for (ParsedRecord* parsed : records)
+        if (!parsed->record.replay.empty()) withReplay.push_back(parsed);
     if (withReplay.empty()) return results;
     // One job per record: the threads take the next as they finish, so one long game does not
     // hold the others back.
     std::latch done(static_cast<std::ptrdiff_t>(withReplay.size()));
     {
         std::lock_guard lock(mutex_);
-        for (std::size_t k : withReplay)
-            jobs_.push_back([&, k] {
+        for (ParsedRecord* parsed : withReplay)
+            jobs_.push_back([&results, &done, parsed] {
                 try {
-                    results[k] = VerifyRecord(records[k]);
+                    results[parsed->position] = VerifyRecord(*parsed);
                 } catch (const std::exception&) {
-                    results[k] = "replay could not be played";
+                    results[parsed->position] = "replay could not be played";
                 }
                 done.count_down();
             });

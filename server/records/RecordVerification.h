@@ -29,9 +29,11 @@ public:
     VerificationPool(const VerificationPool&) = delete;
     VerificationPool& operator=(const VerificationPool&) = delete;
 
-    // Verifies every record with a replay; the result of each, in order (records without a
-    // replay give "no replay"). Returns when all are done.
-    std::vector<std::optional<std::string>> verify(std::vector<ParsedRecord>& records);
+    // Verifies every record of `records`; the result of each record of a batch of `batchSize` by
+    // its position (records without a replay, and those not asked for, give "no replay"). Returns
+    // when all are done.
+    std::vector<std::optional<std::string>> verify(const std::vector<ParsedRecord*>& records,
+                                                   std::size_t batchSize);
 
 private:
     void work();

@@ -169,7 +169,8 @@ TEST(VerifiedRecords, AForgeryBesideARealGameHasItsOwnStatusAndOneLogLine) {
     ServerClient client = server.client();
     TestPlayer player = NewGuest(client);
     const common::GameRecord real = PlayedGame(player, 300, 6, true);
-    std::vector<std::string> batch{Signed(player, real)};
+    // A record the parser refuses first: the statuses keep every record's place.
+    std::vector<std::string> batch{"{}", Signed(player, real)};
     std::uint32_t seed = 301;
     for (const Forgery& forgery : Forgeries()) {
         common::GameRecord forged = PlayedGame(player, seed++, 8, true);
@@ -179,11 +180,12 @@ TEST(VerifiedRecords, AForgeryBesideARealGameHasItsOwnStatusAndOneLogLine) {
     auto answer = Submit(client, player, batch);
     ASSERT_EQ(answer.status, 200) << answer.text;
     EXPECT_EQ(answer.body["accepted_records"], 1);
-    EXPECT_EQ(answer.body["refused_records"], static_cast<int>(Forgeries().size()));
+    EXPECT_EQ(answer.body["refused_records"], static_cast<int>(Forgeries().size()) + 1);
     ASSERT_EQ(answer.body["record_statuses"].size(), batch.size());
-    EXPECT_EQ(answer.body["record_statuses"][0], "accepted");
-    for (std::size_t k = 1; k < batch.size(); ++k)
-        EXPECT_EQ(answer.body["record_statuses"][k], "unverified") << Forgeries()[k - 1].what;
+    EXPECT_EQ(answer.body["record_statuses"][0], "refused");
+    EXPECT_EQ(answer.body["record_statuses"][1], "accepted");
+    for (std::size_t k = 2; k < batch.size(); ++k)
+        EXPECT_EQ(answer.body["record_statuses"][k], "unverified") << Forgeries()[k - 2].what;
     ExpectEarned(answer.body["block_game_profile"], real);
     const std::string log = server.log();
     std::size_t lines = 0;
