@@ -143,7 +143,7 @@ void GameSession::doGameOver() {
     pairs_.DoGameOver();
     gameOver_ = true;
     FinishedGame game = Finished();
-    if (recorder_) game.replay = recorder_->Finish();
+    if (recorder_) lastReplay_ = game.replay = recorder_->Finish();
     stopRecording();
     events_.get().GameOver(game);
 }

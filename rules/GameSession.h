@@ -39,6 +39,8 @@ public:
     // game then carries it) or another game begins.
     void RecordReplay(const rules::ReplaySettings& settings);
     bool IsRecording() const { return recorder_ != nullptr; }
+    // The replay of the last game that ended while recorded (empty before one has).
+    const std::string& LastReplay() const { return lastReplay_; }
 
     // The drop cycle, called as the pair lands and the clearing ends.
     void CheckForDestroyBlocks(int scoreMultiplier);
@@ -86,6 +88,7 @@ private:
     bool gameOver_ = true;
     bool isPaused_ = false;
     std::unique_ptr<rules::ReplayWriter> recorder_;
+    std::string lastReplay_;
     // The frame length the replay was begun with: a game stepped at another cannot be replayed.
     float recordedFrame_ = 0;
 };
