@@ -95,8 +95,14 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
          R"~(at the top of a script only: command-line options for the run (recordings start with their seed and size); the real command line wins)~",
          &ScriptRunner::runHeaderLine},
         {"preset", R"~(preset KEY VALUE)~",
-         R"~(after the options only: a local store value (VALUE as JSON: a number or a quoted text) put in before the game starts; a script with presets runs on a fresh store in memory (or on `--store PATH`, emptied first). Recordings start with the store they found, without the session tokens)~",
+         R"~(after the options only: a local store value (VALUE as JSON: a number or a quoted text) put in before the game starts; a script with presets runs on a fresh store in memory (or on `--store PATH`, emptied first). Recordings start with the store they found, session tokens replaced by stand-ins)~",
          &ScriptRunner::runHeaderLine},
+        {"fresh-store", R"~(fresh-store)~",
+         R"~(with the options and presets: the run starts on a fresh store, as a script with presets does, even with no presets (recordings carry it, so a replay never runs on the player's store))~",
+         &ScriptRunner::runHeaderLine},
+        {"measure", R"~(measure)~",
+         R"~(a windowed run with `--frame-stats` counts its figures (frames, loop turns, processor use) from here; otherwise nothing)~",
+         &ScriptRunner::runMeasure},
         {"quit", R"~(quit)~", R"~(end the run)~", &ScriptRunner::runQuit},
     };
     return commands;

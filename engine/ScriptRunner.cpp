@@ -113,7 +113,7 @@ template <class Visit> void forEachHeaderLine(const std::string& path, Visit vis
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
-        if (w[0] != "option" && w[0] != "preset") break;
+        if (w[0] != "option" && w[0] != "preset" && w[0] != "fresh-store") break;
         if (!visit(line, w)) break;
     }
 }
@@ -122,7 +122,7 @@ template <class Visit> void forEachHeaderLine(const std::string& path, Visit vis
 bool ScriptRunner::HasPresets(const std::string& path) {
     bool found = false;
     forEachHeaderLine(path, [&](const std::string&, const std::vector<std::string>& w) {
-        found = found || w[0] == "preset";
+        found = found || w[0] == "preset" || w[0] == "fresh-store";
         return !found;
     });
     return found;
@@ -413,6 +413,7 @@ bool ScriptRunner::runSize(Call& call) {
         return false;
     }
     Graphics::OpenOffscreen(width, height);
+    notify("size " + w[1]);
     return false;
 }
 
@@ -573,6 +574,7 @@ bool ScriptRunner::runWhere(Call& call) {
     }
     print("WHERE " + w[1] + ": " + std::to_string(static_cast<long>(std::lround(centre->x))) + " " +
           std::to_string(static_cast<long>(std::lround(centre->y))));
+    notify("where " + w[1]);
     return false;
 }
 
@@ -588,10 +590,12 @@ bool ScriptRunner::runShowMenu(Call& call) {
     const std::vector<std::string>& w = call.words;
     if (!call.needs(1)) return false;
     auto& hooks = RunnerHooks::Get();
-    if (!hooks.showMenu)
+    if (!hooks.showMenu) {
         fail(line, "no screen router");
-    else
+    } else {
         hooks.showMenu(w[1]);
+        notify("show-menu " + w[1]);
+    }
     return false;
 }
 
@@ -605,6 +609,7 @@ bool ScriptRunner::runObjects(Call& call) {
             ++count;
         }
     print("OBJECTS " + w[1] + ": " + std::to_string(count));
+    notify("objects " + w[1]);
     return false;
 }
 
@@ -624,6 +629,7 @@ bool ScriptRunner::runPause(Call& call) {
         World::NotifyPause(on);
     else
         World::NotifyFocus(on);
+    notify(command + " " + w[1]);
     return false;
 }
 
@@ -697,6 +703,12 @@ bool ScriptRunner::runAnswer(Call& call) {
     }
     Http::ProvideAnswer(static_cast<std::uint64_t>(id), answer["status"].AsLong(), answer["error"].AsString(),
                         answer["body"].AsString());
+    return false;
+}
+
+bool ScriptRunner::runMeasure(Call&) {
+    // Changes nothing in the game: a headless run, or one without figures, goes straight on.
+    if (onMeasure_) onMeasure_();
     return false;
 }
 

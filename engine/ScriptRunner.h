@@ -41,6 +41,9 @@ public:
         onStateCommand_ = std::move(listener);
     }
 
+    // Called at a `measure` line: a windowed run with --frame-stats counts its figures from there.
+    void SetMeasureListener(std::function<void()> listener) { onMeasure_ = std::move(listener); }
+
     // Fills the events of the next frame. False when the run is over (see failed()).
     bool NextFrame(std::vector<InputEvent>& events);
     bool failed() const { return failed_; }
@@ -95,6 +98,7 @@ private:
     bool runHeaderLine(Call& call);
     bool runInputText(Call& call);
     bool runAnswer(Call& call);
+    bool runMeasure(Call& call);
     bool runQuit(Call& call);
     bool runStore(Call& call);
     void fail(const Line& line, const std::string& message);
@@ -121,6 +125,7 @@ private:
     bool failed_ = false, done_ = false;
     std::string failure_;
     std::function<void(const std::string&)> onStateCommand_;
+    std::function<void()> onMeasure_;
 };
 
 } // namespace engine

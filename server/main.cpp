@@ -4,6 +4,7 @@
 #include "server/http/HttpServer.h"
 #include "server/storage/Schema.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -23,7 +24,7 @@ void PrintUsage() {
     std::cout
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
-           "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--workers N] [--port-file FILE] [--public-url URL] [--mail-from ADDRESS]\n"
            "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
            "                      [--grace-seconds N] [--max-connections N] [--max-connections-per-address "
            "N]\n"
@@ -31,6 +32,8 @@ void PrintUsage() {
            "N]\n"
            "                      [--header-seconds N] [--idle-seconds N] [--guests-per-hour N]\n"
            "                      [--account-attempts-per-hour N] [--records-per-day N] (0: no limit)\n"
+           "                      [--trusted-proxy ADDRESS (a load balancer: its X-Forwarded-For is "
+           "believed)]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--verify-threads N] [--accept-unreplayed-records (older games' records,\n"
            "                       held to the plausibility checks alone)]\n"
@@ -107,7 +110,15 @@ int main(int argc, char** argv) {
                 portFile = value;
             else if (option == "--public-url")
                 publicUrl = value;
-            else if (option == "--clock-file")
+            else if (option == "--mail-from") {
+                // one header line with an address in it: a line break would add fields of its own
+                const bool control = std::any_of(value.begin(), value.end(),
+                                                 [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+                if (control || value.find('@') == std::string::npos)
+                    throw std::invalid_argument(
+                        "--mail-from needs an address, such as 'Elemora <no-reply@example.org>'");
+                options.mailFrom = value;
+            } else if (option == "--clock-file")
                 clockFile = value;
             else if (option == "--db-timeout-seconds")
                 databaseTimeout = ParseCount(option, value, 1, 3600);
@@ -117,6 +128,8 @@ int main(int argc, char** argv) {
                 http.maxConnections = ParseCount(option, value, 1, 1000000);
             else if (option == "--body-memory-mb")
                 http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--trusted-proxy")
+                http.trustedProxies.push_back(value);
             else if (option == "--header-seconds")
                 http.headerSeconds = ParseCount(option, value, 1, 3600);
             else if (option == "--idle-seconds")

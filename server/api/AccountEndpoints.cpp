@@ -5,6 +5,8 @@
 #include "server/accounts/UsageQuota.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
+#include "server/api/ResetMail.h"
+#include "server/http/AccessLog.h"
 #include "server/profile/Profile.h"
 
 #include <filesystem>
@@ -70,8 +72,8 @@ void RefuseTakenEntries(Transaction& tx, const AccountEntries& entries, std::int
     if (tx.queryOne("SELECT 1 FROM users WHERE name_key = $1 AND id <> $2",
                     {FoldCase(entries.name), exceptId}))
         throw ApiError(409, "This name is taken; please choose another.");
-    if (tx.queryOne("SELECT 1 FROM users WHERE email_key = $1 AND id <> $2",
-                    {FoldCase(entries.email), exceptId}))
+    if (tx.queryOne("SELECT 1 FROM users WHERE email_key IN ($1, $3) AND id <> $2",
+                    {FoldCase(entries.email), exceptId, FoldAsciiCase(entries.email)}))
         throw ApiError(409, "This e-mail address already belongs to an account.");
 }
 
@@ -116,7 +118,9 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     const std::string* password = call.form.find("user[password]");
     if (!password) return ResumeSession(call, db, nameKey, buildVersion);
 
-    if (password->size() > 128) throw ApiError(422, "The field user[password] is too long.");
+    // counted in characters, as the account's password was (and four bytes at most each)
+    if (password->size() > 4 * 128 || CharacterCount(*password) > 128)
+        throw ApiError(422, "The field user[password] is too long.");
     std::optional<std::int64_t> userId;
     std::string storedHash = DecoyHash();
     // the guess takes its place in the counts before the hash is checked, in one statement per key
@@ -235,21 +239,14 @@ json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     return answer;
 }
 
-void WriteResetMail(const std::string& outbox, const std::string& to, const std::string& name,
+void WriteResetMail(const ApiOptions& options, const std::string& to, const std::string& name,
                     const std::string& link, std::int64_t now) {
+    const std::string& outbox = options.outbox;
     std::filesystem::create_directories(outbox);
-    auto path = std::filesystem::path(outbox) /
-                ("password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8) + ".eml");
-    std::ofstream mail(path);
-    mail << "To: " << to << "\r\n"
-         << "Subject: Your Elemora password\r\n"
-         << "Content-Type: text/plain; charset=utf-8\r\n\r\n"
-         << "Hello " << name << ",\r\n\r\n"
-         << "someone asked to reset the password of your Elemora account. If it was you, open this link "
-            "within an\r\n"
-         << "hour and choose a new password:\r\n\r\n"
-         << link << "\r\n\r\n"
-         << "If it was not you, ignore this mail; your password stays as it is.\r\n";
+    const std::string id = "password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8);
+    std::ofstream mail(std::filesystem::path(outbox) / (id + ".eml"));
+    mail << ResetMailText({options.mailFrom.empty() ? DefaultMailFrom(options.publicUrl) : options.mailFrom,
+                           to, name, link, id, now});
     mail.close();
     if (!mail) throw DatabaseError("cannot write the reset mail to " + outbox);
 }
@@ -279,26 +276,42 @@ void Api::addAccountRoutes() {
         int wait = 0;
         if (!resetRate_->take(call.request.remoteAddress, call.now * 1000, wait))
             throw ApiError(429, "Too many requests from your address; please wait a minute.", wait);
-        std::optional<std::string> name;
-        std::string token;
-        RunTransaction(db, call, false, [&](Transaction& tx) {
-            name.reset();
-            auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
-            if (!user) return;
-            // a few links at a time per account: more requests send nothing (and answer the same)
-            auto open =
-                tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
-                            {user->int64(0), call.now});
-            if (open && open->int64(0) >= maxOpenResets) return;
-            token = NewToken();
-            tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
-                     {TokenDigest(token), user->int64(0), call.now + resetLifetimeSeconds});
-            name = user->text(1);
+        // looked up and mailed after the answer, so its time is the same for every address
+        const bool queued = resetMails_->post([this, &db, email, now = call.now] {
+            std::optional<std::string> name;
+            std::string token;
+            db.transact([&](Transaction& tx) {
+                name.reset();
+                auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key IN ($1, $2) ORDER BY id",
+                                        {FoldCase(email), FoldAsciiCase(email)});
+                if (!user) return;
+                // a few links at a time per account: more requests send nothing (and answer the same)
+                auto open =
+                    tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
+                                {user->int64(0), now});
+                if (open && open->int64(0) >= maxOpenResets) return;
+                token = NewToken();
+                tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                         {TokenDigest(token), user->int64(0), now + resetLifetimeSeconds});
+                name = user->text(1);
+            });
+            // written once the link is committed, never inside a transaction that may run again; it is
+            // made beside the outbox and moved in whole, so a sender never reads half a mail
+            if (!name) return;
+            ApiOptions staged = options_;
+            staged.outbox = options_.outbox + ".pending";
+            WriteResetMail(staged, email, *name, options_.publicUrl + "/password_reset?token=" + token, now);
+            const std::string& pending = staged.outbox;
+            std::filesystem::create_directories(options_.outbox);
+            for (auto& mail : std::filesystem::directory_iterator(pending))
+                std::filesystem::rename(mail.path(),
+                                        std::filesystem::path(options_.outbox) / mail.path().filename());
         });
-        // written once the link is committed, never inside a transaction that may run again
-        if (name)
-            WriteResetMail(options_.outbox, email, *name,
-                           options_.publicUrl + "/password_reset?token=" + token, call.now);
+        if (!queued) {
+            static ErrorLog dropped;
+            dropped.write(
+                "elemora-server: reset mails are asked for faster than they are written; one was dropped");
+        }
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });

@@ -75,7 +75,8 @@ Api::Api(Database& database, ApiOptions options)
               ? options_.verifyThreads
               : std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1))),
       hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)),
-      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)) {
+      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)),
+      resetMails_(std::make_unique<MailQueue>()) {
     if (!options_.clock)
         options_.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/accounts/HashingPool.h"
+#include "server/accounts/MailQueue.h"
 #include "server/api/AddressRateLimit.h"
 #include "server/api/FormDecoder.h"
 #include "server/http/HttpTypes.h"
@@ -22,10 +23,11 @@ struct ApiOptions {
     std::string outbox;                              // folder the password-reset mails are written to
     int buildVersion = 3;                            // newest build of the game: the first to send replays
     std::string publicUrl = "http://127.0.0.1:3000"; // written into reset mails
-    std::function<std::int64_t()> clock;             // unix seconds; the system clock when empty
-    int hashSlots = 2;                               // password hashes at once (64 MiB each)
-    int hashQueue = 2;           // hashing requests that may wait for a slot; more are answered 503
-    int hashesPerMinute = 30;    // hashing requests per address and minute; more are answered 429
+    std::string mailFrom; // the reset mails' From field; empty: no-reply at the public address's host
+    std::function<std::int64_t()> clock; // unix seconds; the system clock when empty
+    int hashSlots = 2;                   // password hashes at once (64 MiB each)
+    int hashQueue = 2;                   // hashing requests that may wait for a slot; more are answered 503
+    int hashesPerMinute = 30;            // hashing requests per address and minute; more are answered 429
     int resetMailsPerMinute = 5; // reset mails asked for per address and minute; more are answered 429
     // held in the database, so across every process: guests made per address and hour, accounts
     // asked for (made or refused as taken) per address and hour, games stored per account and day
@@ -121,6 +123,7 @@ private:
     std::unique_ptr<AddressRateLimit> hashRate_;
     std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
     std::atomic<bool> stopping_{false};
+    std::unique_ptr<MailQueue> resetMails_; // last: its thread ends before the rest goes
 };
 
 // Reads the token of an "Authorization: Token ..." header; empty when there is none.

@@ -237,8 +237,8 @@ void Api::addRecordRoutes() {
                 throw ApiError(422, "The game records failed their check and were not stored.");
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
             SaveProfile(tx, profile, false);
-            RankTree::move(tx, RankTree::score, scoreBefore, profile.highScore);
-            RankTree::move(tx, RankTree::speed, speedBefore, profile.highSpeed);
+            RankTree::move(tx, {{RankTree::score, scoreBefore, profile.highScore},
+                                {RankTree::speed, speedBefore, profile.highSpeed}});
         });
         // the ranks are read after the commit, beside the writer, not inside its transaction
         db.read([&](Transaction& tx) { ranks = RanksOf(tx, profile.highScore, profile.highSpeed); });

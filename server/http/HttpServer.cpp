@@ -12,6 +12,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -55,10 +56,10 @@ struct ServerState {
 
     // Admits a connection; when the server is full, the longest idle kept-alive connection makes room
     // (its closer is returned, to be called outside the lock).
-    bool openConnection(const std::string& address, Closer& evicted) {
+    bool openConnection(const std::string& address, bool trusted, Closer& evicted) {
         std::lock_guard lock(mutex);
         int& mine = perAddress[address];
-        if (mine >= maxPerAddress || (connections >= maxConnections && idleSessions.empty())) {
+        if ((mine >= maxPerAddress && !trusted) || (connections >= maxConnections && idleSessions.empty())) {
             if (mine == 0) perAddress.erase(address);
             return false;
         }
@@ -148,7 +149,9 @@ public:
     Session(beast::flat_buffer buffer, const RequestHandler& handler, asio::thread_pool& workers,
             const HttpServerOptions& options, std::string remote, ServerState& state)
         : buffer_(std::move(buffer)), handler_(handler), workers_(workers), options_(options),
-          remote_(std::move(remote)), inline_(options.workerThreads == 0), state_(state) {
+          remote_(std::move(remote)), client_(remote_), inline_(options.workerThreads == 0), state_(state),
+          trusted_(std::find(options.trustedProxies.begin(), options.trustedProxies.end(), remote_) !=
+                   options.trustedProxies.end()) {
         Metrics::instance().connectionOpened();
     }
     ~Session() {
@@ -164,8 +167,22 @@ protected:
     const HttpServerOptions& options() const { return options_; }
 
     void releaseBody() {
-        state_.releaseBody(remote_, reserved_);
+        state_.releaseBody(client_, reserved_);
         reserved_ = 0;
+    }
+
+    // The player's address: the peer's, or for a trusted balancer the one it added last.
+    std::string clientAddress() const {
+        if (!trusted_) return remote_;
+        std::string_view forwarded = parser_->get()["X-Forwarded-For"];
+        const auto comma = forwarded.rfind(',');
+        if (comma != std::string_view::npos) forwarded.remove_prefix(comma + 1);
+        while (!forwarded.empty() && forwarded.front() == ' ')
+            forwarded.remove_prefix(1);
+        while (!forwarded.empty() && forwarded.back() == ' ')
+            forwarded.remove_suffix(1);
+        if (forwarded.empty() || forwarded.size() > 64) return remote_;
+        return std::string(forwarded);
     }
 
     void leaveIdle() {
@@ -249,11 +266,12 @@ protected:
             return sendError(http::status::payload_too_large, "The request is too large.");
         if (ec) return sendError(http::status::bad_request, "The request is not valid HTTP.");
         version_ = parser_->get().version() == 10 ? 10 : 11;
+        client_ = clientAddress();
         const auto length = parser_->content_length();
         const std::size_t limit = options_.bodyLimit;
         std::size_t body = length ? static_cast<std::size_t>(*length) : parser_->chunked() ? limit : 0;
         if (body > limit) return sendError(http::status::payload_too_large, "The request is too large.");
-        if (body > 0 && !state_.reserveBody(remote_, body)) {
+        if (body > 0 && !state_.reserveBody(client_, body)) {
             Metrics::instance().countRefused("body_memory");
             return sendError(http::status::service_unavailable,
                              "The server is busy; please try again in a moment.");
@@ -292,7 +310,7 @@ protected:
         request->authorization = std::string(message[http::field::authorization]);
         request->origin = std::string(message[http::field::origin]);
         request->fetchSite = std::string(message["Sec-Fetch-Site"]);
-        request->remoteAddress = remote_;
+        request->remoteAddress = client_;
         request->body = std::move(message.body());
         releaseBody(); // read: the body now lives in the request
         beast::get_lowest_layer(derived().stream()).expires_never();
@@ -372,8 +390,10 @@ private:
     asio::thread_pool& workers_;
     const HttpServerOptions& options_;
     std::string remote_;
+    std::string client_; // of the request being read (the body budget is held in its name)
     bool inline_;
     ServerState& state_;
+    bool trusted_;
     bool keepAlive_ = true;
     bool counted_ = false;         // a request in flight on this connection
     unsigned version_ = 11;        // HTTP/1.0 is answered as 1.0
@@ -482,7 +502,9 @@ struct HttpServer::Impl {
         beast::error_code ignored;
         std::string remote = socket.remote_endpoint(ignored).address().to_string();
         ServerState::Closer evicted;
-        if (!state.openConnection(remote, evicted)) {
+        const bool trusted = std::find(options.trustedProxies.begin(), options.trustedProxies.end(),
+                                       remote) != options.trustedProxies.end();
+        if (!state.openConnection(remote, trusted, evicted)) {
             // over the caps: the connection is closed at once and costs nothing more
             Metrics::instance().countRefused("connections");
             socket.close(ignored);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -26,7 +27,12 @@ struct HttpServerOptions {
     std::size_t bodyMemory = 64 << 20; // bytes all request bodies being read may hold together
     int headerSeconds = 5; // a request's header must arrive within this from its first byte (and a body
                            // must start within it)
-    int idleSeconds = 30;  // a kept-alive connection with no request is closed after this
+    int idleSeconds =
+        30; // a kept-alive connection with no request is closed after this
+            // peers (a load balancer) whose X-Forwarded-For names the player's address: its last entry, the
+    // one the balancer added, is taken as the request's address; their connections are not capped
+    // per address (the balancer carries many players')
+    std::vector<std::string> trustedProxies;
     std::size_t bodyBytesPerSecond = 32 << 10; // slowest body accepted (after the header time)
 };
 

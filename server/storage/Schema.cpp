@@ -81,6 +81,15 @@ std::vector<Migration> Migrations(bool postgres) {
         {3, RankTreeStatements()},
         {4,
          {
+             // the boards' first places read in order from an index, whatever the number of players
+             // (ties go to the earlier player); the single-column indexes had only the bests
+             "DROP INDEX profiles_high_score",
+             "DROP INDEX profiles_high_speed",
+             "CREATE INDEX profiles_top_scores ON profiles(high_score DESC, user_id)",
+             "CREATE INDEX profiles_top_speeds ON profiles(high_speed DESC, user_id)",
+         }},
+        {5,
+         {
              // a verified game's replay counts once, whoever sends it and whatever its date
              "ALTER TABLE game_records ADD COLUMN replay_digest BIGINT",
              "CREATE UNIQUE INDEX game_records_replay ON game_records(replay_digest) WHERE replay_digest IS "

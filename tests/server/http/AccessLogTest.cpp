@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +50,32 @@ TEST(AccessLog, OneLinePerRequestWithoutSecrets) {
     EXPECT_EQ(requests, 6) << log;
     EXPECT_TRUE(sawSignIn) << log;
     EXPECT_TRUE(sawPage) << log;
+}
+
+TEST(AccessLog, BytesThatAreNotTextAreEscaped) {
+    SpawnedServer server({});
+    // sent as raw bytes: a valid "é" and an invalid 0xff
+    const std::string request = "GET /caf\xc3\xa9/\xff/end HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    char answer[4096];
+    while (recv(fd, answer, sizeof answer, 0) > 0) {
+    }
+    close(fd);
+    std::string line;
+    for (int i = 0; i < 100 && line.empty(); ++i) {
+        std::istringstream lines(server.log());
+        for (std::string each; std::getline(lines, each);)
+            if (each.find("/end ") != std::string::npos) line = each;
+        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_NE(line.find(" /caf\xc3\xa9/\\xff/end "), std::string::npos) << line;
+    EXPECT_EQ(line.find('\xff'), std::string::npos);
 }
 
 TEST(AccessLog, TheTimeOfAnAnswerLeavesOutTheIdleTimeBeforeIt) {

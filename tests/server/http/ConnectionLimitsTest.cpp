@@ -217,8 +217,19 @@ TEST(Connections, WhenFullAnIdleKeptAliveConnectionMakesRoom) {
     RawConnection player(server.port(), "127.0.0.1");
     ASSERT_TRUE(player.send(Get()));
     EXPECT_NE(player.receive().find("HTTP/1.1 401"), std::string::npos);
-    kept.front()->receiveAll();
-    EXPECT_TRUE(kept.front()->closedByServer());
+    // one idle connection was closed (the longest idle: which one that is, the server decides)
+    int closed = 0;
+    for (int round = 0; round < 200 && closed == 0; ++round) {
+        for (auto& connection : kept) {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = recv(connection->fd(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+            }
+            closed += got == 0;
+        }
+        if (closed == 0) usleep(20000);
+    }
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace

@@ -3,13 +3,16 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -130,4 +133,19 @@ void ClockAdvance(std::int64_t seconds) {
 
 std::string Outbox() {
     return Env("ELEMORA_OUTBOX");
+}
+
+std::vector<std::string> WaitForMails(const std::string& folder, std::size_t count) {
+    std::vector<std::string> mails;
+    for (int i = 0; i < 500; ++i) {
+        mails.clear();
+        std::error_code ignored;
+        for (auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+            std::ifstream in(entry.path());
+            mails.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        if (mails.size() >= count) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return mails;
 }

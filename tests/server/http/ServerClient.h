@@ -46,3 +46,6 @@ void ClockAdvance(std::int64_t seconds);
 
 // The outbox folder of the servers.
 std::string Outbox();
+// The mails in `folder` once it holds at least `count` (they are written just after the answer),
+// or what it holds after 10 s.
+std::vector<std::string> WaitForMails(const std::string& folder, std::size_t count);

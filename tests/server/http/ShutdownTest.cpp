@@ -7,6 +7,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -147,12 +148,45 @@ TEST(Shutdown, SighupDoesNotEndTheServer) {
 namespace {
 
 TEST(Startup, ADatabaseWithoutAFileIsRefused) {
-    for (const char* location : {"sqlite:", "sqlite::memory:"}) {
+    for (const char* location : {"sqlite:", "sqlite:file:server.db?mode=memory"}) {
         const std::string binary = std::getenv("ELEMORA_SERVER_BINARY");
         const std::string command = binary + " --port 0 --db '" + location + "' >/dev/null 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << location << " " << status;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A throw-away database for a trial run: every connection of the server sees the one database,
+// and nothing of it is left once the server has stopped.
+TEST(Startup, AnInMemoryDatabaseServesEveryRequestAndLeavesNothingBehind) {
+    char pattern[] = "/tmp/elemora-tmpdir.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string tmpdir = pattern;
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    SpawnedServer server({true, {"--db", "sqlite::memory:"}});
+    if (before)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ServerClient client = server.client();
+    TestPlayer guest = NewGuest(client);
+    ASSERT_FALSE(guest.token.empty());
+    // a sign-in by token reads on a connection of its own, beside the writer
+    auto resumed = client.post("sessions", {{"user[name]", guest.name}}, guest.token);
+    EXPECT_EQ(resumed.status, 200) << resumed.text;
+    EXPECT_EQ(client.get("block_game_high_scores", guest.token).status, 200);
+    EXPECT_FALSE(std::filesystem::is_empty(tmpdir)) << "the database lives under TMPDIR while it runs";
+    EXPECT_FALSE(std::filesystem::exists(server.databaseFile())) << "nothing goes to the usual file";
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.waitForExit(30), 0) << server.log();
+    EXPECT_TRUE(std::filesystem::is_empty(tmpdir)) << "the database went with the server";
+    std::filesystem::remove_all(tmpdir);
 }
 
 } // namespace
