@@ -96,6 +96,15 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
     return inserted.has_value();
 }
 
+// The player's best verified game keeps its replay, for others to watch; a lower one leaves it.
+void KeepBestReplay(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed) {
+    tx.query(
+        "INSERT INTO best_replays (user_id, score, speed, replay) VALUES ($1, $2, $3, $4)"
+        " ON CONFLICT (user_id) DO UPDATE SET score = excluded.score, speed = excluded.speed,"
+        " replay = excluded.replay WHERE excluded.score > best_replays.score",
+        {userId, std::int64_t{parsed.record.score}, std::int64_t{parsed.record.speed}, parsed.record.replay});
+}
+
 // Whether the player already has `maxGamesPerMinute` games with a local time in this record's minute.
 bool MinuteFull(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed) {
     const std::string minute = parsed.playedAt.substr(0, 16);
@@ -130,6 +139,20 @@ struct Suspicion {
 } // namespace
 
 void Api::addRecordRoutes() {
+    // The best verified game of a player (the signed-in one without `user_id`), to watch.
+    addReader("GET", "best_replay", [](Call& call, Transaction& tx) {
+        const std::int64_t userId = OptionalInteger(call, "user_id", 1, INT64_MAX).value_or(call.player->id);
+        auto row = tx.queryOne("SELECT u.name, b.score, b.speed, b.replay FROM best_replays b JOIN users u ON"
+                               " u.id = b.user_id WHERE b.user_id = $1",
+                               {userId});
+        if (!row) throw ApiError(404, "This player has no verified game to watch yet.");
+        return json{{"user_id", userId},
+                    {"name", row->text(0)},
+                    {"score", row->int64(1)},
+                    {"speed", row->int64(2)},
+                    {"replay", row->text(3)}};
+    });
+
     // Parsing and answer building run outside the transaction: only the database work holds it.
     const int recordsPerDay = options_.recordsPerDay;
     addRaw("POST", "block_game_records", [this, recordsPerDay](Call& call, Database& db) {
@@ -210,6 +233,7 @@ void Api::addRecordRoutes() {
             const std::int64_t scoreBefore = profile.highScore;
             const std::int64_t speedBefore = profile.highSpeed;
             int minuteRefusals = 0;
+            const ParsedRecord* bestVerified = nullptr;
             for (const ParsedRecord* parsed : own) {
                 if (!AlreadyStored(tx, call.player->id, *parsed) &&
                     MinuteFull(tx, call.player->id, *parsed)) {
@@ -232,7 +256,11 @@ void Api::addRecordRoutes() {
                 statuses[parsed->position] = "accepted";
                 CountGame(profile, *parsed);
                 ++counted;
+                if (parsed->replayDigest != 0 &&
+                    (!bestVerified || parsed->record.score > bestVerified->record.score))
+                    bestVerified = parsed;
             }
+            if (bestVerified) KeepBestReplay(tx, call.player->id, *bestVerified);
             if (minuteRefusals == static_cast<int>(own.size()) && refused > 0)
                 throw ApiError(422, "The game records failed their check and were not stored.");
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission

@@ -95,6 +95,13 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE UNIQUE INDEX game_records_replay ON game_records(replay_digest) WHERE replay_digest IS "
              "NOT NULL",
          }},
+        {6,
+         {
+             // each player's best verified game, kept with its replay for others to watch
+             "CREATE TABLE best_replays (user_id BIGINT PRIMARY KEY REFERENCES users(id), score BIGINT NOT "
+             "NULL,"
+             " speed BIGINT NOT NULL, replay TEXT NOT NULL)",
+         }},
     };
 }
 

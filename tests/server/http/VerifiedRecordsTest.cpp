@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 
@@ -216,6 +217,35 @@ TEST(VerifiedRecords, AReplayCountsOnceWhateverItsDateOrSender) {
     ASSERT_EQ(copy.status, 200) << copy.text;
     EXPECT_EQ(copy.body["record_statuses"], nlohmann::json::array({"duplicate"}));
     EXPECT_EQ(copy.body["block_game_profile"]["coins"], 0);
+}
+
+TEST(VerifiedRecords, EachPlayersBestVerifiedGameIsKeptToWatch) {
+    ServerClient client;
+    TestPlayer player = NewGuest(client);
+    TestPlayer watcher = NewGuest(client);
+    EXPECT_EQ(client.get("best_replay", player.token).status, 404) << "no game yet";
+    std::vector<common::GameRecord> games;
+    for (std::uint32_t seed : {600u, 601u, 602u, 603u})
+        games.push_back(PlayedGame(player, seed, 6));
+    std::sort(games.begin(), games.end(), [](const auto& a, const auto& b) { return a.score < b.score; });
+    // The second best first, then the best beside a lower one, then a lower one alone: the best stays.
+    for (const auto& batch :
+         {std::vector<std::size_t>{2}, std::vector<std::size_t>{0, 3}, std::vector<std::size_t>{1}}) {
+        std::vector<std::string> records;
+        for (std::size_t k : batch)
+            records.push_back(Signed(player, games[k]));
+        ASSERT_EQ(Submit(client, player, records).status, 200);
+    }
+    const common::GameRecord& best = games[3];
+    ASSERT_GT(best.score, games[2].score);
+    auto watched = client.get("best_replay?user_id=" + std::to_string(player.id), watcher.token);
+    ASSERT_EQ(watched.status, 200) << watched.text;
+    EXPECT_EQ(watched.body["score"], best.score);
+    EXPECT_EQ(watched.body["replay"], best.replay);
+    EXPECT_EQ(watched.body["name"], player.name);
+    EXPECT_EQ(client.get("best_replay", player.token).body["replay"], best.replay)
+        << "one's own without user_id";
+    EXPECT_EQ(client.get("best_replay?user_id=" + std::to_string(player.id)).status, 401) << "signed in only";
 }
 
 TEST(VerifiedRecords, ARecordWithoutAReplayIsRefusedUnlessOlderGamesAreAccepted) {
