@@ -7,6 +7,7 @@
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
+#include "online/FormAnswer.h"
 #include "online/LocalKeys.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
@@ -247,7 +248,8 @@ void LoginManager::checkLoginCallback(const std::string& text, const std::string
     const engine::Json answer = engine::Json::Parse(text);
     const std::string reason = answer.IsObject() ? answer["error"].AsString() : std::string();
     const bool heldOff = error.find(" 429 ") != std::string::npos && !reason.empty();
-    SetWelcomeText(heldOff ? reason : "Invalid login. Try again.");
+    // in the refusal style of the account forms: small enough for one line above the fields
+    SetWelcomeText(heldOff ? RefusalHeading(text, error) : "Invalid login. Try again.");
     ui::ButtonManager::SetInteractable("loginButton", true);
 }
 

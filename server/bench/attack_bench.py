@@ -2,7 +2,7 @@
 """Attacks on a local elemora-server as an outsider would make them, each while a player plays;
 prints how many of the player's requests were answered and their p50/p99.
 
-usage: attack_bench.py SERVER_BINARY [--seconds N] [--attack slow|bodies|enumeration|all]
+usage: attack_bench.py SERVER_BINARY [--seconds N] [--attack slow|bodies|enumeration|sigterm|all]
                        [--sockets N] [--addresses N]
 
   slow         N slow sockets (default 2,000) from A loopback addresses (default 40) that send a
@@ -10,6 +10,7 @@ usage: attack_bench.py SERVER_BINARY [--seconds N] [--attack slow|bodies|enumera
   bodies       64 sockets from one address, each announcing a 1 MiB body and sending nothing;
                the player posts forms from another address
   enumeration  the time of a reset-mail request for a known and an unknown address (medians)
+  sigterm      24 clients sending requests on kept-alive connections when SIGTERM comes
 
 Everything stays on 127.0.0.0/8; every loop is bounded in count and time. Not part of ctest: run it
 by hand (scripts/setup installs nothing more than python3 for it). Needs `ulimit -n` above the
@@ -224,6 +225,49 @@ def enumeration(port, rounds):
     print("reset request, unknown address: median %.3f ms" % (statistics.median(unknown) * 1000))
 
 
+def sigterm(binary, folder, extra, clients=24):
+    """Clients sending requests one after another on kept-alive connections when SIGTERM comes:
+    how many had a request sent and no answer (reset or closed), and how long the stop took."""
+    process, port = start_server(binary, os.path.join(folder, "stop"), extra)
+    lost = [0] * clients
+    go = threading.Event()
+
+    def client(index):
+        try:
+            s = socket.create_connection(("127.0.0.1", port), timeout=10)
+        except OSError:
+            return
+        go.wait()
+        request = b"GET /api/v2/block_game_high_scores HTTP/1.1\r\nHost: x\r\n\r\n"
+        while True:
+            try:
+                s.sendall(request)
+                answer = s.recv(65536)
+            except OSError:
+                answer = b""
+            if not answer:
+                lost[index] = 1
+                return
+            if b"Connection: close" in answer:
+                return  # told: this was the last answer
+            while b"\r\n\r\n" not in answer:
+                answer += s.recv(65536)
+
+    threads = [threading.Thread(target=client, args=(i,)) for i in range(clients)]
+    for thread in threads:
+        thread.start()
+    go.set()
+    time.sleep(1)
+    signalled = time.monotonic()
+    process.terminate()
+    process.wait(60)
+    took = time.monotonic() - signalled
+    for thread in threads:
+        thread.join(15)
+    print("SIGTERM with %d busy clients: %d had a request unanswered; stopped %.2f s after the signal" %
+          (clients, sum(lost), took))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("server")
@@ -236,6 +280,12 @@ def main():
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     folder = tempfile.mkdtemp(prefix="elemora-attack.")
+    if args.attack in ("sigterm", "all"):
+        os.makedirs(os.path.join(folder, "stop"))
+        sigterm(args.server, folder, args.server_arg)
+        if args.attack == "sigterm":
+            shutil.rmtree(folder, ignore_errors=True)
+            return
     process, port = start_server(args.server, folder, args.server_arg)
     try:
         token = guest(port)

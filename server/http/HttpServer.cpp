@@ -205,11 +205,16 @@ protected:
         method_ = "-";
         target_.clear();
         if (buffer_.size() > 0) return startRequest(); // pipelined: already read
-        if (served_ > 0 && state_.draining && !bytesWaiting()) return derived().close();
         auto& socket = beast::get_lowest_layer(derived().stream());
         socket.expires_after(
             std::chrono::seconds(served_ > 0 ? options_.idleSeconds : options_.headerSeconds));
-        if (served_ > 0) {
+        if (served_ > 0 && state_.draining) {
+            // stopping, and the last answer promised more: a request may be on its way; the stop
+            // waits a moment for it (it is answered with "Connection: close")
+            socket.expires_after(std::chrono::seconds(1));
+            state_.requestStarted();
+            counted_ = true;
+        } else if (served_ > 0) {
             std::weak_ptr<Derived> weak = derived().shared_from_this();
             idleTicket_ = state_.becameIdle([weak, executor = socket.get_executor()] {
                 asio::post(executor, [weak] {
@@ -237,7 +242,7 @@ protected:
 
     void startRequest() {
         started_ = std::chrono::steady_clock::now();
-        state_.requestStarted();
+        if (!counted_) state_.requestStarted();
         counted_ = true;
         parser_.emplace();
         parser_->header_limit(headerLimit);
@@ -309,6 +314,7 @@ protected:
         request->contentType = std::string(message[http::field::content_type]);
         request->authorization = std::string(message[http::field::authorization]);
         request->origin = std::string(message[http::field::origin]);
+        request->requestKey = std::string(message["Idempotency-Key"]);
         request->fetchSite = std::string(message["Sec-Fetch-Site"]);
         request->remoteAddress = client_;
         request->body = std::move(message.body());
@@ -540,7 +546,10 @@ struct HttpServer::Impl {
 
     void accept() {
         acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-            if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+            if (ec == asio::error::operation_aborted) return;
+            // accepted just as the stop closed the door: served like the rest of the queue
+            if (!ec && !acceptor.is_open()) return admit(std::move(socket));
+            if (!acceptor.is_open()) return;
             if (ec) {
                 // out of descriptors (or memory): wait a moment instead of spinning on the error
                 const auto now = std::chrono::steady_clock::now();
@@ -590,13 +599,17 @@ void HttpServer::shutdown(int graceSeconds) {
     Impl& impl = *impl_;
     impl.state.draining = true;
     asio::post(impl.acceptor.get_executor(), [&impl] { impl.drainBacklog(); });
-    // kept-alive connections with no request on the way are closed now; the others are answered
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(graceSeconds);
+    // a last moment for requests already on their way on kept-alive connections: each is answered
+    // with "Connection: close"; then the connections still idle are closed
+    const auto lastCall =
+        std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(250));
+    std::this_thread::sleep_until(lastCall);
     for (auto& close : impl.state.takeIdle())
         close();
     {
         std::unique_lock lock(impl.state.mutex);
-        impl.state.idle.wait_for(lock, std::chrono::seconds(graceSeconds),
-                                 [&impl] { return impl.state.inFlight == 0; });
+        impl.state.idle.wait_until(lock, deadline, [&impl] { return impl.state.inFlight == 0; });
     }
     impl.unfinished = impl.state.inFlight.load();
     impl.ioc.stop();

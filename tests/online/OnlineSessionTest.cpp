@@ -205,7 +205,8 @@ TEST_F(OnlineSession, AfterTooManyFailedSignInsTheServersWordsAreShown) {
     game->ClearLog();
     LoginManager::checkLogin("held_off", "right password");
     ASSERT_TRUE(game->RunUntilLog("invalid login"));
-    EXPECT_EQ(LoginManager::welcomeText(), "Too many failed sign-ins; please wait a few minutes.");
+    EXPECT_EQ(LoginManager::welcomeText(),
+              "<size=20><color=#911>Too many failed sign-ins; please wait a few minutes.</color></size>");
     EXPECT_TRUE(LoginManager::isLoginButtonInteractable());
     EXPECT_EQ(Store::GetInt("logged_in"), 0);
 }

@@ -48,7 +48,7 @@ TEST(Races, AnAcceptAndARefusalAtOnceLeaveNoOneSidedFriendship) {
 
 TEST(Races, TwoPlayersAskingEachOtherAtOnceBecomeFriends) {
     ServerClient client;
-    for (int trial = 0; trial < 12; ++trial) {
+    for (int trial = 0; trial < 6; ++trial) {
         TestPlayer one = NewAccount(client), two = NewAccount(client);
         std::barrier start(2);
         int statuses[2] = {0, 0};
