@@ -117,6 +117,20 @@ void ControlButtons::InitializeControlButtons(float screenRatio) {
     setButtonColors(colors.full);
 }
 
+void ControlButtons::FollowScreen(float screenRatio) {
+    const ControlLayout placements = LayoutFor(layout, screenRatio);
+    auto place = [&](TouchControl control, const ControlPlacement& placement) {
+        GameObject* object = Object(control);
+        if (!object) return;
+        object->transform().SetPosition(placement.position);
+        object->transform().SetLocalScale(placement.scale);
+        object->transform().SetLocalEulerAngles({0, 0, placement.rotation});
+    };
+    for (int i = 0; i < kSteeringControlCount; ++i)
+        place(static_cast<TouchControl>(i), placements[static_cast<size_t>(i)]);
+    place(TouchControl::Pause, PausePlacement(screenRatio));
+}
+
 void ControlButtons::UpdateControlScheme(std::string_view newControlScheme, float screenRatio) {
     if (IsControlScheme(newControlScheme)) {
         controlScheme = std::string(newControlScheme);

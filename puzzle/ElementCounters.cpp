@@ -11,6 +11,7 @@
 #include "shell/MainManager.h"
 #include "ui/ImageManager.h"
 #include "ui/TextManager.h"
+#include "ui/WidgetBox.h"
 
 #include <string>
 
@@ -138,6 +139,31 @@ void ElementCounters::Hide() {
     pool(earth_);
     pool(void_);
     pool(gem_);
+}
+
+void ElementCounters::place(Counter& counter, std::string_view element, float iconDrop,
+                            engine::Vec2 iconBox) const {
+    const engine::Vec2 position = GetElementCounterPosition(element, shell::MainManager::ScreenRatio);
+    const float gutter = ui::TextManager::gutterOffset();
+    if (counter.icon)
+        ui::ApplyPlacement(*counter.icon->rect(),
+                           ui::PlaceByAnchor("UL", {position.x, position.y - iconDrop}, iconBox, gutter));
+    if (counter.text)
+        ui::ApplyPlacement(*counter.text->rect(),
+                           ui::PlaceByAnchor("UL", position + textOffset, {100, 40}, gutter));
+}
+
+void ElementCounters::FollowScreen() {
+    if (!air_.icon) return; // not shown
+    iconSize = shell::MainManager::ScreenRatio < narrowRatio ? narrowIconSize : wideIconSize;
+    textOffset = {static_cast<float>(iconSize / 2 - 50), static_cast<float>(-iconSize)};
+    const float size = static_cast<float>(iconSize);
+    place(air_, "air", 0, {size, size});
+    place(fire_, "fire", 0, {size, size});
+    place(water_, "water", 0, {size, size});
+    place(earth_, "earth", 0, {size, size});
+    place(void_, "void", 0, {size, size});
+    place(gem_, "gem", gemIconDrop, {35, 28});
 }
 
 void ElementCounters::UpdateElementCountText() {

@@ -9,6 +9,7 @@
 #include "shell/PlatformVariables.h"
 #include "shell/StartupOrder.h"
 #include "shell/ToolkitHookSetup.h"
+#include "ui/ScreenFollower.h"
 
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ namespace shell {
 void MainManager::Awake() {
     instance = this;
     SetPlatformVariables();
+    // First of the listeners: the game's world objects read the ratio it sets.
+    ui::ScreenFollower::AddListener(&MainManager::FollowScreenShape);
     InstallGameToolkitHooks();
     AttachCoreManagers(gameObject());
     chooseHostname();
@@ -32,6 +35,7 @@ void MainManager::Awake() {
 
 void MainManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    ui::ScreenFollower::RemoveListener(&MainManager::FollowScreenShape);
     backgroundPanel = foregroundPanel = eventSystem = nullptr;
 }
 
@@ -47,6 +51,14 @@ void MainManager::SetPlatformVariables() {
     isLocal = vars.isLocal;
     engine::Store::SetString("platform", currentPlatform);
     engine::Store::SetString("score_version", scoreVersion);
+}
+
+void MainManager::FollowScreenShape() {
+    const int width = engine::Device::ScreenWidth(), height = engine::Device::ScreenHeight();
+    ScreenRatio = ScreenRatioFor(width, height);
+    PanelSize = {PanelWidthFor(width, height), 15, 1};
+    for (engine::GameObject* panel : {foregroundPanel, backgroundPanel})
+        if (panel) panel->transform().SetLocalScale(PanelSize);
 }
 
 void MainManager::chooseHostname() {
