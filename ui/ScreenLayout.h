@@ -18,6 +18,8 @@ struct Spot {
     std::string_view anchor = "CENTER";
     Vec2 offset;
     Vec2 size;
+    // The widget and everything in it drawn this much larger about its pivot (its caption too).
+    float scale = 1;
 };
 
 // A named place per orientation. Without a portrait spot the landscape one serves both.

@@ -23,6 +23,13 @@ std::vector<ScreenWidgets*>& showingScreens() {
     return screens;
 }
 
+void put(engine::GameObject& object, const Spot& spot) {
+    auto* box = object.GetComponent<engine::UiRect>();
+    if (!box) return;
+    ApplyPlacement(*box, Resolve(spot));
+    object.transform().SetLocalScale({spot.scale, spot.scale, 1});
+}
+
 void pool(engine::GameObject& object, ScreenWidgets::Pool kind) {
     switch (kind) {
     case ScreenWidgets::Pool::Button:
@@ -75,19 +82,26 @@ engine::Routine ScreenWidgets::poolAfter(float seconds) {
 void ScreenWidgets::PoolAll() {
     // Drawers last: pooling one forgets its children, which must reach their own pools first.
     for (bool drawers : {false, true})
-        for (Entry& entry : entries_)
-            if ((entry.pool == Pool::Drawer) == drawers)
-                if (engine::GameObject* object = entry.object.Get()) pool(*object, entry.pool);
+        for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
+            if ((entries_[slot].pool == Pool::Drawer) == drawers) poolOne(slot);
     entries_.clear();
     ++visit_; // every handle of the visit now reads null
+}
+
+void ScreenWidgets::poolOne(std::uint32_t slot) {
+    Entry& entry = entries_[slot];
+    engine::GameObject* object = entry.object.Get();
+    entry.object.Reset();
+    if (!object) return;
+    // The pool's next taker expects the size it asks for.
+    if (entry.placement) object->transform().SetLocalScale({1, 1, 1});
+    pool(*object, entry.pool);
 }
 
 std::uint32_t ScreenWidgets::own(engine::GameObject* object, Pool kind, const Placement* placement) {
     entries_.push_back({object, kind, placement});
     const auto slot = static_cast<std::uint32_t>(entries_.size() - 1);
-    if (object && placement)
-        if (auto* box = object->GetComponent<engine::UiRect>())
-            ApplyPlacement(*box, Resolve(placement->For(CurrentOrientation())));
+    if (object && placement) put(*object, placement->For(CurrentOrientation()));
     return slot;
 }
 
@@ -101,10 +115,8 @@ void ScreenWidgets::Place() {
     for (const Entry& entry : entries_) {
         engine::GameObject* object = entry.object.Get();
         if (!object || !entry.placement) continue;
-        auto* box = object->GetComponent<engine::UiRect>();
-        if (!box) continue;
         if (auto* drawer = object->GetComponent<Drawer>(); drawer && drawer->IsMoving()) continue;
-        ApplyPlacement(*box, Resolve(entry.placement->For(orientation)));
+        put(*object, entry.placement->For(orientation));
     }
 }
 

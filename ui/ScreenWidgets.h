@@ -59,6 +59,11 @@ public:
     template <class T> WidgetHandle<T> Own(T* widget, Pool pool, const Placement& placement) {
         return WidgetHandle<T>(this, own(widget ? &widget->gameObject() : nullptr, pool, &placement), visit_);
     }
+    // Hands one widget back to its pool before the rest (its handle reads null from now on).
+    template <class T> void PoolNow(WidgetHandle<T>& handle) {
+        if (handle.owner_ == this && handle.visit_ == visit_) poolOne(handle.slot_);
+        handle = {};
+    }
     // Places every placed widget for the current screen.
     void Place();
 
@@ -84,6 +89,7 @@ private:
     };
     std::uint32_t own(engine::GameObject* object, Pool pool, const Placement* placement);
     engine::GameObject* find(std::uint32_t slot, std::uint32_t visit) const;
+    void poolOne(std::uint32_t slot);
     engine::Routine poolAfter(float seconds);
 
     engine::Behaviour& owner_;
