@@ -73,6 +73,7 @@ private:
     void setShown(TouchControl control, bool shown);
 
     std::array<engine::Weak<engine::GameObject>, kTouchControlCount> objects_{};
+    bool upright_ = false;
 };
 
 } // namespace puzzle

@@ -21,7 +21,9 @@ void GameMenu::OnDestroy() {
 void GameMenu::FollowScreen() {
     // The controls live beside the well in every screen, shown or not; the counters only here.
     BlockControlManager::FollowScreen();
-    if (instance) instance->counters_.FollowScreen();
+    if (!instance) return;
+    instance->counters_.FollowScreen();
+    if (GameManager::instance) GameManager::PlaceScoreText();
 }
 
 void GameMenu::Show() {

@@ -43,7 +43,8 @@ void MainManager::SetPlatformVariables() {
     const PlatformVariables vars =
         PlatformVariablesFor(BuildKindFromName(engine::Device::Platform()), engine::Device::Model(),
                              engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
-    PanelSize = {vars.panelWidth, 15, 1};
+    PanelSize = {vars.panelWidth,
+                 PanelHeightFor(engine::Device::ScreenWidth(), engine::Device::ScreenHeight()), 1};
     ScreenRatio = vars.screenRatio;
     isIpad = vars.isIpad;
     // An unknown platform leaves the name as it was.
@@ -56,7 +57,7 @@ void MainManager::SetPlatformVariables() {
 void MainManager::FollowScreenShape() {
     const int width = engine::Device::ScreenWidth(), height = engine::Device::ScreenHeight();
     ScreenRatio = ScreenRatioFor(width, height);
-    PanelSize = {PanelWidthFor(width, height), 15, 1};
+    PanelSize = {PanelWidthFor(width, height), PanelHeightFor(width, height), 1};
     for (engine::GameObject* panel : {foregroundPanel, backgroundPanel})
         if (panel) panel->transform().SetLocalScale(PanelSize);
 }
