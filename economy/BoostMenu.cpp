@@ -46,7 +46,6 @@ constexpr float kRowX = 125;
 constexpr float kIconSize = 80;
 constexpr float kStepButtonSize = 50;
 constexpr int kCountFontSize = 36;
-constexpr int kMaxGemBoost = 100;
 
 engine::Color rowColor(std::size_t row) {
     switch (row) {
@@ -261,7 +260,7 @@ void BoostMenu::purchaseBoost() {
         {"air_boost", std::to_string(self.airBoost)},     {"fire_boost", std::to_string(self.fireBoost)},
         {"water_boost", std::to_string(self.waterBoost)}, {"earth_boost", std::to_string(self.earthBoost)},
         {"coins", std::to_string(self.coinCost)},         {"gems", std::to_string(self.gemBoost)}};
-    self.StartRoutine(online::ServerManager::ServerPostRequest(
+    self.StartRoutine(online::ServerManager::ServerKeyedPostRequest(
         std::move(form), "block_game_profiles/purchase_boost", purchaseBoostCallback, "Boosted"));
 }
 

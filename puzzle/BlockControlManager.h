@@ -2,8 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
 #include "puzzle/ControlButtons.h"
-#include "puzzle/ControlInput.h"
 #include "puzzle/TouchInputPass.h"
+#include "rules/ControlInput.h"
 
 #include <string>
 

@@ -4,6 +4,8 @@
 #include "economy/EffectsManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -16,6 +18,7 @@
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "puzzle/TutorialManager.h"
+#include "rules/Diagnostics.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AssetManager.h"
@@ -92,7 +95,10 @@ void GameManager::SessionEvents::ElementTrails(Element type, Vec2 from, Vec2 to,
 
 GameManager::GameManager()
     : events_(std::make_unique<SessionEvents>(*this)),
-      session_(std::make_unique<GameSession>(random_, *events_)) {}
+      session_(std::make_unique<GameSession>(random_, *events_)) {
+    // The rules' warnings belong in the game's log.
+    rules::SetLogSink(&engine::Log);
+}
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
@@ -153,6 +159,7 @@ void GameManager::UnpauseAndStartNewGame() {
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
+    session.SetRandom(instance->random_);
     themes::Theme* theme = themes::AssetManager::CurrentTheme();
     Progress().gameType = theme ? theme->GameType() : "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
@@ -166,12 +173,27 @@ void GameManager::StartNewGame() {
     // The first game on a device is the tutorial (a game without its manager is a normal one).
     if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {
         instance->doTutorial = false;
+        instance->recordGame();
         BlockPairManager::StartNewGame();
         return;
     }
     instance->doTutorial = false;
     TutorialManager::Initialize();
     TutorialManager::StartTutorial();
+}
+
+void GameManager::recordGame() {
+    // Each game draws its elements from a seed of its own, so the draw replays from the seed alone
+    // whatever else took random values meanwhile.
+    rules::ReplaySettings settings;
+    settings.seed = static_cast<std::uint32_t>(engine::Random::Value() * 16777216.0f) << 8 |
+                    static_cast<std::uint32_t>(engine::Random::Value() * 256.0f);
+    settings.difficulty = Progress().difficulty;
+    settings.gameType = Progress().gameType;
+    settings.frameSeconds = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.0f / 60.0f;
+    gameRandom_.Seed(settings.seed);
+    session_->SetRandom(gameRandom_);
+    session_->RecordReplay(settings);
 }
 
 void GameManager::QuitActiveGame() {

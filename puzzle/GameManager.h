@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "puzzle/EngineRandom.h"
-#include "puzzle/GameSession.h"
+#include "rules/GameSession.h"
 
 #include <memory>
 #include <string>
@@ -89,8 +89,11 @@ private:
     class SessionEvents;
     void refreshScoreText();
     void showScoreText();
+    void recordGame();
 
+    // The tutorial draws from the engine's source; a game from a seed of its own, which its replay keeps.
     EngineRandom random_;
+    SeededRandom gameRandom_{0};
     std::unique_ptr<SessionEvents> events_;
     std::unique_ptr<GameSession> session_;
     std::string scoreText_;

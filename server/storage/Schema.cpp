@@ -88,6 +88,29 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE INDEX profiles_top_scores ON profiles(high_score DESC, user_id)",
              "CREATE INDEX profiles_top_speeds ON profiles(high_speed DESC, user_id)",
          }},
+        {5,
+         {
+             // the answers of requests sent with a key, so a request sent again is not applied again
+             "CREATE TABLE request_keys (user_id BIGINT NOT NULL REFERENCES users(id), request_key TEXT NOT "
+             "NULL,"
+             " path TEXT NOT NULL, answer TEXT NOT NULL, created_at BIGINT NOT NULL,"
+             " PRIMARY KEY (user_id, request_key))",
+             "CREATE INDEX request_keys_created ON request_keys(created_at)",
+         }},
+        {6,
+         {
+             // a verified game's replay counts once, whoever sends it and whatever its date
+             "ALTER TABLE game_records ADD COLUMN replay_digest BIGINT",
+             "CREATE UNIQUE INDEX game_records_replay ON game_records(replay_digest) WHERE replay_digest IS "
+             "NOT NULL",
+         }},
+        {7,
+         {
+             // each player's best verified game, kept with its replay for others to watch
+             "CREATE TABLE best_replays (user_id BIGINT PRIMARY KEY REFERENCES users(id), score BIGINT NOT "
+             "NULL,"
+             " speed BIGINT NOT NULL, replay TEXT NOT NULL)",
+         }},
     };
 }
 
