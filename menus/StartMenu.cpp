@@ -60,7 +60,8 @@ constexpr SideIcon sideIcon(bool left, int slot, Spot upright) {
 }
 
 constexpr Placement kName{{"UL", {40, -40}, {600, 100}}, Spot{"UL", {20, -20}, {240, 70}}};
-constexpr Placement kFlower{{"CENTER", {0, 0}, {400, 500}}, Spot{"UC", {0, -95}, {240, 150}}};
+// The invisible area over the plant: clear of PLAY and BOOST on a 4:3 screen too.
+constexpr Placement kFlower{{"CENTER", {0, 75}, {300, 370}}, Spot{"UC", {0, -95}, {240, 150}}};
 constexpr Placement kPlay{{"LR", {-25, 25}, {180, 180}}, Spot{"LC", {0, 150}, {180, 180}, 0.65f}};
 constexpr Placement kBoost{{"LR", {-205, 55}, {120, 120}}, Spot{"LC", {105, 160}, {120, 120}, 0.52f}};
 constexpr SideIcon kFriends = sideIcon(true, 0, barIcon(-102, 45));

@@ -191,8 +191,11 @@ ControlPlacement PausePlacement(float screenRatio) {
     if (IsUpright(screenRatio)) {
         // At the top right, over the band above the well; large enough for a thumb.
         const float halfWidth = kUprightViewHalfHeight * screenRatio;
-        return {Vec3(kWellCentreX + halfWidth - 1.6f, kViewCentreY + kUprightViewHalfHeight - 1.8f, 0),
-                Vec3(4, 4, 1),
+        // The icon is one unit square at scale 1: 2.8 units stay over a finger's 9 mm on phones.
+        constexpr float size = 2.8f, margin = 0.3f;
+        return {Vec3(kWellCentreX + halfWidth - size / 2 - margin,
+                     kViewCentreY + kUprightViewHalfHeight - size / 2 - margin, 0),
+                Vec3(size, size, 1),
                 0,
                 kPauseIcon,
                 false,
