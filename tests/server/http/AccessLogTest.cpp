@@ -30,12 +30,12 @@ TEST(AccessLog, OneLinePerRequestWithoutSecrets) {
     EXPECT_FALSE(page->get_header_value("X-Request-Id").empty());
     EXPECT_EQ(client.get("no_such_path\x01", player.token).status, 400); // not even HTTP: logged too
 
-    // a line is written once its answer has gone out: wait for the last
-    std::string log = server.log();
-    for (int i = 0; i < 100 && log.find(" GET /no_such_path") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // a line is written once its answer has gone out: wait for the last, the only 400
+    std::string log;
+    Eventually([&] {
         log = server.log();
-    }
+        return log.find(" 400 ") != std::string::npos;
+    });
     for (const std::string& secret : {player.token, std::string("secret password 9"), email, resetToken})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     int requests = 0;
@@ -68,12 +68,12 @@ TEST(AccessLog, BytesThatAreNotTextAreEscaped) {
     }
     close(fd);
     std::string line;
-    for (int i = 0; i < 100 && line.empty(); ++i) {
+    Eventually([&] {
         std::istringstream lines(server.log());
         for (std::string each; std::getline(lines, each);)
             if (each.find("/end ") != std::string::npos) line = each;
-        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return !line.empty();
+    });
     EXPECT_NE(line.find(" /caf\xc3\xa9/\\xff/end "), std::string::npos) << line;
     EXPECT_EQ(line.find('\xff'), std::string::npos);
 }
@@ -85,18 +85,22 @@ TEST(AccessLog, TheTimeOfAnAnswerLeavesOutTheIdleTimeBeforeIt) {
     ASSERT_TRUE(kept.Get("/api/v2/block_game_high_scores"));
     // the connection idles a while before its second request
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto sent = std::chrono::steady_clock::now();
     ASSERT_TRUE(kept.Get("/api/v2/block_game_high_scores?second"));
+    // the server's time lies within the client's wait for the answer, however slow the machine
+    const double waited =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
     std::vector<double> times;
-    for (int i = 0; i < 100 && times.size() < 2; ++i) {
+    Eventually([&] {
         times.clear();
         std::istringstream lines(server.log());
         for (std::string line; std::getline(lines, line);)
             if (line.find(" GET /api/v2/block_game_high_scores ") != std::string::npos)
                 times.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
-        if (times.size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+        return times.size() >= 2;
+    });
     ASSERT_EQ(times.size(), 2u) << server.log();
-    EXPECT_LT(times[1], 1000.0) << server.log();
+    EXPECT_LE(times[1], waited + 0.1) << server.log(); // the log rounds to a tenth of a millisecond
 }
 
 } // namespace

@@ -114,11 +114,16 @@ TEST(Shutdown, TheGracePeriodBoundsAStopWhileARequestWaitsOnALock) {
         "psql -q -X '" + url + "' -c 'BEGIN' -c 'LOCK TABLE users IN ACCESS EXCLUSIVE MODE' -c \"\\! touch " +
         lockFile + "\" -c 'SELECT pg_sleep(20)' >/dev/null 2>&1 &";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (int i = 0; i < 200 && access(lockFile.c_str(), F_OK) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(access(lockFile.c_str(), F_OK), 0) << "psql did not take the lock";
+    ASSERT_TRUE(Eventually([&] { return access(lockFile.c_str(), F_OK) == 0; }))
+        << "psql did not take the lock";
     std::thread waiting([&] { client.post("sessions", {{"user[name]", player.name}}, player.token); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the request reaches the lock
+    // the stop comes once the request waits on the lock
+    const std::string waitingOnLock =
+        "psql -X -tA '" + url +
+        "' -c \"SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+        "'Lock' AND query NOT LIKE '%pg_stat_activity%'\" 2>/dev/null | grep -qv '^0$'";
+    EXPECT_TRUE(Eventually([&] { return std::system(waitingOnLock.c_str()) == 0; }))
+        << "the request never reached the lock";
     server.signal(SIGTERM);
     // stopped within the grace period and a little, not when the lock is given up
     EXPECT_EQ(server.waitForExit(10), 0) << server.log();

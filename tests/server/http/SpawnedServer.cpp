@@ -1,5 +1,6 @@
 #include "SpawnedServer.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -113,4 +114,13 @@ int SpawnedServer::waitForExit(int seconds) {
 void SpawnedServer::raiseFileSizeLimit(long bytes) const {
     rlimit limit{bytes > 0 ? static_cast<rlim_t>(bytes) : RLIM_INFINITY, RLIM_INFINITY};
     prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr);
+}
+
+bool Eventually(const std::function<bool()>& done, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

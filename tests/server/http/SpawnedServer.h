@@ -2,6 +2,7 @@
 
 #include "ServerClient.h"
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -45,3 +46,6 @@ private:
 
 // Whether the suite runs on PostgreSQL (the URL of its database is then known).
 bool SuiteOnPostgres();
+
+// Polls `done` until it holds or `seconds` pass (a loaded machine may take a while): whether it held.
+bool Eventually(const std::function<bool()>& done, int seconds = 30);
