@@ -30,23 +30,26 @@ TEST(AccessLog, OneLinePerRequestWithoutSecrets) {
     EXPECT_FALSE(page->get_header_value("X-Request-Id").empty());
     EXPECT_EQ(client.get("no_such_path\x01", player.token).status, 400); // not even HTTP: logged too
 
-    // a line is written once its answer has gone out: wait for the last, the only 400
+    // a line is written once its answer has gone out, so the player may be answered first and the
+    // lines may come in any order: wait for all six
     std::string log;
+    int requests = 0;
+    bool sawSignIn = false, sawPage = false;
     Eventually([&] {
         log = server.log();
-        return log.find(" 400 ") != std::string::npos;
+        requests = 0;
+        sawSignIn = sawPage = false;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.size() < 2 || line.compare(line.size() - 2, 2, "ms") != 0) continue;
+            ++requests;
+            sawSignIn |= line.find(" POST /api/v2/sessions 200 ") != std::string::npos;
+            sawPage |= line.find(" GET /password_reset 200 ") != std::string::npos;
+        }
+        return requests >= 6;
     });
     for (const std::string& secret : {player.token, std::string("secret password 9"), email, resetToken})
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
-    int requests = 0;
-    bool sawSignIn = false, sawPage = false;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.size() < 2 || line.compare(line.size() - 2, 2, "ms") != 0) continue;
-        ++requests;
-        sawSignIn |= line.find(" POST /api/v2/sessions 200 ") != std::string::npos;
-        sawPage |= line.find(" GET /password_reset 200 ") != std::string::npos;
-    }
     EXPECT_EQ(requests, 6) << log;
     EXPECT_TRUE(sawSignIn) << log;
     EXPECT_TRUE(sawPage) << log;
