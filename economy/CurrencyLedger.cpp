@@ -131,10 +131,13 @@ void CurrencyManager::UpdateAllCurrency(int coins, int gems, int earth, int wate
 }
 
 void CurrencyManager::UpdateAllCurrency(const engine::Json& record) {
-    UpdateAllCurrency(record["coins"].AsInt(), record["gems"].AsInt(), record["earth"].AsInt(),
-                      record["water"].AsInt(), record["fire"].AsInt(), record["air"].AsInt(),
-                      record["void"].AsInt(), record["earth_t"].AsInt(), record["water_t"].AsInt(),
-                      record["fire_t"].AsInt(), record["air_t"].AsInt(), record["void_t"].AsInt());
+    // a record without an amount says nothing of it: the amount stays as it is
+    auto amount = [&record](const char* key) {
+        return record[key].IsNull() ? Store::GetInt(key) : record[key].AsInt();
+    };
+    UpdateAllCurrency(amount("coins"), amount("gems"), amount("earth"), amount("water"), amount("fire"),
+                      amount("air"), amount("void"), amount("earth_t"), amount("water_t"), amount("fire_t"),
+                      amount("air_t"), amount("void_t"));
 }
 
 void CurrencyManager::ProcessServerCurrencyAmount(int coins, int gems, int earth, int water, int fire,

@@ -3,6 +3,7 @@
 #include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/FlowerRecord.h"
 #include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
@@ -224,6 +225,11 @@ void BeeMenu::summonBeeCallback(const std::string& text, const std::string& erro
 
 void BeeMenu::showBee(const std::string& beeString) {
     const engine::Json bee = engine::Json::Parse(beeString);
+    // a bee that cannot be read leaves the air as it is and no bee at the door
+    if (const online::AnswerCheck check = CheckBeeRecord(bee); !check.Ok()) {
+        online::ServerAnswer::Refuse(check.Problem());
+        return;
+    }
     economy::CurrencyManager::UpdateAirAmount(bee["air"].AsInt());
     updateWindText();
     engine::Log("BEE: " + bee["name"].AsString() + " " + std::to_string(bee["trigram_0"].AsInt()) + " " +
@@ -257,7 +263,7 @@ void BeeMenu::pollinateFlowerCallback(const std::string& text, const std::string
         GardenRequests::TellRefusal(text, error);
         return;
     }
-    GardenManager::SetFlowerVarsFromString(text);
+    if (!GardenManager::SetFlowerVarsFromString(text)) return;
     GardenManager::ReloadFlower();
     if (Bee* bee = GardenManager::GetBee()) bee->StartFly();
     shell::MenuManager::ShowMenu("FLOWER");

@@ -270,6 +270,7 @@ void ElementCareMenu::save() {
 }
 
 void ElementCareMenu::saveCallback(const std::string& text, const std::string& error) {
+    // an answer that cannot be read is told there and changes nothing
     if (error.empty()) {
         GardenManager::SetFlowerVarsFromString(text);
         return;

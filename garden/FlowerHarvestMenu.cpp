@@ -93,12 +93,13 @@ void FlowerHarvestMenu::sellFruitCallback(const std::string& text, const std::st
         GardenRequests::TellRefusal(text, error);
         return;
     }
-    const engine::Json record = engine::Json::Parse(text);
     const int gemsBefore = Store::GetInt("gems");
-    const int gemsAfter = record["gems"].AsInt();
-    economy::CurrencyManager::UpdateCoinAmount(record["coins"].AsInt());
-    economy::CurrencyManager::UpdateGemAmount(gemsAfter);
-    GardenManager::SetFlowerVars(record);
+    // an answer that cannot be read leaves the fruit, the coins and the gems as they are
+    if (!GardenManager::SetFlowerVarsFromString(text)) {
+        if (sellFruitButton) ButtonManager::SetInteractable("harvestMenuSellFruit", true);
+        return;
+    }
+    const int gemsAfter = Store::GetInt("gems");
     GardenManager::ReloadFlower();
     if (const Flower* flower = GardenManager::GetFlower()) {
         const engine::Vec3 at = flower->transform().position();

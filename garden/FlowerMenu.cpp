@@ -270,9 +270,10 @@ void FlowerMenu::doUproot() {
 
 void FlowerMenu::uprootCallback(const std::string& text, const std::string& error) {
     if (error.empty()) {
-        GardenManager::SetFlowerVarsFromString(text);
-        GardenManager::ReloadFlower();
-        GardenRequests::Tell("Discarded");
+        if (GardenManager::SetFlowerVarsFromString(text)) {
+            GardenManager::ReloadFlower();
+            GardenRequests::Tell("Discarded");
+        }
     } else {
         engine::Log("ERROR DISCARDING SEED: " + error);
         GardenRequests::TellRefusal(text, error);
@@ -394,7 +395,8 @@ void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::stri
         }
         return;
     }
-    GardenManager::SetFlowerVarsFromString(text);
+    // an answer that cannot be read leaves the garden as it is drawn
+    if (!GardenManager::SetFlowerVarsFromString(text)) return;
     GardenManager::ReloadFlower();
     waterAdded = 0;
     updateSoilMoistureMeter(1);

@@ -10,6 +10,9 @@
 #include "shell/ToolkitHookSetup.h"
 #include "themes/StoreManager.h"
 
+#include <utility>
+#include <vector>
+
 namespace shell {
 
 void MainManager::Awake() {
@@ -59,13 +62,17 @@ bool MainManager::IsOffline() {
 }
 
 void MainManager::LogOut() {
-    const std::string guestName = engine::Store::GetString("guest_name");
-    const std::string guestToken = engine::Store::GetString("guest_token");
+    // The guest identities stay, the one the server no longer knew included.
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* key : {"guest_name", "guest_token"})
+        kept.emplace_back(key, engine::Store::GetString(key));
+    for (const char* key : {"previous_guest_name", "previous_guest_token"})
+        if (engine::Store::HasKey(key)) kept.emplace_back(key, engine::Store::GetString(key));
     // Games not yet sent stay: each goes when its player signs in again.
     const std::string unsentRecords = engine::Store::GetString("offline_high_score_data");
     engine::Store::DeleteAll();
-    engine::Store::SetString("guest_name", guestName);
-    engine::Store::SetString("guest_token", guestToken);
+    for (const auto& [key, value] : kept)
+        engine::Store::SetString(key, value);
     if (!unsentRecords.empty()) engine::Store::SetString("offline_high_score_data", unsentRecords);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);
