@@ -102,7 +102,8 @@ online::AnswerCheck CheckLoginAnswer(const Json& answer) {
 // Said on the login screen when the server could not answer now: the guest stays who it is.
 std::string TryAgainText(const std::string& text) {
     const std::string words = online::ServerAnswer::Words(text);
-    return "<size=24>" + (words.empty() ? std::string(LoginManager::tryAgain) : words) + "</size>";
+    return "<size=24>" + (words.empty() ? std::string(LoginManager::tryAgain) : words + " Try again.") +
+           "</size>";
 }
 
 } // namespace
@@ -154,9 +155,9 @@ void LoginManager::checkAutoLoginCallback(const std::string& text, const std::st
         HandleSuccessfulLogin(text, Store::GetString("name"));
     } else {
         // The stored session stays: a busy or faulty server is tried again at the next start.
+        ShowLoginScreen();
         SetWelcomeText(online::ServerAnswer::IsTransient(text, error) ? TryAgainText(text)
                                                                       : std::string(welcome));
-        ShowLoginScreen();
     }
 }
 
