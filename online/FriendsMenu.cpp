@@ -3,8 +3,10 @@
 #include "economy/FloatingTextManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "garden/FlowerRecord.h"
 #include "garden/GardenManager.h"
 #include "online/LoginManager.h"
+#include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
 #include "shell/MenuManager.h"
 #include "ui/Anchor.h"
@@ -52,6 +54,22 @@ std::string Reason(const std::string& text, const std::string& error) {
     const Json answer = Json::Parse(text);
     const std::string reason = answer.IsObject() ? answer["error"].AsString() : std::string();
     return reason.empty() ? error : reason;
+}
+
+// The list answer: the requests and the friends, each with an id and a name to show.
+online::AnswerCheck CheckFriendsList(const Json& answer) {
+    online::AnswerCheck check("friends list", answer);
+    for (const char* list : {"requests", "friends"}) {
+        if (!check.Ok()) return check;
+        const Json people = answer[list];
+        if (!people.IsArray()) return online::AnswerCheck(std::string("friends list ") + list, Json());
+        for (std::size_t i = 0; i < people.Size(); ++i) {
+            online::AnswerCheck person(std::string("friends list ") + list + " entry", people[i]);
+            person.Integer("id", 1, 2'147'483'647).Text("name_formatted", 256);
+            if (!person.Ok()) return person;
+        }
+    }
+    return check;
 }
 
 } // namespace
@@ -123,15 +141,21 @@ void FriendsMenu::loadFriends() {
                 engine::Log("ERROR Loading Friends: " + error);
                 return;
             }
-            replaceList(text);
-            initializeFriendsList();
+            // A list that cannot be read is not kept: the next visit asks again.
+            if (replaceList(text)) initializeFriendsList();
         }));
 }
 
-void FriendsMenu::replaceList(const std::string& text) {
+bool FriendsMenu::replaceList(const std::string& text) {
+    const Json answer = Json::Parse(text);
+    if (const online::AnswerCheck check = CheckFriendsList(answer); !check.Ok()) {
+        online::ServerAnswer::Refuse(check.Problem());
+        return false;
+    }
     friendsLoaded = true;
-    friendshipData = Json::Parse(text);
+    friendshipData = answer;
     loadedForUser_ = Store::GetInt("user_id");
+    return true;
 }
 
 void FriendsMenu::initializeFriendsList() {
@@ -314,7 +338,7 @@ void FriendsMenu::clickAddFriend() {
             }
             // The answer is the new list: a request the other player had already sent makes
             // them friends at once.
-            if (Json::Parse(text).IsObject()) self.replaceList(text);
+            if (Json::Parse(text).IsObject() && !self.replaceList(text)) return;
             if (self.searchResponseText) self.searchResponseText->SetText("");
             if (self.isActive) economy::FloatingTextManager::SpawnMenuMessage("Friend request sent");
             self.rebuildFriendsList();
@@ -339,8 +363,7 @@ void FriendsMenu::answerRequest(int friendID, bool accept) {
                 engine::Log("ERROR Loading Friends: " + error);
                 return;
             }
-            replaceList(text);
-            rebuildFriendsList();
+            if (replaceList(text)) rebuildFriendsList();
         }));
 }
 
@@ -370,6 +393,12 @@ void FriendsMenu::showFlower(int friendID) {
             }
             engine::Log("Show friend loaded");
             const Json answer = Json::Parse(text);
+            // The friend's garden is drawn from these numbers: out of range, it is not drawn.
+            if (const online::AnswerCheck check = garden::CheckFlowerRecord(answer, "friend's flower");
+                !check.Ok()) {
+                online::ServerAnswer::Refuse(check.Problem());
+                return;
+            }
             Json record = Json::Object();
             for (const char* member : {"flower_data", "fruit_type", "dna", "sunshine", "wind_speed",
                                        "earth_level", "soil_moisture"})
