@@ -148,3 +148,15 @@ TEST(AnswerStatus, IsReadFromTheErrorText) {
     for (auto [error, status] : cases)
         EXPECT_EQ(online::ServerAnswer::Status(error), status) << error;
 }
+
+TEST_F(UnreadableAnswers, TheGardenDrawsFromExtremeStoredValuesWithoutOverflow) {
+    // A damaged store can hold what no answer may bring: the drawing still computes in range
+    // (the sanitizer build stops on an overflow).
+    for (const int extreme : {2147483647, -2147483647 - 1}) {
+        for (const char* key : {"wind_speed", "sunshine", "time_speed", "earth_level", "soil_moisture"})
+            Store::SetInt(key, extreme);
+        GardenManager::ShowGarden();
+        Frames(2);
+    }
+    SUCCEED();
+}
