@@ -134,8 +134,8 @@ void BoostMenu::Show() {
     self.leftDrawer->Open();
     self.updatePowerupVariables();
     self.createRows();
-    if (Store::GetInt("gems") > 0) {
-        const int most = std::min(Store::GetInt("gems"), kMaxGemBoost);
+    if (Store::GetLong("gems") > 0) {
+        const int most = static_cast<int>(std::min<std::int64_t>(Store::GetLong("gems"), kMaxGemBoost));
         self.gemSlider = ui::SliderManager::CreateVerticalSlider(
             "gemBoostSlider", -95, 125, 15, 300, "LR", boostGems, 0, most, std::min(self.gemBoost, most));
         self.gemCountText = ui::TextManager::CreateText("gemBoostText", {-25, 25}, {180, 80},

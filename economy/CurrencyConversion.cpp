@@ -164,7 +164,7 @@ void CurrencyManager::releaseNext() {
     if (Gem* gem = popAlive(gemStack)) {
         gem->DoFadeOut();
         isGeneratingCoins = false;
-        UpdateGemAmount(Store::GetInt("gems") + 1);
+        UpdateGemAmount(Store::GetLong("gems") + 1);
         ++shownGemGain;
         updateGemText();
         return;
@@ -178,7 +178,7 @@ void CurrencyManager::releaseNext() {
 
 void CurrencyManager::CoinLanded() {
     if (!instance) return;
-    if (IsGeneratingCurrency()) UpdateCoinAmount(Store::GetInt("coins") + 1);
+    if (IsGeneratingCurrency()) UpdateCoinAmount(Store::GetLong("coins") + 1);
     if (instance->currencyCounterActive) {
         ++instance->shownCoinGain;
         updateCoinText();
@@ -198,8 +198,8 @@ void CurrencyManager::finishGeneratingCurrency() {
         // Everything has been shown: the next conversion must not lay out these winnings again.
         clearStoredCoinsAndElements();
     }
-    UpdateCoinAmount(Store::GetInt("coins") + ScoreCoins(puzzle::GameManager::score()));
-    UpdateCoinAmount(Store::GetInt("coins") + SpeedCoins(puzzle::GameManager::speed()));
+    UpdateCoinAmount(Store::GetLong("coins") + ScoreCoins(puzzle::GameManager::score()));
+    UpdateCoinAmount(Store::GetLong("coins") + SpeedCoins(puzzle::GameManager::speed()));
     isWaitingToGenerate = false;
     isGenerating = false;
     setValidatedCurrency();

@@ -1,5 +1,6 @@
 // The five element buttons that frame the garden and the conversion, with their meters of the
 // lifetime totals against the next achievement target.
+#include "economy/AmountText.h"
 #include "economy/CurrencyManager.h"
 #include "engine/Store.h"
 #include "engine/UiImage.h"
@@ -78,10 +79,9 @@ void openToCareScreen(std::string_view screen) {
     shell::MenuManager::ShowMenu(screen);
 }
 
-void setButtonText(engine::UiButton* button, std::string_view buttonKey, int amount) {
+void setButtonText(engine::UiButton* button, std::string_view buttonKey, Amount amount) {
     if (!button) return;
-    if (engine::UiText* label = ui::ButtonManager::GetButtonText(buttonKey))
-        label->SetText(puzzle::FormatAmount(amount));
+    if (engine::UiText* label = ui::ButtonManager::GetButtonText(buttonKey)) ShowAmount(*label, amount);
 }
 
 } // namespace
@@ -111,7 +111,7 @@ void CurrencyManager::showElementButtons() {
     for (std::size_t k = 0; k < kRows.size(); ++k) {
         const ElementRow& row = kRows[k];
         // The void button only once the player has void.
-        if (k == kVoid && Store::GetInt("void") <= 0) continue;
+        if (k == kVoid && Store::GetLong("void") <= 0) continue;
         const std::string_view side = row.right ? "MR" : "ML";
         const float x = row.right ? -kButtonInset : kButtonInset;
         // A care screen that is not part of the game yet keeps its button from being pressed.
@@ -175,7 +175,7 @@ void CurrencyManager::showElementButtons() {
     for (std::size_t k = 0; k < kRows.size(); ++k) {
         if (!*buttons[k] || shell::UnlockManager::IsUnlocked(kRows[k].unlockKey)) continue;
         if (engine::UiText* label = ButtonManager::GetButtonText(kRows[k].buttonKey))
-            label->SetText(std::string(label->text()) + std::string(kRows[k].lockedHint));
+            ShowAmount(*label, Store::GetLong(kRows[k].element), kRows[k].lockedHint);
     }
 }
 
@@ -185,7 +185,7 @@ void CurrencyManager::updateElementButtons(int airOffset, int fireOffset, int wa
     CurrencyManager& self = *instance;
     // What the player owns here, plus what the transfer has ticked over so far: the server's amounts,
     // which count the winnings, are only written once the transfer is over.
-    auto shown = [](const char* amountKey, int offset) { return Store::GetInt(amountKey) + offset; };
+    auto shown = [](const char* amountKey, int offset) { return Store::GetLong(amountKey) + offset; };
     setButtonText(self.voidMenuButton, kRows[kVoid].buttonKey, shown("void", voidOffset));
     setButtonText(self.airMenuButton, kRows[kAir].buttonKey, shown("air", airOffset));
     setButtonText(self.fireMenuButton, kRows[kFire].buttonKey, shown("fire", fireOffset));

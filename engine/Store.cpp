@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/StoreFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -286,7 +287,15 @@ const std::string& Store::Path() {
 
 int Store::GetInt(std::string_view key, int defaultValue) {
     auto value = find(key);
-    auto number = value ? std::get_if<int>(value) : nullptr;
+    auto number = value ? std::get_if<std::int64_t>(value) : nullptr;
+    if (!number) return defaultValue;
+    // a value beyond an int (an amount) reads as the nearest one; GetLong reads it whole
+    return static_cast<int>(std::clamp<std::int64_t>(*number, INT32_MIN, INT32_MAX));
+}
+
+std::int64_t Store::GetLong(std::string_view key, std::int64_t defaultValue) {
+    auto value = find(key);
+    auto number = value ? std::get_if<std::int64_t>(value) : nullptr;
     return number ? *number : defaultValue;
 }
 
@@ -294,7 +303,7 @@ float Store::GetFloat(std::string_view key, float defaultValue) {
     auto value = find(key);
     if (!value) return defaultValue;
     if (auto real = std::get_if<double>(value)) return static_cast<float>(*real);
-    if (auto number = std::get_if<int>(value)) return static_cast<float>(*number);
+    if (auto number = std::get_if<std::int64_t>(value)) return static_cast<float>(*number);
     return defaultValue;
 }
 
@@ -305,6 +314,10 @@ std::string Store::GetString(std::string_view key, const std::string& defaultVal
 }
 
 void Store::SetInt(std::string_view key, int value) {
+    writeThrough(key, static_cast<std::int64_t>(value));
+}
+
+void Store::SetLong(std::string_view key, std::int64_t value) {
     writeThrough(key, value);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,9 @@ public:
     static const std::string& Path();
 
     // A key holding a value of another type reads as the default (a float reads an integer).
+    // An integer beyond an int's range reads as the nearest int; GetLong reads all 64 bits.
     static int GetInt(std::string_view key, int defaultValue = 0);
+    static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0);
     static std::string GetString(std::string_view key, const std::string& defaultValue = "");
 
@@ -50,6 +53,7 @@ public:
     // write (a full disk), keeps the change in memory, says so once, and writes it when it can
     // (at the latest at Close).
     static void SetInt(std::string_view key, int value);
+    static void SetLong(std::string_view key, std::int64_t value);
     // A value that is not finite is refused (logged; the key keeps its value).
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);

@@ -100,11 +100,7 @@ bool readAll(sqlite3* db, StoreValues& values) {
         std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
         switch (sqlite3_column_type(statement, 1)) {
         case SQLITE_INTEGER: {
-            sqlite3_int64 number = sqlite3_column_int64(statement, 1);
-            // Written by us as 32-bit; anything wider came from elsewhere and is clamped.
-            if (number > INT32_MAX) number = INT32_MAX;
-            if (number < INT32_MIN) number = INT32_MIN;
-            values[key] = static_cast<int>(number);
+            values[key] = static_cast<std::int64_t>(sqlite3_column_int64(statement, 1));
             break;
         }
         case SQLITE_FLOAT:
@@ -276,8 +272,8 @@ bool StoreFile::step(sqlite3_stmt* statement) {
 
 bool StoreFile::put(std::string_view key, const StoreValue& value) {
     bindText(put_, 1, key);
-    if (auto number = std::get_if<int>(&value))
-        sqlite3_bind_int(put_, 2, *number);
+    if (auto number = std::get_if<std::int64_t>(&value))
+        sqlite3_bind_int64(put_, 2, *number);
     else if (auto real = std::get_if<double>(&value))
         sqlite3_bind_double(put_, 2, *real);
     else

@@ -154,7 +154,7 @@ void BeeMenu::updateBreezeButton(engine::UiButton* breezeButton, int breezeLevel
 void BeeMenu::updateWindText() {
     if (!windText) return;
     windText->SetText("Level " + std::to_string(Store::GetInt("air_level")) + "<size=48>  WIND</size>\n" +
-                      puzzle::FormatAmount(Store::GetInt("air")) + kIconRoom + "\n\n");
+                      puzzle::FormatAmount(Store::GetLong("air")) + kIconRoom + "\n\n");
 }
 
 void BeeMenu::clickBack() {
@@ -230,7 +230,7 @@ void BeeMenu::showBee(const std::string& beeString) {
         online::ServerAnswer::Refuse(check.Problem());
         return;
     }
-    economy::CurrencyManager::UpdateAirAmount(bee["air"].AsInt());
+    economy::CurrencyManager::UpdateAirAmount(bee["air"].AsLong());
     updateWindText();
     engine::Log("BEE: " + bee["name"].AsString() + " " + std::to_string(bee["trigram_0"].AsInt()) + " " +
                 std::to_string(bee["trigram_1"].AsInt()) + " " + bee["traits"].Dump());

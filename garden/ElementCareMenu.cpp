@@ -117,7 +117,7 @@ std::string timeSpeedFactor(int value) {
 
 std::string ElementCareMenu::LevelText(const CareScreen& screen) {
     std::string text = "Level " + std::to_string(Store::GetInt(screen.levelKey)) + "<size=48>" +
-                       screen.title + "</size>\n" + puzzle::FormatAmount(Store::GetInt(screen.amountKey)) +
+                       screen.title + "</size>\n" + puzzle::FormatAmount(Store::GetLong(screen.amountKey)) +
                        kIconRoom + "\n";
     if (std::string_view(screen.word) != "water") text += "\n";
     return text;

@@ -315,7 +315,7 @@ void FlowerMenu::SpawnWaterTrail() {
     FlowerMenu& self = *instance;
     const int room = Store::GetInt("max_soil_moisture") - Store::GetInt("soil_moisture");
     // The pump pours what the soil can take and what the player owns.
-    const bool canPour = PouredCount() < room && Store::GetInt("water") > 0;
+    const bool canPour = PouredCount() < room && Store::GetLong("water") > 0;
     if (!canPour) {
         if (waterIsStreaming) {
             waterIsStreaming = false;
@@ -327,7 +327,7 @@ void FlowerMenu::SpawnWaterTrail() {
     waterTick = (waterTick + 1) % kFramesPerWaterUnit;
     if (waterTick == 1 && self.dropCount_ < kMaxDrops) {
         ++self.spent_;
-        economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - 1);
+        economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") - 1);
         economy::ElementTrailManager::SpawnElementTrail("water", 1, kTrailStart, kSpoutPosition, kTrailTime,
                                                         false);
         self.drops_[static_cast<std::size_t>(self.dropCount_++)] = Drop{};
@@ -390,7 +390,7 @@ void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::stri
         GardenRequests::TellRefusal(text, error);
         // The server took none of it: the water poured in this visit is the player's again.
         if (instance) {
-            economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
+            economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") + instance->spent_);
             instance->spent_ = 0;
         }
         return;

@@ -49,6 +49,22 @@ TEST_F(StoreTest, MissingKeysAndKeysOfAnotherTypeReadAsTheDefault) {
     EXPECT_EQ(Store::GetFloat("token", 3.f), 3.f);
 }
 
+TEST_F(StoreTest, AmountsBeyondAnIntSurviveWholeAndReadAsTheNearestInt) {
+    ASSERT_TRUE(Store::Open(path));
+    const std::int64_t amounts[] = {2'147'483'648LL, 5'000'000'000LL, 1'000'000'000'000'000LL,
+                                    -3'000'000'000LL};
+    for (const std::int64_t amount : amounts) {
+        Store::SetLong("coins", amount);
+        Store::Close();
+        ASSERT_TRUE(Store::Open(path));
+        EXPECT_EQ(Store::GetLong("coins"), amount);
+        EXPECT_EQ(Store::GetInt("coins"), amount > 0 ? 2'147'483'647 : -2'147'483'647 - 1);
+        EXPECT_EQ(Store::DumpJson(), "{\"coins\":" + std::to_string(amount) + "}");
+    }
+    Store::SetInt("small", 12);
+    EXPECT_EQ(Store::GetLong("small"), 12);
+}
+
 TEST_F(StoreTest, DeletesReachTheFile) {
     ASSERT_TRUE(Store::Open(path));
     for (auto key : {"guest_name", "guest_token", "token", "coins"})

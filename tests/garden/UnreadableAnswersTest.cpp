@@ -4,6 +4,7 @@
 #include "GardenWorld.h"
 
 #include "economy/BoostMenu.h"
+#include "economy/CurrencyManager.h"
 #include "economy/FloatingTextManager.h"
 #include "engine/UiText.h"
 #include "garden/BeeMenu.h"
@@ -11,6 +12,9 @@
 #include "garden/FlowerMenu.h"
 #include "garden/PlantSeedMenu.h"
 #include "online/ServerAnswer.h"
+#include "puzzle/ScoreText.h"
+#include "ui/ButtonManager.h"
+#include "ui/TextManager.h"
 
 #include <functional>
 
@@ -133,6 +137,58 @@ TEST_F(UnreadableAnswers, ABeeThatCannotBeReadLeavesTheAirAsItIs) {
     }
     garden::BeeMenu::showBee(R"({"name":"Buzz","air":150,"trigram_0":3,"trigram_1":5,"traits":{"size":2}})");
     EXPECT_EQ(Store::GetInt("air"), 150) << "a bee that reads is shown and its air applied";
+}
+
+TEST_F(UnreadableAnswers, AmountsBeyondAnIntReachTheStoreAndTheScreenWhole) {
+    ASSERT_TRUE(GardenManager::SetFlowerVarsFromString(
+        R"({"flower_state":"SEED","coins":3400000000,"gems":2147483648,"void":1000000,"air":999999,)"
+        R"("water":12345678901,"fire":0,"earth":5})"));
+    EXPECT_EQ(Store::GetLong("coins"), 3'400'000'000LL);
+    EXPECT_EQ(Store::GetLong("gems"), 2'147'483'648LL);
+    EXPECT_EQ(Store::GetLong("water"), 12'345'678'901LL);
+    // Every amount on the start menu's buttons stays on one line: whole where it fits, short
+    // where it does not.
+    economy::CurrencyManager::SlideInElementButtons();
+    economy::CurrencyManager::showCurrency("COINS");
+    economy::CurrencyManager::showCurrency("GEMS");
+    Frames(30);
+    ASSERT_TRUE(GardenManager::SetFlowerVarsFromString(
+        R"({"flower_state":"SEED","coins":3400000000,"gems":2147483648,"void":1000000,"air":999999,)"
+        R"("water":12345678901,"fire":0,"earth":5})"));
+    for (const char* key :
+         {"voidCurrencyButton", "airCurrencyButton", "waterCurrencyButton", "earthCurrencyButton"}) {
+        engine::UiText* label = ui::ButtonManager::GetButtonText(key);
+        if (!label) continue; // a screen still locked shows no amount
+        EXPECT_EQ(label->lineCount(), 1) << key << ": " << label->text();
+    }
+    engine::UiText* water = ui::ButtonManager::GetButtonText("waterCurrencyButton");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(water->text(), "12.3B");
+    engine::UiText* coins = ui::TextManager::GetText("coinText");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->lineCount(), 1) << coins->text();
+    EXPECT_EQ(coins->text(), "3.4B");
+}
+
+TEST(CompactAmount, IsShortAndNeverClaimsMore) {
+    const std::pair<long long, const char*> cases[] = {
+        {0, "0"},
+        {9'999, "9,999"},
+        {10'000, "10K"},
+        {12'345, "12.3K"},
+        {999'999, "999K"},
+        {1'000'000, "1M"},
+        {1'250'000, "1.2M"},
+        {1'299'999, "1.2M"},
+        {3'400'000'000, "3.4B"},
+        {12'345'678'901, "12.3B"},
+        {999'999'999'999, "999B"},
+        {2'000'000'000'000, "2T"},
+        {-1'500'000, "-1.5M"},
+        {9'223'372'036'854'775'807LL, "9,223Q"},
+    };
+    for (auto [amount, text] : cases)
+        EXPECT_EQ(puzzle::FormatCompactAmount(amount), text) << amount;
 }
 
 TEST(AnswerStatus, IsReadFromTheErrorText) {
