@@ -1,16 +1,17 @@
 // The conversion after a game: storing the winnings, laying them out, releasing them tap by tap,
 // finishing, and leaving.
 #include "economy/Coin.h"
+#include "economy/ContinuePrompt.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Gem.h"
-#include "engine/Gamepad.h"
-#include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/GameOverManager.h"
 #include "shell/MainManager.h"
+
+#include <algorithm>
 
 namespace economy {
 
@@ -27,15 +28,6 @@ constexpr float kCoinFlightTime = 0.5f;
 
 void addToKey(std::string_view key, int amount) {
     Store::SetInt(key, Store::GetInt(key) + amount);
-}
-
-// A touch that has just begun, any key pressed this frame, or a gamepad's A or B.
-bool tapped() {
-    if (engine::Input::anyKeyDown()) return true;
-    if (engine::Gamepad::GetButtonDown(engine::PadButton::A) ||
-        engine::Gamepad::GetButtonDown(engine::PadButton::B))
-        return true;
-    return engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
 }
 
 // Where a released coin lands: beside the coin counter in the upper right.
@@ -60,6 +52,8 @@ void CurrencyManager::ShowElementConversion(int /*score*/, int /*speed*/) {
     self.transferredAir = self.transferredFire = self.transferredWater = self.transferredEarth =
         self.transferredVoid = 0;
     self.dueTickChains = self.newTickChains = 0;
+    self.awaitingTap = false;
+    self.tapsCountFrom = engine::Time::time() + ContinuePrompt::kMoment;
     self.WaitToGenerateCurrency();
     SlideInElementButtons();
     SlideInElementMeters();
@@ -112,7 +106,19 @@ void CurrencyManager::WaitToGenerateCurrency() {
 
 void CurrencyManager::Update() {
     if (!currencyCounterActive) return;
-    if (tapped()) {
+    // A state that waits for the player (laid out, finished, or any offline) is left only a
+    // moment after it began, so keys still pressed as the game ended do not skip it.
+    const bool waiting =
+        shell::MainManager::IsOffline() || finishedConverting() || (isWaitingToGenerate && !isGenerating);
+    const double now = engine::Time::time();
+    if (waiting && !awaitingTap) tapsCountFrom = std::max(tapsCountFrom, now + ContinuePrompt::kMoment);
+    awaitingTap = waiting;
+    const bool ready = now >= tapsCountFrom;
+    if (waiting && ready)
+        ContinuePrompt::Show();
+    else
+        ContinuePrompt::Hide();
+    if (ready && ContinuePrompt::Tapped()) {
         if (shell::MainManager::IsOffline()) {
             leaveOffline();
             return;
@@ -227,6 +233,7 @@ void CurrencyManager::leaveOffline() {
 }
 
 void CurrencyManager::returnToStartAfterGameOver() {
+    ContinuePrompt::Hide();
     dueTickChains = newTickChains = 0;
     shownCoinGain = 0;
     shownGemGain = 0;

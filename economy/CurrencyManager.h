@@ -124,6 +124,9 @@ public:
            storedFireAmount = -1, storedAirAmount = -1, storedVoidAmount = -1;
     bool storedCurrencyAmountValid = false;
     bool currencyCounterActive = false;
+    // Game time from which a tap counts, and whether the conversion waited for one last frame.
+    double tapsCountFrom = 0;
+    bool awaitingTap = false;
     // Without boosts a game yields what it earned.
     float airMultiplier = 1, fireMultiplier = 1, waterMultiplier = 1, earthMultiplier = 1;
     std::vector<engine::Weak<Coin>> coinStackScore, coinStackSpeed;

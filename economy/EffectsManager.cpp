@@ -1,13 +1,13 @@
 #include "economy/EffectsManager.h"
 
-#include "economy/Stickman.h"
 #include "economy/VortexEffect.h"
 #include "engine/Scene.h"
+#include "themes/Stickman.h"
 #include "ui/CameraManager.h"
 
 namespace economy {
 
-Stickman* EffectsManager::stickman() {
+themes::Stickman* EffectsManager::stickman() {
     return stickman_.Get();
 }
 
@@ -21,16 +21,16 @@ void EffectsManager::StartGame() {
 
 void EffectsManager::NextFrame() {
     if (!stickmanActive) return;
-    if (Stickman* figure = stickman()) figure->NextFrame(gameSpeed);
+    if (themes::Stickman* figure = stickman()) figure->NextFrame(gameSpeed);
 }
 
 void EffectsManager::createStickman() {
-    Stickman* figure = stickman();
+    themes::Stickman* figure = stickman();
     if (!figure) {
         // Made once and reused for the run.
         engine::GameObject* object = engine::GameObject::Create("Stickman");
         object->transform().SetPosition({kStickmanX, kStickmanY, 0});
-        figure = object->AddComponent<Stickman>();
+        figure = object->AddComponent<themes::Stickman>();
         stickman_ = figure;
     }
     figure->Show(gameSpeed);
@@ -51,7 +51,7 @@ void EffectsManager::createVortex() {
 
 void EffectsManager::StopEffects() {
     if (stickmanActive)
-        if (Stickman* figure = stickman()) figure->Hide();
+        if (themes::Stickman* figure = stickman()) figure->Hide();
     if (vortexActive)
         if (VortexEffect* effect = vortex()) effect->Hide();
     stickmanActive = false;

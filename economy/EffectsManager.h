@@ -1,9 +1,12 @@
 #pragma once
 #include "engine/Object.h"
 
+namespace themes {
+class Stickman;
+}
+
 namespace economy {
 
-class Stickman;
 class VortexEffect;
 
 // The beat-driven decorations of the game view: the stick figure that dances on the music's
@@ -24,7 +27,7 @@ public:
     static void createVortex();
     static void StopEffects();
 
-    static Stickman* stickman();
+    static themes::Stickman* stickman();
     static VortexEffect* vortex();
 
     static inline int gameSpeed = 1;
@@ -32,7 +35,7 @@ public:
     static inline bool vortexActive = false;
 
 private:
-    static inline engine::Weak<Stickman> stickman_;
+    static inline engine::Weak<themes::Stickman> stickman_;
     static inline engine::Weak<VortexEffect> vortex_;
 };
 

@@ -3,7 +3,7 @@
 #include "economy/FloatingText.h"
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
 #include "ui/ImageManager.h"
@@ -137,7 +137,7 @@ UiText* FloatingTextManager::spawnFloatingText(std::string_view str, int size, e
     text->color = isMenu ? ui::TextManager::menuFontColor() : ui::TextManager::fontColor();
     text->alignment = TextAlignment::MiddleCenter;
     // The texts of a game in play follow the player's text size; menu messages keep theirs.
-    text->fontSize = isMenu ? size : online::AccessibilityOptions::ScaledTextSize(size);
+    text->fontSize = isMenu ? size : puzzle::AccessibilityOptions::ScaledTextSize(size);
     // A long message (a server's error text) breaks into lines within the screen instead of
     // running off both sides; game texts are short and keep their box.
     const engine::Canvas* canvas = ui::TextManager::canvas();

@@ -14,10 +14,10 @@ enum class InputContentType { Standard, EmailAddress, Password };
 // A one-line text entry. A click focuses it; while focused it takes the frame's typed text
 // (Input::inputString) at its caret; Backspace and Delete remove the character before or after
 // the caret, the left and right arrows move it (up and down: to the start and the end), Tab
-// moves to the next field of the canvas, and Return or Escape ends the edit, as does a press
-// anywhere else. E-mail fields take only what
-// an address may hold; password fields show a dot per character. The placeholder shows while the field is
-// empty.
+// moves on (through `tabMoves` when it is set, else to the next field of the canvas), Return ends
+// the edit and sends the form (`onSubmit`), and Escape ends the edit, as does a press anywhere
+// else. E-mail fields take only what an address may hold; password fields show a dot per
+// character. The placeholder shows while the field is empty.
 class UiInputField : public Cloneable<UiInputField, Behaviour>, public PointerHandler {
 public:
     static constexpr char PasswordDot[] = "\u2022";
@@ -50,6 +50,14 @@ public:
 
     // Called with the new content on every change, and when an edit ends.
     std::vector<std::function<void(const std::string&)>> onValueChanged, onEndEdit;
+    // Called after Return has ended the edit: the form the field belongs to is sent.
+    std::vector<std::function<void()>> onSubmit;
+    // Where Tab (Shift+Tab: backwards) leads from a field that takes typing; answers whether it
+    // moved. Menus set it so that Tab reaches their buttons too.
+    static inline std::function<bool(bool backwards)> tabMoves;
+    // The frame in which a field last took Return, Escape or Tab as its own: the menus leave
+    // those keys alone in that frame.
+    static long KeysTakenFrame() { return keysTakenFrame; }
 
     void Awake() override;
     void Update() override;
@@ -81,6 +89,7 @@ private:
     bool overflowing_ = false;
     std::string measured_;
     void keepEndInView(UiText& entry);
+    static inline long keysTakenFrame = -1;
 };
 
 } // namespace engine

@@ -20,11 +20,17 @@ void Flower::Initialize() {
     ShowFlower();
 }
 
+namespace {
+bool NothingPlanted(const std::string& state) {
+    return state.empty() || state == "UNPLANTED" || state == "SEED";
+}
+} // namespace
+
 void Flower::ShowFlower() {
     const std::string state = GetFlowerState();
     if (Store::GetString("fruit_type") == "CHERRY")
         drawCherryAlt(state);
-    else if (state.empty() || state == "UNPLANTED" || state == "SEED")
+    else if (NothingPlanted(state))
         // Nothing of one's own to draw: a friend's plant shown before must not pass for it.
         gameObject().SetActive(false);
 }
@@ -54,7 +60,11 @@ void Flower::ShowFriendFlower(const engine::Json& friendFlowerData) {
         mound->UpdateGroundMound(friendFlowerData["earth_level"].AsInt());
     // a friend's time speed is not shown: 2.2 is what a time speed of 1 gives
     PlantNode::SetSway({friendFlowerData["wind_speed"].AsFloat() / 20.0f, 2.2f});
-    if (friendFlowerData["fruit_type"].AsString() == "CHERRY") drawCherryAlt(state);
+    if (friendFlowerData["fruit_type"].AsString() == "CHERRY")
+        drawCherryAlt(state);
+    else if (NothingPlanted(state))
+        // an unplanted garden has no fruit type: the plant shown before is not this friend's
+        gameObject().SetActive(false);
     GardenManager::ZoomIn(0.15f);
 }
 

@@ -1,6 +1,6 @@
 #include "menus/OptionsMenu.h"
 
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
@@ -74,7 +74,7 @@ void OptionsMenu::Show() {
 }
 
 void OptionsMenu::updateAccessibilityLabels() {
-    using online::AccessibilityOptions;
+    using puzzle::AccessibilityOptions;
     auto label = [](std::string_view key, const std::string& text) {
         if (engine::UiText* shown = ButtonManager::GetButtonText(key)) shown->SetText(text);
     };
@@ -86,18 +86,18 @@ void OptionsMenu::updateAccessibilityLabels() {
 }
 
 void OptionsMenu::clickMarks() {
-    online::AccessibilityOptions::SetColorblindMarks(!online::AccessibilityOptions::ColorblindMarks());
+    puzzle::AccessibilityOptions::SetColorblindMarks(!puzzle::AccessibilityOptions::ColorblindMarks());
     updateAccessibilityLabels();
 }
 
 void OptionsMenu::clickFlashing() {
-    online::AccessibilityOptions::SetReducedFlashing(!online::AccessibilityOptions::ReducedFlashing());
+    puzzle::AccessibilityOptions::SetReducedFlashing(!puzzle::AccessibilityOptions::ReducedFlashing());
     updateAccessibilityLabels();
 }
 
 void OptionsMenu::clickTextSize() {
     // Round the offered sizes: 100, 125, 150, then 100 again.
-    using online::AccessibilityOptions;
+    using puzzle::AccessibilityOptions;
     const int current = AccessibilityOptions::TextSize();
     int next = AccessibilityOptions::kTextSizes[0];
     for (std::size_t i = 0; i + 1 < std::size(AccessibilityOptions::kTextSizes); ++i)

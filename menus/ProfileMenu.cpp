@@ -41,7 +41,7 @@ void ProfileMenu::Show() {
         leaderboardButton = ButtonManager::CreateMenuIcon("profileMenuLeaderboard", "LEADERBOARD",
                                                           "globe_icon", "RIGHT", 2, true, clickLeaderboard);
         if (!shell::UnlockManager::IsUnlocked("LEADERBOARD"))
-            ButtonManager::AddImageToButton("profileMenuLeaderboard", "lock_icon", -15, 0, 50, 50, "UL");
+            ButtonManager::AddBadgeToButton("profileMenuLeaderboard", "lock_icon", -15, 0, 50, 50, "UL");
     }
     logOutButton = ButtonManager::CreateMenuIcon("profileMenuLogOut", "LOG OUT", "logout_icon", "LEFT", 0,
                                                  true, clickLogOut);

@@ -115,7 +115,7 @@ void StartMenu::buildWidgets() {
         box->anchoredPosition = box->anchoredPosition + engine::Vec2{0, -50};
     }
     if (UnlockManager::IsUnlocked("BOOST_BUTTON") && !UnlockManager::IsUnlocked("BOOST"))
-        ButtonManager::AddImageToButton("BoostStartButton", "lock_icon", 0, -15, 50, 50, "UL",
+        ButtonManager::AddBadgeToButton("BoostStartButton", "lock_icon", 0, -15, 50, 50, "UL",
                                         engine::Color::White());
 }
 

@@ -38,6 +38,9 @@ void AccountMenu::Show() {
     self.passwordInputField =
         TextManager::CreateInputField("accountPasswordField", "Password", engine::InputContentType::Password,
                                       0, -20, 400, 60, "CENTER", true);
+    // Enter in any field registers, as REGISTER does.
+    for (engine::UiInputField* field : {self.emailInputField, self.nameInputField, self.passwordInputField})
+        field->onSubmit = {ButtonManager::PressedByEnter("accountCreateButton")};
     self.createAccountButton = ButtonManager::CreateButton("accountCreateButton", "REGISTER", 0, -120, 420,
                                                            80, "ROUNDED", 30, "CENTER", true, createAccount);
     self.backButton = ButtonManager::CreateButton("accountBackButton", "BACK", 25, -25, 200, 80,

@@ -25,6 +25,7 @@ void ForgotPasswordMenu::Show() {
     self.emailInputField = TextManager::CreateInputField("forgotPasswordEmailField", "Email",
                                                          engine::InputContentType::EmailAddress, "DEFAULT", 0,
                                                          50, 400, 60, "CENTER", true);
+    self.emailInputField->onSubmit = {ButtonManager::PressedByEnter("forgotPasswordSendButton")};
     // Wide enough that the second line does not leave its last word alone on a third.
     self.headingText = TextManager::CreateText("forgotPasswordHeadingText", {0, 140}, {700, 80},
                                                engine::TextAlignment::LowerCenter, "CENTER", 30, true);

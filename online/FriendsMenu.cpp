@@ -72,6 +72,22 @@ online::AnswerCheck CheckFriendsList(const Json& answer) {
     return check;
 }
 
+std::string Folded(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// A request to someone who had already asked is a yes: the answer then lists them as a friend.
+std::string SentMessage(const Json& answer, const std::string& name) {
+    const Json friends = answer["friends"];
+    for (std::size_t i = 0; i < friends.Size(); ++i) {
+        const std::string friendName = friends[i]["name_formatted"].AsString();
+        if (Folded(friendName) == Folded(name)) return "You and " + friendName + " are now friends";
+    }
+    return std::string(FriendsMenu::requestSent);
+}
+
 } // namespace
 
 void FriendsMenu::Awake() {
@@ -191,6 +207,7 @@ void FriendsMenu::buildTopSection() {
                                                            engine::InputContentType::Standard, "DEFAULT", -25,
                                                            -50, 350, 80, "UR", true);
     addToTop(searchFriendInputField, "UR", {-25, -50}, {350, 80});
+    searchFriendInputField->onSubmit = {ButtonManager::PressedByEnter("searchFriendButton")};
     searchFriendButton = ButtonManager::CreateButton("searchFriendButton", "ADD", -200, -150, 175, 60,
                                                      "DEFAULT", 30, "UR", true, clickAddFriend);
     addToTop(searchFriendButton, "UR", {-200, -150}, {175, 60});
@@ -328,7 +345,7 @@ void FriendsMenu::clickAddFriend() {
     self.searchFriendButton->SetEnabled(false);
     self.StartRoutine(ServerManager::ServerPostRequest(
         FormFields{{"friend_name", name}}, "friendships/add_friend",
-        [&self](const std::string& text, const std::string& error) {
+        [&self, name](const std::string& text, const std::string& error) {
             if (self.searchFriendButton) self.searchFriendButton->SetEnabled(true);
             if (!error.empty()) {
                 engine::Log("ERROR : " + error);
@@ -338,9 +355,10 @@ void FriendsMenu::clickAddFriend() {
             }
             // The answer is the new list: a request the other player had already sent makes
             // them friends at once.
-            if (Json::Parse(text).IsObject() && !self.replaceList(text)) return;
+            const Json answer = Json::Parse(text);
+            if (answer.IsObject() && !self.replaceList(text)) return;
             if (self.searchResponseText) self.searchResponseText->SetText("");
-            if (self.isActive) economy::FloatingTextManager::SpawnMenuMessage("Friend request sent");
+            if (self.isActive) economy::FloatingTextManager::SpawnMenuMessage(SentMessage(answer, name));
             self.rebuildFriendsList();
         }));
 }

@@ -22,6 +22,7 @@ class FriendsMenu : public engine::Behaviour {
 public:
     static inline FriendsMenu* instance = nullptr;
     static constexpr std::string_view tooShort = "Username must be longer than 3 characters";
+    static constexpr std::string_view requestSent = "Friend request sent";
 
     void Awake() override;
     void OnDestroy() override;

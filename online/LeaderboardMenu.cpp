@@ -72,13 +72,18 @@ void LeaderboardMenu::OnDestroy() {
 std::string LeaderboardMenu::ColumnText(std::string_view heading, const engine::Json& entries,
                                         std::string_view valueName, long offset, const std::string& ownName) {
     std::string text = "<size=36>" + std::string(heading) + "</size>\n\n";
+    long rank = 0;
+    std::string previousValue;
     for (std::size_t i = 0; i < entries.Size(); ++i) {
         const engine::Json entry = entries[i];
         const std::string name = entry["name_formatted"].AsString();
+        const std::string value = entry[std::string(valueName)].AsString();
+        // players tied on a value share its place, as the server ranks them: 31, 31, 31, 34
+        if (i == 0 || value != previousValue) rank = offset + static_cast<long>(i) + 1;
+        previousValue = value;
         const bool own = name == ownName;
         if (own) text += "<color=" + TextManager::HighlightColorString + ">";
-        text += "<b>" + std::to_string(offset + static_cast<long>(i) + 1) + "</b>. <size=30>" + name + " - " +
-                entry[std::string(valueName)].AsString() + "\n</size>";
+        text += "<b>" + std::to_string(rank) + "</b>. <size=30>" + name + " - " + value + "\n</size>";
         if (own) text += "</color>";
     }
     return text;

@@ -1,6 +1,9 @@
 #include "online/LogOutMenu.h"
 
+#include "engine/Log.h"
+#include "engine/Store.h"
 #include "online/LoginManager.h"
+#include "online/ServerManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
@@ -41,9 +44,23 @@ void LogOutMenu::Hide() {
 }
 
 void LogOutMenu::clickYes() {
+    signOutOnServer();
     shell::MainManager::LogOut();
     shell::MenuManager::ShowMenu("LOGIN");
     LoginManager::SetWelcomeText("You are now logged out.");
+}
+
+void LogOutMenu::signOutOnServer() {
+    using engine::Store;
+    // A guest's token is its identity and must keep working for the GUEST button; a registered
+    // player's session ends here, not 90 days later.
+    if (Store::GetInt("is_guest") == 1 || Store::GetInt("logged_in") != 1 || !Store::HasKey("token")) return;
+    if (shell::MainManager::IsOffline() || !LoginManager::instance) return;
+    engine::HttpFields headers{{"Authorization", "Token " + Store::GetString("token")}};
+    LoginManager::instance->StartRoutine(ServerManager::ServerPostRequestAs(
+        std::move(headers), {}, "sessions/sign_out", [](const std::string&, const std::string& error) {
+            if (!error.empty()) engine::Log("ERROR SIGNING OUT: " + error);
+        }));
 }
 
 void LogOutMenu::clickNo() {

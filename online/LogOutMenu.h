@@ -22,6 +22,9 @@ public:
     static inline engine::UiText* logoutText = nullptr;
 
     void OnDestroy() override;
+
+private:
+    static void signOutOnServer();
 };
 
 } // namespace online

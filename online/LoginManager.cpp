@@ -8,10 +8,11 @@
 #include "garden/FlowerRecord.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
-#include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
+#include "online/PreferenceManager.h"
 #include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
@@ -174,6 +175,9 @@ void LoginManager::ShowLoginScreen() {
     self.passwordInputField =
         TextManager::CreateInputField("passwordField", "Password", engine::InputContentType::Password,
                                       "DEFAULT", 0, 50, 400, 60, "CENTER", true);
+    // Enter in either field signs in, as SIGN IN does.
+    self.nameInputField->onSubmit = {ButtonManager::PressedByEnter("loginButton")};
+    self.passwordInputField->onSubmit = {ButtonManager::PressedByEnter("loginButton")};
     self.loginButton = ButtonManager::CreateButton("loginButton", "SIGN IN", 0, -50, 430, 80, "ROUNDED", 30,
                                                    "CENTER", true, TryLogin);
     // BACK only when a player is already logged in (the screen was opened from the start menu).
@@ -399,6 +403,7 @@ void LoginManager::LoginAsOfflineGuest() {
         themes::AudioManager::UpdateSoundVolume(DefaultInt("sound_volume"));
         themes::AudioManager::UpdateMusicVolume(DefaultInt("music_volume"));
     }
+    PreferenceManager::RestoreDifficulty();
     garden::GardenManager::Initialize(Json());
     goToStartMenuFromLogin();
 }
@@ -453,7 +458,11 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse, const
 
     const Json preferences =
         answer.Has("preferences") ? Json::Parse(answer["preferences"].AsString()) : Json::Parse("");
-    if (!preferences.IsError() && preferences.IsObject()) {
+    // A change made here that the server never got is newer than the server's copy.
+    const bool keepLocalPreferences = PreferenceManager::HasUnsavedChanges(answer["id"].AsInt());
+    if (keepLocalPreferences) {
+        PreferenceManager::ApplyStoredPreferences();
+    } else if (!preferences.IsError() && preferences.IsObject()) {
         const bool webBuild = shell::MainManager::currentPlatform == "WEBGL";
         Store::SetInt("current_skin", webBuild ? 0 : PreferenceInt(preferences, "current_skin"));
         Store::SetInt("mute", PreferenceInt(preferences, "mute"));
@@ -471,8 +480,8 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse, const
             Store::SetInt(key, PreferenceInt(preferences, key));
         // Accessibility choices the server has not heard of yet stay as this device has them.
         for (std::string_view key :
-             {AccessibilityOptions::kMarksKey, AccessibilityOptions::kReducedFlashingKey,
-              AccessibilityOptions::kTextSizeKey})
+             {puzzle::AccessibilityOptions::kMarksKey, puzzle::AccessibilityOptions::kReducedFlashingKey,
+              puzzle::AccessibilityOptions::kTextSizeKey})
             if (preferences.Has(std::string(key))) Store::SetInt(key, preferences[std::string(key)].AsInt());
     } else {
         Store::SetInt("current_skin", 0);
@@ -484,10 +493,12 @@ void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse, const
         Store::SetString("mobile_control", DefaultText("mobile_control"));
         Store::SetInt("modern_horizontal_sensitivity", DefaultInt("modern_horizontal_sensitivity"));
         Store::SetInt("modern_vertical_sensitivity", DefaultInt("modern_vertical_sensitivity"));
+        if (puzzle::GameManager::instance) puzzle::GameManager::SetDifficulty(2, false);
     }
 
     themes::StoreManager::AddBuiltInItems();
     Store::SetInt("logged_in", 1);
+    if (keepLocalPreferences) PreferenceManager::SavePreferences();
     garden::GardenManager::Initialize(answer["flower"]);
     // Games kept from an ended session (or queued offline) go now that the player has a valid one.
     if (puzzle::HighScoreManager::instance) puzzle::HighScoreManager::SubmitQueuedRecords();

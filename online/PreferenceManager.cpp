@@ -4,8 +4,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
-#include "online/AccessibilityOptions.h"
 #include "online/ServerManager.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "themes/AudioManager.h"
@@ -37,23 +37,45 @@ std::string PreferenceManager::generatePreferencesString() {
            "\",modern_horizontal_sensitivity:" + number("modern_horizontal_sensitivity") +
            ",modern_vertical_sensitivity:" + number("modern_vertical_sensitivity") +
            ",modern_lock:" + number("modern_lock") +
-           ",colorblind_marks:" + std::to_string(AccessibilityOptions::ColorblindMarks() ? 1 : 0) +
-           ",reduced_flashing:" + std::to_string(AccessibilityOptions::ReducedFlashing() ? 1 : 0) +
-           ",text_size:" + std::to_string(AccessibilityOptions::TextSize()) + "}";
+           ",colorblind_marks:" + std::to_string(puzzle::AccessibilityOptions::ColorblindMarks() ? 1 : 0) +
+           ",reduced_flashing:" + std::to_string(puzzle::AccessibilityOptions::ReducedFlashing() ? 1 : 0) +
+           ",text_size:" + std::to_string(puzzle::AccessibilityOptions::TextSize()) + "}";
 }
 
 void PreferenceManager::SavePreferences() {
-    if (Store::GetInt("user_id") != 0) instance->savePreferences();
+    if (Store::GetInt("user_id") == 0) return;
+    // Marked before it leaves: a game closed or offline before the answer still knows.
+    Store::SetInt(kUnsavedKey, Store::GetInt("user_id"));
+    if (instance) instance->savePreferences();
+}
+
+bool PreferenceManager::HasUnsavedChanges(int userId) {
+    return userId != 0 && Store::GetInt(kUnsavedKey) == userId;
+}
+
+void PreferenceManager::ApplyStoredPreferences() {
+    themes::AudioManager::InitializeAudioFromPrefs();
+    RestoreDifficulty();
+}
+
+void PreferenceManager::RestoreDifficulty() {
+    if (puzzle::GameManager::instance)
+        puzzle::GameManager::SetDifficulty(Store::HasKey("difficulty") ? Store::GetInt("difficulty") : 2,
+                                           false);
 }
 
 void PreferenceManager::savePreferences() {
+    ++savesInFlight;
     StartRoutine(ServerManager::ServerPostRequest(
         {{"block_game_profile[preferences]", generatePreferencesString()}}, "block_game_profiles",
         [](const std::string&, const std::string& error) {
+            --savesInFlight;
             if (!error.empty()) {
                 engine::Log("ERROR UPDATING PREFERENCES: " + error);
                 return;
             }
+            // each save sends every preference: the last one answered leaves nothing unsent
+            if (savesInFlight == 0) Store::DeleteKey(kUnsavedKey);
             engine::Log("Preferences saved");
             economy::FloatingTextManager::SpawnMenuMessage("Preferences saved");
         },

@@ -24,10 +24,22 @@ public:
     // Sends the stored bindings string; the offline player never sends.
     static void SaveControls();
 
+    // True while a change of this player's preferences has not reached the server: the login
+    // then keeps the device's copy over the server's older one, and sends it.
+    static bool HasUnsavedChanges(int userId);
+    // The preferences as this device holds them, put back in force (the difficulty is the only
+    // one not read from the store as it is used).
+    static void ApplyStoredPreferences();
+    // The difficulty last chosen on this device, or NORMAL for a player who never chose one.
+    static void RestoreDifficulty();
+
     // {current_skin:0,mute:0,...}: member names without quotes, as the login reads it back.
     static std::string generatePreferencesString();
 
+    static constexpr const char* kUnsavedKey = "preferences_unsaved";
+
 private:
+    static inline int savesInFlight = 0;
     void savePreferences();
     void saveControls();
 };

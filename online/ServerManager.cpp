@@ -61,6 +61,13 @@ engine::Routine ServerManager::ServerPostRequest(FormFields formFields, std::str
                       std::move(loadingMessage));
 }
 
+engine::Routine ServerManager::ServerPostRequestAs(engine::HttpFields headers, FormFields formFields,
+                                                   std::string apiController, RequestCallback callback) {
+    co_await engine::EndOfFrame{};
+    co_await exchange(true, std::move(formFields), apiURL + apiController, std::move(callback), "",
+                      std::move(headers));
+}
+
 engine::Routine ServerManager::ServerGetRequest(std::string paramString, std::string apiController,
                                                 RequestCallback callback, std::string loadingMessage) {
     co_await engine::EndOfFrame{};
@@ -69,13 +76,14 @@ engine::Routine ServerManager::ServerGetRequest(std::string paramString, std::st
 }
 
 engine::Routine ServerManager::exchange(bool isPost, FormFields formFields, std::string address,
-                                        RequestCallback callback, std::string loadingMessage) {
+                                        RequestCallback callback, std::string loadingMessage,
+                                        std::optional<engine::HttpFields> givenHeaders) {
     if (shell::MainManager::IsOffline()) {
         ShowMessage(OfflineError);
         if (callback) callback("", std::string(OfflineError));
         co_return;
     }
-    const engine::HttpFields headers = AuthorizationHeaders();
+    const engine::HttpFields headers = givenHeaders ? *givenHeaders : AuthorizationHeaders();
     const double sentAt = engine::Time::time();
     auto request =
         isPost ? engine::Http::Post(address, formFields, headers) : engine::Http::Get(address, headers);

@@ -3,6 +3,7 @@
 #include "engine/Routine.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace online {
@@ -26,6 +27,10 @@ public:
 
     static engine::Routine ServerPostRequest(FormFields formFields, std::string apiController,
                                              RequestCallback callback, std::string loadingMessage = "");
+    // A post with the given authorisation instead of the store's: for a session that the store no
+    // longer holds by the time the request leaves (the log-out's sign-out).
+    static engine::Routine ServerPostRequestAs(engine::HttpFields headers, FormFields formFields,
+                                               std::string apiController, RequestCallback callback);
     static engine::Routine ServerGetRequest(std::string paramString, std::string apiController,
                                             RequestCallback callback, std::string loadingMessage = "");
 
@@ -37,7 +42,8 @@ public:
 
 private:
     static engine::Routine exchange(bool isPost, FormFields formFields, std::string address,
-                                    RequestCallback callback, std::string loadingMessage);
+                                    RequestCallback callback, std::string loadingMessage,
+                                    std::optional<engine::HttpFields> headers = std::nullopt);
 };
 
 } // namespace online

@@ -2,7 +2,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 
 #include <string>
 
@@ -45,7 +45,7 @@ void ShowBlockMark(engine::GameObject& blockObject, Element element, const engin
     if (!markTransform) return;
     engine::GameObject& mark = markTransform->gameObject();
     // The player may turn the marks off.
-    if (element == Element::None || !online::AccessibilityOptions::ColorblindMarks()) {
+    if (element == Element::None || !puzzle::AccessibilityOptions::ColorblindMarks()) {
         mark.SetActive(false);
         return;
     }

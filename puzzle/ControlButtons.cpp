@@ -100,7 +100,8 @@ void ControlButtons::InitializeControlButtons(float screenRatio) {
     const std::string stored = engine::Store::GetString("mobile_control");
     SchemeChoice choice = ChooseControlLayout(stored, engine::Store::GetInt("current_skin"));
     if (!choice.known) {
-        engine::Log("ERROR LOADING [" + stored + "] CONTROL SCHEME");
+        // no scheme chosen yet is the default, not a fault
+        if (!stored.empty()) engine::Log("ERROR LOADING [" + stored + "] CONTROL SCHEME");
         engine::Store::SetString("mobile_control", kBalancedScheme);
     }
     controlScheme = choice.scheme;

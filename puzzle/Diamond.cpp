@@ -2,7 +2,7 @@
 
 #include "engine/Resources.h"
 #include "engine/Time.h"
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 
 namespace puzzle {
 
@@ -36,7 +36,7 @@ void Diamond::Initialize(const std::string& setDiamondType, engine::Color setDia
 void Diamond::Update() {
     if (frames_.size() < 2 || !renderer_) return;
     // With reduced flashing the look holds its first frame (the black-and-white vortex flickers).
-    if (online::AccessibilityOptions::ReducedFlashing()) {
+    if (puzzle::AccessibilityOptions::ReducedFlashing()) {
         renderer_->sprite = frames_[0];
         return;
     }

@@ -60,7 +60,7 @@ void DifficultyMenu::Show(bool setIsTutorial) {
     normalButton = radioButton("difficultyNormalButton", 0, clickNormal);
     hardButton = radioButton("difficultyHardButton", -100, clickHard);
     if (!shell::UnlockManager::IsUnlocked("HARD"))
-        ButtonManager::AddImageToButton("difficultyHardButton", "lock_icon", -170, -10, 50, 50, "UL");
+        ButtonManager::AddBadgeToButton("difficultyHardButton", "lock_icon", -170, -10, 50, 50, "UL");
     easyText = radioLabel("difficultyEasyText", 100, "EASY");
     normalText = radioLabel("difficultyNormalText", 0, "NORMAL");
     hardText = radioLabel("difficultyHardText", -100, "HARD");

@@ -7,7 +7,7 @@
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -148,7 +148,7 @@ void GameManager::StartNewGame() {
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
     if (engine::UiText* score = ui::TextManager::GetText(kScoreTextKey))
         score->fontSize =
-            std::min(kLargestScoreTextSize, online::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
+            std::min(kLargestScoreTextSize, puzzle::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
     economy::EffectsManager::StartGame();
     garden::GardenManager::HideGarden();
     UpdateScoreText();
@@ -189,8 +189,10 @@ void GameManager::DoPause() {
 bool GameManager::IsGameOver() {
     return Session().IsGameOver();
 }
-void GameManager::SetDifficulty(int d) {
+void GameManager::SetDifficulty(int d, bool remember) {
     Progress().SetDifficulty(d);
+    // kept on the device too: an offline start plays at the difficulty last chosen
+    if (remember) engine::Store::SetInt("difficulty", Progress().difficulty);
 }
 bool GameManager::IsFirstGame() {
     return engine::Store::GetInt("high_score") == 0;

@@ -41,7 +41,8 @@ public:
     static void QuitActiveGame();
     static void DoPause();
     static bool IsGameOver();
-    static void SetDifficulty(int d);
+    // `remember`: also kept in the local store, for the next offline start.
+    static void SetDifficulty(int d, bool remember = true);
     static bool IsFirstGame();
 
     // Well

@@ -60,7 +60,8 @@ std::string ListText(const Json& entries, const std::string& title, const std::s
             shown = "<color=" + highlight + ">" + shown + "</color>";
         text += "<b>" + std::to_string(i + 1) + dots + shown + "\n</size>";
     }
-    text += "\nGlobal Rank: <size=36>" + std::to_string(rank) + "</size>";
+    // before a first game there is nothing to rank: the server's place would read as first
+    if (count > 0) text += "\nGlobal Rank: <size=36>" + std::to_string(rank) + "</size>";
     return text;
 }
 

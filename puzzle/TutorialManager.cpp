@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "engine/UiButton.h"
 #include "engine/UiText.h"
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
@@ -50,7 +50,7 @@ void TutorialManager::StartTutorial() {
     TutorialManager& self = *instance;
     self.tutorialText_ =
         ui::TextManager::CreateText("tutorialText", {0, 50}, {160, 375}, engine::TextAlignment::LowerLeft,
-                                    "LC", online::AccessibilityOptions::ScaledTextSize(30), false);
+                                    "LC", puzzle::AccessibilityOptions::ScaledTextSize(30), false);
     if (self.tutorialText_) self.tutorialText_->SetText("");
     self.skipButton_ = ui::ButtonManager::CreateButton("tutorialSkip", "SKIP", -25, -25, 125, 80, "DEFAULT",
                                                        24, "UR", true, [] { finishTutorial(); });

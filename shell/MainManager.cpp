@@ -10,6 +10,7 @@
 #include "shell/ToolkitHookSetup.h"
 #include "themes/StoreManager.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ void MainManager::Awake() {
     initializeEventSystem();
     setElementColors();
     AttachManagers(gameObject());
-    InitializeManagers();
+    InitializeManagers(gameObject());
     initializeForegroundPanel();
 }
 
@@ -61,18 +62,30 @@ bool MainManager::IsOffline() {
     return !engine::Device::InternetReachable() && !isLocal;
 }
 
+namespace {
+// How this device shows the game, whoever plays on it: not the account's to take away.
+constexpr const char* kDeviceSettingKeys[] = {"text_size", "colorblind_marks", "reduced_flashing",
+                                              "fullscreen"};
+} // namespace
+
 void MainManager::LogOut() {
-    // The guest identities stay, the one the server no longer knew included.
-    std::vector<std::pair<std::string, std::string>> kept;
-    for (const char* key : {"guest_name", "guest_token"})
-        kept.emplace_back(key, engine::Store::GetString(key));
-    for (const char* key : {"previous_guest_name", "previous_guest_token"})
-        if (engine::Store::HasKey(key)) kept.emplace_back(key, engine::Store::GetString(key));
-    // Games not yet sent stay: each goes when its player signs in again.
-    const std::string unsentRecords = engine::Store::GetString("offline_high_score_data");
-    engine::Store::DeleteAll();
-    for (const auto& [key, value] : kept)
-        engine::Store::SetString(key, value);
+    using engine::Store;
+    // Kept across the wipe: the guest identity (only when there is one), the games not yet sent
+    // (each goes when its player signs in again) and the device's own settings.
+    std::vector<std::pair<std::string, std::string>> keptTexts;
+    // The guest the server no longer knew is kept as well.
+    for (const char* key : {"guest_name", "guest_token", "previous_guest_name", "previous_guest_token"})
+        if (Store::HasKey(key) && !Store::GetString(key).empty())
+            keptTexts.emplace_back(key, Store::GetString(key));
+    std::vector<std::pair<std::string, int>> keptInts;
+    for (const char* key : kDeviceSettingKeys)
+        if (Store::HasKey(key)) keptInts.emplace_back(key, Store::GetInt(key));
+    const std::string unsentRecords = Store::GetString("offline_high_score_data");
+    Store::DeleteAll();
+    for (const auto& [key, value] : keptTexts)
+        Store::SetString(key, value);
+    for (const auto& [key, value] : keptInts)
+        Store::SetInt(key, value);
     if (!unsentRecords.empty()) engine::Store::SetString("offline_high_score_data", unsentRecords);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);

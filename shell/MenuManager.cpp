@@ -1,32 +1,8 @@
 #include "shell/MenuManager.h"
 
-#include "economy/BoostMenu.h"
 #include "engine/RunnerHooks.h"
-#include "garden/BeeMenu.h"
-#include "garden/ElementCareMenu.h"
-#include "garden/FlowerDetailMenu.h"
-#include "garden/FlowerGrowMenu.h"
-#include "garden/FlowerHarvestMenu.h"
-#include "garden/FlowerMenu.h"
-#include "garden/PlantSeedMenu.h"
-#include "menus/AchievementsMenu.h"
-#include "menus/CreditsMenu.h"
-#include "menus/OptionsMenu.h"
-#include "menus/ProfileMenu.h"
-#include "menus/StartMenu.h"
-#include "online/ForgotPasswordMenu.h"
-#include "online/FriendsMenu.h"
-#include "online/LeaderboardMenu.h"
-#include "online/LogOutMenu.h"
-#include "online/LoginMenu.h"
-#include "puzzle/AdvancedControlsMenu.h"
-#include "puzzle/ControlsMenu.h"
-#include "puzzle/DifficultyMenu.h"
-#include "puzzle/GameMenu.h"
-#include "puzzle/SwipeMarkerManager.h"
-#include "themes/AudioMenu.h"
-#include "themes/PauseMenu.h"
-#include "themes/StoreMenu.h"
+#include "shell/GameParts.h"
+#include "shell/StartupOrder.h"
 
 namespace shell {
 namespace {
@@ -51,43 +27,7 @@ void MenuManager::OnDestroy() {
 }
 
 void MenuManager::Initialize() {
-    // Order: SwipeMarkerManager, StartMenu, GameMenu, StoreMenu, ProfileMenu, ControlsMenu,
-    // AudioMenu, AdvancedControlsMenu, PauseMenu, OptionsMenu, DifficultyMenu, CreditsMenu,
-    // AchievementsMenu, LeaderboardMenu, BoostMenu, PlantSeedMenu, ForgotPasswordMenu, LogOutMenu,
-    // LoginMenu, FriendsMenu, BeeMenu, FlowerMenu, FlowerDetailMenu, FlowerVoidMenu, FlowerWindMenu,
-    // FlowerFireMenu, FlowerWaterMenu, FlowerEarthMenu, FlowerHarvestMenu, FlowerGrowMenu; each is
-    // attached to the router's object (the root's).
-    engine::GameObject& root = instance->gameObject();
-    root.AddComponent<puzzle::SwipeMarkerManager>();
-    root.AddComponent<menus::StartMenu>();
-    root.AddComponent<puzzle::GameMenu>();
-    root.AddComponent<themes::StoreMenu>();
-    root.AddComponent<menus::ProfileMenu>();
-    root.AddComponent<puzzle::ControlsMenu>();
-    root.AddComponent<themes::AudioMenu>();
-    root.AddComponent<puzzle::AdvancedControlsMenu>();
-    root.AddComponent<themes::PauseMenu>();
-    root.AddComponent<economy::BoostMenu>();
-    root.AddComponent<menus::OptionsMenu>();
-    root.AddComponent<puzzle::DifficultyMenu>();
-    root.AddComponent<menus::CreditsMenu>();
-    root.AddComponent<menus::AchievementsMenu>();
-    root.AddComponent<online::LeaderboardMenu>();
-    root.AddComponent<online::ForgotPasswordMenu>();
-    root.AddComponent<online::LogOutMenu>();
-    root.AddComponent<online::LoginMenu>();
-    root.AddComponent<online::FriendsMenu>();
-    root.AddComponent<garden::PlantSeedMenu>();
-    root.AddComponent<garden::BeeMenu>();
-    root.AddComponent<garden::FlowerMenu>();
-    root.AddComponent<garden::FlowerDetailMenu>();
-    root.AddComponent<garden::FlowerVoidMenu>();
-    root.AddComponent<garden::FlowerWindMenu>();
-    root.AddComponent<garden::FlowerFireMenu>();
-    root.AddComponent<garden::FlowerWaterMenu>();
-    root.AddComponent<garden::FlowerEarthMenu>();
-    root.AddComponent<garden::FlowerHarvestMenu>();
-    root.AddComponent<garden::FlowerGrowMenu>();
+    AttachScreens(instance->gameObject());
 }
 
 void MenuManager::ShowMenu(std::string_view menuKey) {
@@ -105,6 +45,10 @@ const std::string& MenuManager::GetCurrentMenu() {
 bool MenuManager::IsOnFlowerScreen() {
     return router().IsOnFlowerScreen();
 }
+std::span<const MenuRoute> MenuManager::Routes() {
+    return GameParts::Routes();
+}
+
 bool MenuManager::HasScreen(std::string_view menuKey) {
     return router().HasScreen(menuKey);
 }

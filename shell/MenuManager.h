@@ -13,7 +13,7 @@ class MenuManager : public engine::Behaviour {
 public:
     static inline MenuManager* instance = nullptr;
 
-    // Attaches every menu class to the root object.
+    // Attaches every screen the subsystems registered to the root object.
     static void Initialize();
     static void ShowMenu(std::string_view menuKey);
     static void hideMenu(std::string_view menuKey);
@@ -24,7 +24,7 @@ public:
     // offered.
     static bool HasScreen(std::string_view menuKey);
 
-    // Every menu key in the order the router tests them, with the screens that are in the game.
+    // Every menu key the subsystems registered, with its screen's show and hide operations.
     static std::span<const MenuRoute> Routes();
 
     void Awake() override;

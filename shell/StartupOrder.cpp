@@ -1,103 +1,100 @@
 #include "shell/StartupOrder.h"
 
-#include "economy/CurrencyManager.h"
-#include "economy/ElementTrailManager.h"
-#include "economy/FloatingTextManager.h"
 #include "engine/PointerEvents.h"
 #include "engine/Scene.h"
-#include "garden/GardenManager.h"
-#include "menus/TitleScreen.h"
-#include "online/AccountMenu.h"
-#include "online/LoginManager.h"
-#include "online/PreferenceManager.h"
-#include "online/ServerManager.h"
-#include "puzzle/BlockControlManager.h"
-#include "puzzle/BlockPairManager.h"
-#include "puzzle/ControlsManager.h"
-#include "puzzle/DestroyBlockManager.h"
-#include "puzzle/GameManager.h"
-#include "puzzle/GameOverManager.h"
-#include "puzzle/HighScoreManager.h"
-#include "puzzle/TutorialManager.h"
-#include "shell/MenuManager.h"
-#include "shell/UnlockManager.h"
-#include "shell/WindowMode.h"
-#include "themes/AssetManager.h"
-#include "themes/AudioManager.h"
-#include "themes/StoreManager.h"
-#include "ui/ButtonManager.h"
-#include "ui/CameraManager.h"
-#include "ui/DrawerManager.h"
-#include "ui/ImageManager.h"
-#include "ui/MenuFocus.h"
-#include "ui/MeterManager.h"
-#include "ui/ScreenFollower.h"
-#include "ui/ScrollPanelManager.h"
-#include "ui/SliderManager.h"
-#include "ui/TextManager.h"
+#include "shell/GameParts.h"
+
+#include <array>
+#include <string_view>
 
 namespace shell {
+namespace {
+
+constexpr std::array<std::string_view, 2> kCoreManagers{"AudioManager", "CameraManager"};
+
+constexpr std::array<std::string_view, 22> kManagers{
+    "ElementTrailManager", "GameManager", "TitleScreen", "HighScoreManager", "BlockPairManager",
+    "BlockControlManager", "PreferenceManager", "ControlsManager", "GameOverManager", "CurrencyManager",
+    "StoreManager", "AssetManager", "AccountMenu", "MenuManager", "LoginManager", "DestroyBlockManager",
+    "GardenManager", "TutorialManager", "UnlockManager",
+    // Menus by keyboard and gamepad; the layout following the screen's size.
+    "MenuFocus", "ScreenFollower", "WindowMode"};
+
+// The widget registries first: everything after builds widgets. The server's manager comes after
+// the server address is chosen.
+constexpr std::array<std::string_view, 18> kInitialization{
+    "TextManager",        "ImageManager",
+    "ButtonManager",      "SliderManager",
+    "DrawerManager",      "MeterManager",
+    "ScrollPanelManager", "GameManager",
+    "TitleScreen",        "FloatingTextManager",
+    "PreferenceManager",  "CurrencyManager",
+    "MenuManager",        "LoginManager.tryUserPreload",
+    "ServerManager",      "DestroyBlockManager",
+    "BlockPairManager",   "BlockControlManager"};
+
+// Attached to the router's object (the root's) when the router initialises.
+constexpr std::array<std::string_view, 30> kScreens{"SwipeMarkerManager",
+                                                    "StartMenu",
+                                                    "GameMenu",
+                                                    "StoreMenu",
+                                                    "ProfileMenu",
+                                                    "ControlsMenu",
+                                                    "AudioMenu",
+                                                    "AdvancedControlsMenu",
+                                                    "PauseMenu",
+                                                    "BoostMenu",
+                                                    "OptionsMenu",
+                                                    "DifficultyMenu",
+                                                    "CreditsMenu",
+                                                    "AchievementsMenu",
+                                                    "LeaderboardMenu",
+                                                    "ForgotPasswordMenu",
+                                                    "LogOutMenu",
+                                                    "LoginMenu",
+                                                    "FriendsMenu",
+                                                    "PlantSeedMenu",
+                                                    "BeeMenu",
+                                                    "FlowerMenu",
+                                                    "FlowerDetailMenu",
+                                                    "FlowerVoidMenu",
+                                                    "FlowerWindMenu",
+                                                    "FlowerFireMenu",
+                                                    "FlowerWaterMenu",
+                                                    "FlowerEarthMenu",
+                                                    "FlowerHarvestMenu",
+                                                    "FlowerGrowMenu"};
+
+} // namespace
+
+std::span<const std::string_view> StartupOrder(Stage stage) {
+    switch (stage) {
+    case Stage::CoreManager:
+        return kCoreManagers;
+    case Stage::Manager:
+        return kManagers;
+    case Stage::Initialize:
+        return kInitialization;
+    case Stage::Screen:
+        return kScreens;
+    }
+    return {};
+}
 
 void AttachCoreManagers(engine::GameObject& root) {
-    // Order: AudioManager, CameraManager.
-    root.AddComponent<themes::AudioManager>();
-    root.AddComponent<ui::CameraManager>();
+    GameParts::Run(Stage::CoreManager, kCoreManagers, root);
 }
 
 void AttachManagers(engine::GameObject& root) {
-    // Order: ElementTrailManager, GameManager, TitleScreen, HighScoreManager, BlockPairManager,
-    // BlockControlManager, PreferenceManager, ControlsManager, GameOverManager, CurrencyManager,
-    // StoreManager, AssetManager, AccountMenu, MenuManager, LoginManager, DestroyBlockManager,
-    // GardenManager, TutorialManager, UnlockManager.
-    root.AddComponent<economy::ElementTrailManager>();
-    root.AddComponent<puzzle::GameManager>();
-    root.AddComponent<menus::TitleScreen>();
-    root.AddComponent<puzzle::HighScoreManager>();
-    root.AddComponent<puzzle::BlockPairManager>();
-    root.AddComponent<puzzle::BlockControlManager>();
-    root.AddComponent<online::PreferenceManager>();
-    root.AddComponent<puzzle::ControlsManager>();
-    root.AddComponent<puzzle::GameOverManager>();
-    root.AddComponent<economy::CurrencyManager>();
-    root.AddComponent<themes::StoreManager>();
-    root.AddComponent<themes::AssetManager>();
-    root.AddComponent<online::AccountMenu>();
-    root.AddComponent<MenuManager>();
-    root.AddComponent<online::LoginManager>();
-    root.AddComponent<puzzle::DestroyBlockManager>();
-    root.AddComponent<garden::GardenManager>();
-    root.AddComponent<puzzle::TutorialManager>();
-    root.AddComponent<UnlockManager>();
-    // Menus by keyboard and gamepad; the layout following the screen's size.
-    root.AddComponent<ui::MenuFocus>();
-    root.AddComponent<ui::ScreenFollower>();
-    root.AddComponent<WindowMode>();
+    GameParts::Run(Stage::Manager, kManagers, root);
 }
 
-void InitializeManagers() {
-    // Order: TextManager, ImageManager, ButtonManager, SliderManager, DrawerManager, MeterManager,
-    // ScrollPanelManager (the widget registries first: everything after builds widgets),
-    // GameManager, TitleScreen, FloatingTextManager, PreferenceManager, CurrencyManager,
-    // MenuManager, LoginManager.tryUserPreload, ServerManager (after the server address is chosen),
-    // DestroyBlockManager, BlockPairManager, BlockControlManager.
-    ui::TextManager::Initialize();
-    ui::ImageManager::Initialize();
-    ui::ButtonManager::Initialize();
-    ui::SliderManager::Initialize();
-    ui::DrawerManager::Initialize();
-    ui::MeterManager::Initialize();
-    ui::ScrollPanelManager::Initialize();
-    puzzle::GameManager::Initialize();
-    menus::TitleScreen::Initialize();
-    economy::FloatingTextManager::Initialize();
-    online::PreferenceManager::Initialize();
-    economy::CurrencyManager::Initialize();
-    MenuManager::Initialize();
-    online::LoginManager::tryUserPreload();
-    online::ServerManager::Initialize();
-    puzzle::DestroyBlockManager::Initialize();
-    puzzle::BlockPairManager::Initialize();
-    puzzle::BlockControlManager::Initialize();
+void InitializeManagers(engine::GameObject& root) {
+    GameParts::Run(Stage::Initialize, kInitialization, root);
+}
+
+void AttachScreens(engine::GameObject& root) {
+    GameParts::Run(Stage::Screen, kScreens, root);
 }
 
 engine::GameObject* CreateEventSystem() {

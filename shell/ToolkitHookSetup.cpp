@@ -30,7 +30,7 @@ void InstallGameToolkitHooks() {
     hooks.menuKeysTaken = [] {
         return MenuManager::GetCurrentMenu() == "GAME" || puzzle::ControlsMenu::WaitsForKey();
     };
-    // On the pause screens Escape resumes or returns to the pause screen (themes/PauseMenu).
+    // On the pause screens Escape resumes or returns to the pause screen (puzzle/PauseMenu).
     hooks.backKeyTaken = [] {
         const std::string& menu = MenuManager::GetCurrentMenu();
         const bool keyboard =

@@ -154,6 +154,11 @@ void StoreMenu::hideConfirmation() {
 }
 
 void StoreMenu::tryYes() {
+    // the player may have browsed on to a locked theme since SWITCH was pressed
+    if (currentMenuChoice == "SWITCH" && !IsUnlockedAt(storeItemIndex)) {
+        tryNo();
+        return;
+    }
     if (currentMenuChoice == "SWITCH") {
         currentMenuChoice = "BROWSE";
         engine::Store::SetInt("current_skin", CurrentItemID());

@@ -231,6 +231,26 @@ void ButtonManager::UpdateButtonImage(std::string_view buttonName, std::string_v
 engine::UiImage* ButtonManager::AddImageToButton(std::string_view buttonName, std::string_view imagePath,
                                                  float posX, float posY, float width, float height,
                                                  std::string_view pivotLocation, engine::Color imageColor) {
+    engine::UiImage* image =
+        AddBadgeToButton(buttonName, imagePath, posX, posY, width, height, pivotLocation, imageColor);
+    if (!image) return nullptr;
+    const LabelLayout layout = LabelLayoutForImage(pivotLocation, posX, posY, width);
+    if (!layout.valid) {
+        engine::Log("ERROR: Pivot location does not exist - " + std::string(pivotLocation));
+        return image;
+    }
+    if (engine::UiText* label = GetButtonText(buttonName)) {
+        label->alignment = alignmentOf(layout.alignment);
+        engine::UiRect* labelBox = label->rect();
+        labelBox->anchoredPosition = labelBox->anchoredPosition + layout.centreOffset;
+        labelBox->sizeDelta = labelBox->sizeDelta + Vec2{layout.widthChange, 0};
+    }
+    return image;
+}
+
+engine::UiImage* ButtonManager::AddBadgeToButton(std::string_view buttonName, std::string_view imagePath,
+                                                 float posX, float posY, float width, float height,
+                                                 std::string_view pivotLocation, engine::Color imageColor) {
     engine::UiButton* button = GetButton(buttonName);
     if (!button) {
         engine::Log("Error adding image to button: button does not exist");
@@ -246,18 +266,6 @@ engine::UiImage* ButtonManager::AddImageToButton(std::string_view buttonName, st
     box->SetAnchor(anchor.point);
     box->pivot = anchor.point;
     box->anchoredPosition = {posX, posY};
-
-    const LabelLayout layout = LabelLayoutForImage(pivotLocation, posX, posY, width);
-    if (!layout.valid) {
-        engine::Log("ERROR: Pivot location does not exist - " + std::string(pivotLocation));
-        return image;
-    }
-    if (engine::UiText* label = GetButtonText(buttonName)) {
-        label->alignment = alignmentOf(layout.alignment);
-        engine::UiRect* labelBox = label->rect();
-        labelBox->anchoredPosition = labelBox->anchoredPosition + layout.centreOffset;
-        labelBox->sizeDelta = labelBox->sizeDelta + Vec2{layout.widthChange, 0};
-    }
     return image;
 }
 
@@ -295,6 +303,10 @@ bool ButtonManager::ButtonExists(std::string_view name) {
 engine::UiButton* ButtonManager::GetButton(std::string_view name) {
     ButtonEntry* entry = state().buttons.Find(name);
     return entry ? entry->button.Get() : nullptr;
+}
+
+void ButtonManager::Press(std::string_view name) {
+    if (engine::UiButton* button = GetButton(name)) button->Click();
 }
 
 engine::UiText* ButtonManager::GetButtonText(std::string_view name) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -42,6 +43,12 @@ public:
                                              float posX, float posY, float width, float height,
                                              std::string_view pivotLocation,
                                              engine::Color imageColor = engine::Color::White());
+    // A small image at one of the button's corners or edges (a lock over a locked choice): the
+    // label stays where it is.
+    static engine::UiImage* AddBadgeToButton(std::string_view buttonName, std::string_view imagePath,
+                                             float posX, float posY, float width, float height,
+                                             std::string_view pivotLocation,
+                                             engine::Color imageColor = engine::Color::White());
     static Meter* AddMeterToButton(std::string_view buttonName, float posX, float posY, float width,
                                    float height, std::string_view meterType, std::string_view pivotLocation,
                                    engine::Color meterColor);
@@ -49,6 +56,12 @@ public:
     static void SetInteractable(std::string_view buttonName, bool setInteractable);
     static bool ButtonExists(std::string_view name);
     static engine::UiButton* GetButton(std::string_view name);
+    // Presses button NAME as a click would (nothing while it is greyed out or hidden).
+    static void Press(std::string_view name);
+    // What Enter in a form's field does: press the form's button.
+    static std::function<void()> PressedByEnter(std::string_view name) {
+        return [key = std::string(name)] { Press(key); };
+    }
     static engine::UiText* GetButtonText(std::string_view name);
     static void playButtonSound();
 

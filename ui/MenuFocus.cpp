@@ -148,10 +148,13 @@ const engine::Sprite* ringFor(const engine::GameObject& widget) {
 
 void MenuFocus::Awake() {
     instance = this;
+    // Tab from a field goes on through the screen's buttons and fields in reading order.
+    engine::UiInputField::tabMoves = [](bool backwards) { return tabFromField(backwards); };
 }
 
 void MenuFocus::OnDestroy() {
     if (instance == this) instance = nullptr;
+    engine::UiInputField::tabMoves = nullptr;
     // The ring goes with the scene it belongs to.
     state() = State{};
 }
@@ -234,6 +237,14 @@ bool MenuFocus::MoveFocus(Direction direction) {
     return true;
 }
 
+bool MenuFocus::tabFromField(bool backwards) {
+    // The field a click focused is where Tab starts from, whatever the ring showed before.
+    if (engine::UiInputField* typed = engine::UiInputField::Focused())
+        for (const Reachable& r : reachableWidgets())
+            if (r.field == typed) focus(r.key, r.object);
+    return MoveFocus(backwards ? Direction::Previous : Direction::Next);
+}
+
 bool MenuFocus::PressFocused() {
     const std::vector<Reachable> widgets = reachableWidgets();
     const int at = focusedIndex(widgets);
@@ -252,6 +263,7 @@ bool MenuFocus::GoBack() {
 }
 
 void MenuFocus::readKeyboard() {
+    if (engine::UiInputField::KeysTakenFrame() == engine::Time::frameCount()) return;
     const bool shift = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
     // While a field takes typing, its own keys move the caret, go to the next field (Tab) and end
     // the typing (Enter, Escape); the focus follows the field that takes the typing.

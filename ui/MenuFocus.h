@@ -11,7 +11,8 @@ namespace ui {
 // Menus without a pointer: a focus moves between the buttons and input fields a player can reach
 // on the current screen (shown, interactable, not covered), and a ring shows on the focused one; a
 // focused field takes typing at once. Arrows move it
-// to the nearest button that way, Tab and Shift+Tab through the buttons in reading order, Enter
+// to the nearest button that way, Tab and Shift+Tab through the buttons and fields in reading
+// order (from a field that takes typing too), Enter
 // presses it and Escape takes the screen's way back. On a gamepad the d-pad or the stick moves it,
 // A presses and B goes back. A mouse
 // press or a touch drops the focus and its ring until the next key.
@@ -43,6 +44,7 @@ public:
 private:
     static void focus(std::string_view key, engine::GameObject* widget);
     static void placeRing();
+    static bool tabFromField(bool backwards);
     // The keyboard's commands of this frame.
     static void readKeyboard();
     // The gamepad's: d-pad or stick move (repeating while held), A presses, B goes back.

@@ -280,6 +280,7 @@ std::nullptr_t TextManager::DestroyAndPool(engine::UiInputField* inputField) {
     engine::GameObject& object = inputField->gameObject();
     if (!object.activeSelf() && object.name() == "PooledInputField") return nullptr;
     inputField->SetText("");
+    inputField->onSubmit.clear();
     if (auto* entry = s.inputFields.Find(object.name()); entry && *entry == inputField)
         s.inputFields.Unregister(object.name());
     object.SetName("PooledInputField");

@@ -168,10 +168,21 @@ void UiInputField::Update() {
         if (Input::GetKeyDown(Key::DownArrow)) caret_ = length;
         if (!Input::inputString().empty()) insert(Input::inputString());
         if (text_ != before) changed();
-        if (Input::GetKeyDown(Key::Return) || Input::GetKeyDown(Key::Escape))
+        const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+        if (Input::GetKeyDown(Key::Return) && !alt) {
+            keysTakenFrame = Time::frameCount();
             DeactivateInputField();
-        else if (Input::GetKeyDown(Key::Tab))
-            focusNext();
+            auto listeners = onSubmit;
+            for (auto& listener : listeners)
+                if (listener) listener();
+        } else if (Input::GetKeyDown(Key::Escape)) {
+            keysTakenFrame = Time::frameCount();
+            DeactivateInputField();
+        } else if (Input::GetKeyRepeat(Key::Tab)) {
+            keysTakenFrame = Time::frameCount();
+            const bool backwards = Input::GetKey(Key::LeftShift) || Input::GetKey(Key::RightShift);
+            if (!tabMoves || !tabMoves(backwards)) focusNext();
+        }
     }
     refresh();
 }

@@ -91,7 +91,9 @@ void Api::addFriendRoutes() {
 
     addReader("POST", "friendships/show_friend", [](Call& call, Transaction& tx) {
         const std::int64_t other = RequireInteger(call, "friend_id", 1, INT64_MAX);
-        if (Status(tx, call.player->id, other) != "CONFIRMED")
+        // a player who asked to be friends has opened the garden to the one asked
+        if (Status(tx, call.player->id, other) != "CONFIRMED" &&
+            Status(tx, other, call.player->id) != "PENDING")
             throw ApiError(403, "Only friends can visit this garden.");
         auto profile = LoadProfile(tx, other, false);
         auto user = tx.queryOne("SELECT name FROM users WHERE id = $1", {other});

@@ -1,5 +1,4 @@
 #include "economy/EffectsManager.h"
-#include "economy/Stickman.h"
 #include "engine/Assets.h"
 #include "engine/Audio.h"
 #include "engine/Scene.h"
@@ -7,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "themes/AudioManager.h"
+#include "themes/Stickman.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(BeatEffects, TheMusicsHalfBeatsStepTheStickFigureAndItsSpeedFollowsTheGame)
     themes::AudioManager::PlayAudio();
 
     EffectsManager::createStickman();
-    Stickman* figure = EffectsManager::stickman();
+    themes::Stickman* figure = EffectsManager::stickman();
     ASSERT_NE(figure, nullptr);
     figure->FillAnimation("WAVE");
     themes::AudioManager::SetGameSpeed(7);

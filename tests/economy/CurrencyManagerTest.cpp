@@ -3,6 +3,7 @@
 #include "economy/CurrencyManager.h"
 #include "economy/BoostMenu.h"
 #include "economy/Coin.h"
+#include "economy/ContinuePrompt.h"
 #include "economy/Gem.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
@@ -61,11 +62,13 @@ struct CurrencyTest : ::testing::Test {
         }
     }
     // A key pressed in one frame (and let go in the next, which does not count as a tap).
-    static void tap() {
+    static void tap(engine::Key key = engine::Key::Return) {
         using T = engine::InputEvent::Type;
-        frames(1, {engine::InputEvent::OfKey(T::KeyDown, engine::Key::Space)});
-        frames(1, {engine::InputEvent::OfKey(T::KeyUp, engine::Key::Space)});
+        frames(1, {engine::InputEvent::OfKey(T::KeyDown, key)});
+        frames(1, {engine::InputEvent::OfKey(T::KeyUp, key)});
     }
+    // A state that waits for a tap takes one only once it has stood a moment.
+    static void waitTheMoment() { frames(static_cast<int>(ContinuePrompt::kMoment * 60) + 1); }
     // A game has just ended with these numbers; its results are up.
     static void endGame(int score, int speed, int clears, int air, int fire, int water, int earth,
                         int voidAmount) {
@@ -161,6 +164,7 @@ TEST_F(CurrencyTest, TheConversionReleasesTapByTapTransfersTheElementsAndLeavesO
     EXPECT_EQ(buttonText("airCurrencyButton"), "100 / 100") << "air before the game, and what unlocks it";
     frames(30);
     EXPECT_EQ(self.coinStackScore.size(), 2u) << "nothing leaves before the first tap";
+    waitTheMoment();
 
     tap(); // the tap frame arms the clock, its release frame lets the first coin go
     EXPECT_TRUE(CurrencyManager::IsGeneratingCurrency());
@@ -200,6 +204,10 @@ TEST_F(CurrencyTest, TheConversionReleasesTapByTapTransfersTheElementsAndLeavesO
         frames(1);
     EXPECT_FALSE(CurrencyManager::IsGeneratingCurrency());
     tap();
+    EXPECT_NE(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu())
+        << "the finished conversion stands a moment";
+    waitTheMoment();
+    tap();
     EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
     EXPECT_FALSE(puzzle::GameOverManager::IsGameOver()) << "the results are over";
     frames(20);
@@ -218,6 +226,7 @@ TEST_F(CurrencyTest, ElementsTickEveryRateFramesAndEachReleaseAddsAChainOfTicks)
     endGame(0, 1, 0, 0, 0, 0, 0, 4);
     Store::SetInt("stored_air", 31); // rate 5
     CurrencyManager::ShowElementConversion(0, 1);
+    waitTheMoment();
     tap();
     // No coins or gems: the first release starts the transfer; its ticks begin a frame later.
     ASSERT_TRUE(ledger().isTransferringElements);
@@ -242,6 +251,7 @@ TEST_F(CurrencyTest, OfflineTheFirstTapSkipsTheConversionAndKeepsTheWinningsForL
     CurrencyManager::ShowElementConversion(3000, 10);
     ASSERT_EQ(ledger().coinStackScore.size(), 3u);
     const engine::Weak<Coin> coin(ledger().coinStackScore[0].Get());
+    waitTheMoment();
     tap();
     EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
     EXPECT_FALSE(coin) << "laid-out coins go without flying";
@@ -257,8 +267,29 @@ TEST_F(CurrencyTest, AGameThatEarnedNothingFinishesAtOnceAndTheFirstTapLeaves) {
     CurrencyManager::ShowElementConversion(10, 1);
     EXPECT_FALSE(CurrencyManager::IsWaitingToGenerateCurrency());
     EXPECT_TRUE(ledger().currencyCounterActive);
+    waitTheMoment();
     tap();
     EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
+}
+
+TEST_F(CurrencyTest, TheResultsStandAMomentThenSayWhatLeavesThemAndOnlyThatDoes) {
+    endGame(10, 1, 0, 0, 0, 0, 0, 0);
+    CurrencyManager::ShowElementConversion(10, 1);
+    tap(); // pressed as the game ended
+    frames(20);
+    tap();
+    EXPECT_NE(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
+    EXPECT_EQ(ui::TextManager::GetText("continuePromptText"), nullptr) << "no prompt before taps count";
+    waitTheMoment();
+    ASSERT_NE(ui::TextManager::GetText("continuePromptText"), nullptr);
+    EXPECT_EQ(ui::TextManager::GetText("continuePromptText")->text(), "Press Enter or click to continue");
+    for (engine::Key key : {engine::Key::Space, engine::Key::LeftArrow, engine::Key::UpArrow, engine::Key::A})
+        tap(key);
+    EXPECT_NE(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu())
+        << "the game's keys are not a tap";
+    tap();
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
+    EXPECT_EQ(ui::TextManager::GetText("continuePromptText"), nullptr) << "the prompt goes with the results";
 }
 
 TEST_F(CurrencyTest, ButtonsAndMetersShowAmountsTotalsAndTheVoidOnlyWhenThePlayerHasIt) {
@@ -344,6 +375,7 @@ TEST_F(CurrencyTest, AnAnswerAfterTheConversionFinishedIsAppliedAtOnce) {
 TEST_F(CurrencyTest, ACoinsOnlyConversionDoesNotShowItsCoinsAgainNextTime) {
     endGame(2000, 1, 1, 0, 0, 0, 0, 0);
     CurrencyManager::ShowElementConversion(2000, 1);
+    waitTheMoment();
     tap();
     for (int frame = 0; frame < 600 && CurrencyManager::IsGeneratingCurrency(); ++frame)
         frames(1);

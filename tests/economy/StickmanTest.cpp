@@ -1,4 +1,4 @@
-#include "economy/Stickman.h"
+#include "themes/Stickman.h"
 #include "economy/EffectsManager.h"
 #include "economy/VortexEffect.h"
 #include "engine/Log.h"
@@ -28,7 +28,7 @@ struct StickmanTest : ::testing::Test {
 
 TEST_F(StickmanTest, TheFigureIsMadeOnceAndDancesOnHalfBeats) {
     EffectsManager::createStickman();
-    Stickman* figure = EffectsManager::stickman();
+    themes::Stickman* figure = EffectsManager::stickman();
     ASSERT_NE(figure, nullptr);
     EXPECT_EQ(figure->gameObject().name(), "Stickman");
     EXPECT_EQ(figure->gameObject().transform().position(), engine::Vec3(-5, 10, 0));
@@ -56,7 +56,7 @@ TEST_F(StickmanTest, TheFigureIsMadeOnceAndDancesOnHalfBeats) {
 
 TEST_F(StickmanTest, PastTheEndOfADanceANewOneStartsAtItsFirstStep) {
     EffectsManager::createStickman();
-    Stickman* figure = EffectsManager::stickman();
+    themes::Stickman* figure = EffectsManager::stickman();
     figure->FillAnimation("WAVE");
     figure->currentFrame = 15;
     EffectsManager::NextFrame();

@@ -139,6 +139,26 @@ TEST_F(PlantTree, SeedsAndFriendsWithoutCherriesChangeWhatIsShown) {
     EXPECT_EQ(State().measures.flowerState, "VEGETATIVE") << "the own flower comes back";
 }
 
+TEST_F(PlantTree, AFriendWithNothingPlantedShowsNoPlant) {
+    // The server's answer for an unplanted garden: no fruit type, state "UNPLANTED" (or a seed).
+    const std::string grownFriend =
+        std::string(R"({"state":"FLOWER","fruit_type":"CHERRY","flower_data":)") + kFlowering + "}";
+    for (const char* state : {"UNPLANTED", "SEED", ""}) {
+        SCOPED_TRACE(state);
+        garden::Flower& flower = *GardenManager::GetFlower();
+        // from a grown friend's garden, and from the player's own planted garden
+        flower.ShowFriendFlower(Json::Parse(grownFriend));
+        ASSERT_TRUE(flower.IsShown());
+        const std::string unplanted = std::string(R"({"state":")") + state + R"(","fruit_type":""})";
+        flower.ShowFriendFlower(Json::Parse(unplanted));
+        EXPECT_FALSE(flower.IsShown()) << "after a grown friend";
+        GardenManager::SetFlowerVars(Record("FLOWER", kFlowering));
+        ASSERT_TRUE(flower.IsShown());
+        flower.ShowFriendFlower(Json::Parse(unplanted));
+        EXPECT_FALSE(flower.IsShown()) << "after the own grown plant";
+    }
+}
+
 TEST_F(PlantTree, DryLeavesHangAndRecoverWithinTwoSecondsOfWater) {
     const char* grown = R"({"veg_age":72,"size":360,"bushiness":720})";
     GardenManager::SetFlowerVars(Record("VEGETATIVE", grown));

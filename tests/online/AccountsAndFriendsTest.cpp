@@ -2,6 +2,7 @@
 // registers and keeps its progress, a forgotten password is mailed, players befriend each other
 // and visit each other's gardens, and the leaderboard ranks them. Each player has a store of their
 // own; the game is closed and started again on another player's store to switch players.
+#include "FloatingOnScreen.h"
 #include "GameSession.h"
 #include "ServerProcess.h"
 
@@ -254,7 +255,9 @@ TEST_F(Players, TheAccountFormLeadsBackWhereItCameFrom) {
 
 TEST_F(Players, APasswordResetAskedForInTheGameIsMailed) {
     RegisterNewPlayer("fern");
+    game->ClearLog();
     online::LogOutMenu::clickYes();
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: ")) << "the session is signed out";
     Settle();
     Click("forgotPasswordButton");
     Settle();
@@ -328,6 +331,18 @@ TEST_F(Players, FriendsAskAnswerAndVisitEachOthersGardens) {
     OpenFriends();
     ASSERT_TRUE(ui::ButtonManager::ButtonExists("friendRequestName_alder"));
     EXPECT_FALSE(EmptyLineShown());
+    // The one who asked can be visited before the answer: birch's grown plant gives way to
+    // alder's garden, where nothing is planted.
+    garden::Flower* birchFlower = garden::GardenManager::GetFlower();
+    ASSERT_NE(birchFlower, nullptr);
+    EXPECT_TRUE(birchFlower->IsShown()) << "birch's own plant";
+    game->ClearLog();
+    Click("friendRequestName_alder");
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
+    Settle();
+    EXPECT_TRUE(game->Logged("Show friend loaded"));
+    EXPECT_FALSE(game->Logged("ERROR Loading Friends: "));
+    EXPECT_FALSE(birchFlower->IsShown()) << "alder has nothing planted";
     AnswerTheRequestOf("alder", true);
     EXPECT_FALSE(EmptyLineShown());
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("friendName_alder"));
@@ -368,6 +383,55 @@ TEST_F(Players, FriendsAskAnswerAndVisitEachOthersGardens) {
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "START");
     EXPECT_FALSE(flower->IsShown()) << "alder's own garden is back";
     EXPECT_EQ(flower->flowerData.Dump(), "{}");
+}
+
+TEST_F(Players, ARequestToSomeoneWhoHadAskedSaysTheyAreNowFriends) {
+    RegisterNewPlayer("oak");
+    RegisterNewPlayer("elm");
+    OpenFriends();
+    SendFriendRequest("oak");
+    EXPECT_TRUE(FloatingTextShows(FriendsMenu::requestSent));
+    Click("friendsMenuClose");
+    Settle();
+    PlayAs("oak");
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EnterStartMenu();
+    OpenFriends();
+    SendFriendRequest("ELM");
+    EXPECT_TRUE(FloatingTextShows("You and elm are now friends"));
+    EXPECT_FALSE(FloatingTextShows(FriendsMenu::requestSent));
+    EXPECT_TRUE(ui::ButtonManager::ButtonExists("friendName_elm"));
+}
+
+TEST_F(Players, ARegisteredPlayersLogOutEndsTheSessionOnTheServer) {
+    RegisterNewPlayer("rowan");
+    const std::string token = Store::GetString("token");
+    ASSERT_FALSE(token.empty());
+    game->ClearLog();
+    online::LogOutMenu::clickYes();
+    ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
+    EXPECT_FALSE(game->Logged("ERROR SIGNING OUT: "));
+    // The old token, tried again, is refused.
+    std::string refusal;
+    bool answered = false;
+    LoginManager::instance->StartRoutine(online::ServerManager::ServerPostRequestAs(
+        {{"Authorization", "Token " + token}}, {{"user[id]", "0"}}, "friendships/friends",
+        [&](const std::string&, const std::string& error) {
+            refusal = error;
+            answered = true;
+        }));
+    ASSERT_TRUE(game->RunUntil([&] { return answered; }));
+    EXPECT_NE(refusal.find("401"), std::string::npos) << refusal;
+}
+
+TEST_F(Players, AGuestsLogOutKeepsItsIdentityUsable) {
+    PlayAs("guest");
+    LogInAsGuest();
+    game->ClearLog();
+    online::LogOutMenu::clickYes();
+    game->Frames(30);
+    EXPECT_FALSE(game->Logged("SERVER TIME: ")) << "nothing sent for a guest";
+    LogInAsGuest();
 }
 
 TEST_F(Players, TheLeaderboardRanksBothPlayersAndHighlightsTheViewer) {

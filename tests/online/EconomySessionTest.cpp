@@ -135,8 +135,9 @@ TEST_F(EconomySession, ABoughtBoostIsChargedByTheServerAndMultipliesTheNextGames
     EXPECT_EQ(Store::GetInt("stored_fire"), 6);
     EXPECT_EQ(Store::GetInt("stored_coins_score"), 1);
     // Taps release, hurry and transfer; the server's amounts replace the local ones at the end.
-    game->PressKey("Space");
-    game->PressKey("Space");
+    game->Frames(61); // a tap counts once the results have stood a moment
+    game->PressKey("Return");
+    game->PressKey("Return");
     ASSERT_TRUE(game->RunUntil([] {
         return !CurrencyManager::IsGeneratingCurrency() && !CurrencyManager::instance->isTransferringElements;
     }));
@@ -144,7 +145,8 @@ TEST_F(EconomySession, ABoughtBoostIsChargedByTheServerAndMultipliesTheNextGames
     EXPECT_EQ(Store::GetInt("fire"), 6);
     EXPECT_EQ(Store::GetInt("coins"), 81);
     EXPECT_EQ(Store::GetInt("stored_air"), 0);
-    game->PressKey("Space");
+    game->Frames(61);
+    game->PressKey("Return");
     EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
 }
 
@@ -153,7 +155,8 @@ TEST_F(EconomySession, AGameStoppedDuringItsConversionKeepsItsWinningsForTheNext
     ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
     endGame(2300, 5, 0);
     ASSERT_TRUE(runUntilLaidOut());
-    game->PressKey("Space"); // releasing
+    game->Frames(61);
+    game->PressKey("Return"); // releasing
     game->Frames(3);
     ASSERT_TRUE(CurrencyManager::IsGeneratingCurrency());
     game->Restart();

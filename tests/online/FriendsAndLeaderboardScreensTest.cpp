@@ -165,6 +165,15 @@ TEST(LeaderboardColumn, NumbersFromTheOffsetAndHighlightsOnlyTheOwnName) {
                       "<b>41</b>. <size=30>hazel - 900\n</size>" +
                           highlight + "<b>42</b>. <size=30>rowan - 300\n</size></color>" +
                           "<b>43</b>. <size=30>Rowan - 200\n</size>");
+    const Json tied = Json::Parse(R"([{"name_formatted":"a","score":1200},{"name_formatted":"b","score":1100},
+                                      {"name_formatted":"c","score":1100},{"name_formatted":"d","score":1100},
+                                      {"name_formatted":"e","score":1100},{"name_formatted":"f","score":900}])");
+    EXPECT_EQ(LeaderboardMenu::ColumnText("SCORES", tied, "score", 29, ""),
+              "<size=36>SCORES</size>\n\n"
+              "<b>30</b>. <size=30>a - 1200\n</size><b>31</b>. <size=30>b - 1100\n</size>"
+              "<b>31</b>. <size=30>c - 1100\n</size><b>31</b>. <size=30>d - 1100\n</size>"
+              "<b>31</b>. <size=30>e - 1100\n</size><b>35</b>. <size=30>f - 900\n</size>")
+        << "ties share the place the server gives them";
     EXPECT_EQ(LeaderboardMenu::ColumnText("SPEEDS", Json(), "speed", 0, "rowan"),
               "<size=36>SPEEDS</size>\n\n")
         << "a missing table leaves the heading";

@@ -85,6 +85,9 @@ TEST(HighScoreLists, ShowSixEntriesWithSeparatorsHighlightAndRank) {
         speeds,
         "<size=36>SPEEDS</size>\n\n<b>1</b> . . . . . . . . . . <size=30><color=#911>12</color>\n</size>"
         "\nGlobal Rank: <size=36>3</size>");
+    EXPECT_EQ(HighScoreManager::ScoresListText(Json::Parse("[]"), 0, "#911", 1), "<size=36>SCORES</size>\n\n")
+        << "no games yet: no rank";
+    EXPECT_EQ(HighScoreManager::SpeedsListText(Json(), 0, "#911", 1), "<size=36>SPEEDS</size>\n\n");
 }
 
 TEST(RecordQueue, SplitsWholeRecordsAndDropsWhatLiesBetween) {

@@ -6,11 +6,12 @@
 #include "engine/Random.h"
 #include "engine/UiRect.h"
 #include "menus/TitleScreen.h"
-#include "online/AccessibilityOptions.h"
 #include "online/LocalKeys.h"
 #include "online/LoginManager.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerManager.h"
+#include "puzzle/AccessibilityOptions.h"
+#include "puzzle/GameManager.h"
 #include "shell/InitializerScript.h"
 #include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
@@ -185,7 +186,7 @@ TEST_F(Login, AccessibilityChoicesTheServerNeverHeardOfStayAsTheDeviceHasThem) {
     LoginManager::HandleSuccessfulLogin(Answer(R"(,"preferences":"{current_skin:1}")"));
     EXPECT_EQ(Store::GetInt("colorblind_marks"), 0);
     EXPECT_EQ(Store::GetInt("text_size"), 125);
-    EXPECT_FALSE(online::AccessibilityOptions::ReducedFlashing()) << "off unless chosen";
+    EXPECT_FALSE(puzzle::AccessibilityOptions::ReducedFlashing()) << "off unless chosen";
 }
 
 TEST_F(Login, UnreadablePreferencesAreTreatedAsAbsent) {
@@ -267,7 +268,7 @@ TEST(LocalKeyTable, HoldsEveryKeyOnceWithItsDefaults) {
         const bool typed = entry.type == online::LocalKeyType::Int ? !entry.defaultText : !entry.defaultInt;
         EXPECT_TRUE(typed) << entry.key << ": the default's type is the key's";
     }
-    EXPECT_EQ(seen.size(), 87u);
+    EXPECT_EQ(seen.size(), 89u);
     EXPECT_EQ(online::DefaultInt("colorblind_marks"), 1) << "the marks are on for a new player";
     EXPECT_EQ(online::DefaultInt("modern_horizontal_sensitivity"), 65);
     EXPECT_EQ(online::DefaultInt("air_boost_max"), 3);
@@ -315,4 +316,39 @@ TEST_F(Login, ARefusedGuestCreationShowsTheFormAgainAndSaysWhy) {
         EXPECT_EQ(Store::GetInt("logged_in"), 0);
         EXPECT_TRUE(Store::GetString("guest_token").empty());
     }
+}
+
+TEST_F(Login, TheDifficultyFollowsThePlayerNotTheDevice) {
+    using puzzle::GameManager;
+    ASSERT_NE(GameManager::instance, nullptr);
+    // chosen online, kept by an offline start of the same store
+    LoginManager::HandleSuccessfulLogin(Answer(R"(,"preferences":"{difficulty:3}")"));
+    EXPECT_EQ(GameManager::difficulty(), 3);
+    GameManager::SetDifficulty(1);
+    LoginManager::LoginAsOfflineGuest();
+    EXPECT_EQ(GameManager::difficulty(), 1) << "an offline start keeps the difficulty chosen";
+    // after a log-out the next player, with no saved preferences, plays at NORMAL
+    shell::MainManager::LogOut();
+    LoginManager::HandleSuccessfulLogin(Answer());
+    EXPECT_EQ(GameManager::difficulty(), 2);
+    GameManager::SetDifficulty(3);
+    shell::MainManager::LogOut();
+    LoginManager::LoginAsOfflineGuest();
+    EXPECT_EQ(GameManager::difficulty(), 2) << "a fresh offline player too";
+}
+
+TEST_F(Login, PreferencesTheServerNeverGotWinOverItsOlderCopy) {
+    Store::SetInt("user_id", 12);
+    Store::SetInt("music_volume", 0);
+    Store::SetInt("current_skin", 4);
+    // a save that never reached the server (offline, or the game closed before the answer)
+    Store::SetInt(online::PreferenceManager::kUnsavedKey, 12);
+    LoginManager::HandleSuccessfulLogin(Answer(R"(,"preferences":"{current_skin:0,music_volume:4}")"));
+    EXPECT_EQ(Store::GetInt("music_volume"), 0);
+    EXPECT_EQ(Store::GetInt("current_skin"), 4);
+    // another player's unsent change is not this one's
+    Store::SetInt(online::PreferenceManager::kUnsavedKey, 99);
+    LoginManager::HandleSuccessfulLogin(Answer(R"(,"preferences":"{current_skin:0,music_volume:4}")"));
+    EXPECT_EQ(Store::GetInt("music_volume"), 4);
+    EXPECT_EQ(Store::GetInt("current_skin"), 0);
 }

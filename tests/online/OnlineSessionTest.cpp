@@ -15,12 +15,12 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/PauseMenu.h"
 #include "puzzle/RecordQueue.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "themes/AudioMenu.h"
-#include "themes/PauseMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +284,42 @@ TEST_F(OnlineSession, SavedPreferencesComeBackAtTheNextLogin) {
     EXPECT_EQ(Store::GetInt("modern_lock"), 1);
 }
 
+TEST_F(OnlineSession, PreferencesChangedOfflineReachTheServerAtTheNextOnlineStartAndWin) {
+    LogInAsGuest();
+    themes::AudioManager::UpdateMusicVolume(4);
+    puzzle::GameManager::SetDifficulty(3);
+    online::PreferenceManager::SavePreferences();
+    ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+
+    // The same store started with no network: music off, another theme, both saves fail.
+    const std::string storePath = server->Folder() + "/store.db";
+    game->Stop();
+    game = std::make_unique<GameSession>(
+        GameSession::Setup{storePath, server->Address(), "STANDALONE_LINUX", /*offline=*/true});
+    game->Start();
+    game->Frames(3);
+    EXPECT_EQ(puzzle::GameManager::difficulty(), 3) << "an offline start keeps the difficulty";
+    themes::AudioManager::UpdateMusicVolume(0);
+    online::PreferenceManager::SavePreferences();
+    Store::SetInt("current_skin", 4);
+    online::PreferenceManager::SavePreferences();
+    game->Frames(3);
+
+    // Online again: the device's newer choices stay, and the server is told.
+    game->Stop();
+    game = std::make_unique<GameSession>(GameSession::Setup{storePath, server->Address()});
+    game->Start();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetInt("music_volume"), 0);
+    EXPECT_EQ(Store::GetInt("current_skin"), 4);
+    EXPECT_EQ(puzzle::GameManager::difficulty(), 3);
+    ASSERT_TRUE(game->RunUntilLog("Preferences saved"));
+    game->Restart();
+    ASSERT_TRUE(game->RunUntil([] { return Store::GetInt("logged_in") == 1; }));
+    EXPECT_EQ(Store::GetInt("music_volume"), 0) << "the server has it now";
+    EXPECT_EQ(Store::GetInt("current_skin"), 4);
+}
+
 TEST_F(OnlineSession, TheBindingsSurviveEveryLoginAndChangedOnesAreSavedOnTheServer) {
     LogInAsGuest();
     EXPECT_FALSE(game->Logged("Warning: Controls not loaded."));
@@ -375,7 +411,7 @@ TEST_F(OnlineSession, VolumesSetFromThePauseScreenAreFoundAgainAfterARestart) {
     puzzle::GameManager::StartNewGameFromMenu();
     game->Frames(60);
     puzzle::GameManager::DoPause();
-    themes::PauseMenu::clickAudio();
+    puzzle::PauseMenu::clickAudio();
     ASSERT_EQ(shell::MenuManager::GetCurrentMenu(), "AUDIO_PAUSE");
     themes::AudioMenu::musicVolumeSlider->SetValue(3);
     themes::AudioMenu::soundVolumeSlider->SetValue(7);

@@ -1,13 +1,13 @@
 #include "PuzzleWorld.h"
 #include "economy/CurrencyManager.h"
 #include "economy/EffectsManager.h"
-#include "economy/Stickman.h"
 #include "engine/Store.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
+#include "themes/Stickman.h"
 #include "ui/CameraManager.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +79,9 @@ TEST_F(GameOverTest, AGameThatWonNothingLeavesItsResultsOnTheFirstTapOfTheConver
         {"Return",
          {InputEvent::OfKey(T::KeyDown, engine::Key::Return)},
          {InputEvent::OfKey(T::KeyUp, engine::Key::Return)}},
-        {"Escape",
-         {InputEvent::OfKey(T::KeyDown, engine::Key::Escape)},
-         {InputEvent::OfKey(T::KeyUp, engine::Key::Escape)}},
+        {"gamepad A",
+         {InputEvent::OfPadPlug(T::PadAdded, 0), InputEvent::OfPadButton(T::PadDown, engine::PadButton::A)},
+         {InputEvent::OfPadButton(T::PadUp, engine::PadButton::A)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,7 +94,12 @@ TEST_F(GameOverTest, AGameThatWonNothingLeavesItsResultsOnTheFirstTapOfTheConver
         world->Frame(c.release);
         EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME");
         EXPECT_NE(GameManager::ScoreTextContent(), "");
+        // The conversion starts a second after the game's end and takes taps a second later.
         world->Frames(40);
+        world->Frame(c.press);
+        world->Frame(c.release);
+        EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME") << "the results stand a moment first";
+        world->Frames(60);
         EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), "GAME") << "the results wait for the player";
         world->Frame(c.press);
         world->Frame(c.release);

@@ -4,7 +4,7 @@
 #include "engine/Store.h"
 #include "engine/UiText.h"
 #include "engine/World.h"
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/ControlsManager.h"
@@ -148,10 +148,10 @@ TEST(PuzzleManagers, ThemeColoursRepaintThePairAndThePreviewAtOnce) {
     BlockPairManager::ChangeBlockSprites({}, {}, {}, {});
     EXPECT_TRUE(mark->gameObject().activeSelf());
     EXPECT_EQ(pairRenderer->color, engine::Color::White());
-    online::AccessibilityOptions::SetColorblindMarks(false);
+    puzzle::AccessibilityOptions::SetColorblindMarks(false);
     BlockPairManager::ChangeBlockSprites({}, {}, {}, {});
     EXPECT_FALSE(mark->gameObject().activeSelf());
-    online::AccessibilityOptions::SetColorblindMarks(true);
+    puzzle::AccessibilityOptions::SetColorblindMarks(true);
 }
 
 TEST(PuzzleManagers, PooledBlocksComeBackAtFullSize) {
@@ -199,14 +199,14 @@ TEST(PuzzleManagers, VortexVoidTurnsAtTenFramesPerSecond) {
     // The void's mark shows on its animated looks too.
     EXPECT_TRUE(block->gameObject().transform().Find("Mark")->gameObject().activeSelf());
     // With reduced flashing the vortex holds still.
-    online::AccessibilityOptions::SetReducedFlashing(true);
+    puzzle::AccessibilityOptions::SetReducedFlashing(true);
     const engine::Sprite* held = nullptr;
     for (int frame = 0; frame < 24; ++frame) {
         world.Frame();
         if (frame == 0) held = renderer->sprite;
         EXPECT_EQ(renderer->sprite, held) << "frame " << frame;
     }
-    online::AccessibilityOptions::SetReducedFlashing(false);
+    puzzle::AccessibilityOptions::SetReducedFlashing(false);
 }
 
 TEST(KeyBindings, FreshInstallationPlaysWithTheDefaultsAndStoresEmptyNames) {

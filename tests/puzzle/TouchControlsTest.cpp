@@ -8,8 +8,8 @@
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/PauseMenu.h"
 #include "shell/MenuManager.h"
-#include "themes/PauseMenu.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 
@@ -233,15 +233,15 @@ TEST_F(TouchControlsTest, OnADesktopTheMouseWorksTheControlsAndThePause) {
 TEST_F(TouchControlsTest, AWorldEndingWithThePauseScreenUpLeavesNoButtonBehind) {
     start("BALANCED", 0, "STANDALONE_LINUX");
     touch(T::MouseDown, screenOf(TouchControl::Pause));
-    ASSERT_TRUE(themes::PauseMenu::pauseButton);
+    ASSERT_TRUE(puzzle::PauseMenu::pauseButton);
     world.reset();
     // The next world's first screen hides the pause screen that was up: it finds nothing to pool.
     world = std::make_unique<PuzzleWorld>();
-    EXPECT_FALSE(themes::PauseMenu::pauseButton);
-    EXPECT_FALSE(themes::PauseMenu::mainMenuButton);
+    EXPECT_FALSE(puzzle::PauseMenu::pauseButton);
+    EXPECT_FALSE(puzzle::PauseMenu::mainMenuButton);
     const std::size_t buttons = ui::ButtonManager::ButtonCount();
     const std::size_t pooled = ui::ButtonManager::PooledButtonCount();
-    themes::PauseMenu::Hide();
+    puzzle::PauseMenu::Hide();
     EXPECT_EQ(ui::ButtonManager::ButtonCount(), buttons);
     EXPECT_EQ(ui::ButtonManager::PooledButtonCount(), pooled);
 }

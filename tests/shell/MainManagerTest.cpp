@@ -6,6 +6,7 @@
 #include "shell/InitializerScript.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "shell/StartupOrder.h"
 #include "ui/CameraManager.h"
 
 #include <set>
@@ -119,26 +120,49 @@ TEST_F(Startup, LogOutKeepsExactlyTheGuestIdentityPlatformAndScoreVersion) {
         EXPECT_FALSE(engine::Store::HasKey(gone)) << gone;
 }
 
-TEST_F(Startup, LogOutWithoutAGuestKeepsEmptyGuestKeys) {
+TEST_F(Startup, LogOutWithoutAGuestWritesNoGuestKeysAndKeepsTheDevicesSettings) {
     Boot();
+    engine::Store::SetInt("text_size", 150);
+    engine::Store::SetInt("colorblind_marks", 0);
+    engine::Store::SetInt("reduced_flashing", 1);
+    engine::Store::SetInt("fullscreen", 1);
+    engine::Store::SetInt("difficulty", 3);
     MainManager::LogOut();
-    EXPECT_TRUE(engine::Store::HasKey("guest_name"));
-    EXPECT_EQ(engine::Store::GetString("guest_name", "x"), "");
-    EXPECT_EQ(engine::Store::GetString("guest_token", "x"), "");
+    EXPECT_FALSE(engine::Store::HasKey("guest_name"));
+    EXPECT_FALSE(engine::Store::HasKey("guest_token"));
     EXPECT_EQ(engine::Store::DumpJson(),
-              R"({"guest_name":"","guest_token":"","platform":"STANDALONE_LINUX","score_version":"v0.1"})");
+              R"({"colorblind_marks":0,"fullscreen":1,"platform":"STANDALONE_LINUX",)"
+              R"("reduced_flashing":1,"score_version":"v0.1","text_size":150})");
 }
 
-TEST(MenuRoutes, EveryMenuKeyOnceInRouterOrder) {
+TEST(MenuRoutes, EveryMenuKeyOnceWithAScreen) {
     const auto routes = shell::MenuManager::Routes();
     ASSERT_EQ(routes.size(), 37u);
-    EXPECT_EQ(routes.front().key, "START");
-    EXPECT_EQ(routes[2].key, "FLOWER");
-    EXPECT_EQ(routes.back().key, "GAME");
     std::set<std::string_view> keys;
-    for (const auto& route : routes)
+    for (const auto& route : routes) {
         keys.insert(route.key);
+        EXPECT_TRUE(route.show && route.hide) << route.key;
+    }
     EXPECT_EQ(keys.size(), routes.size());
+    for (std::string_view key : {"START", "FLOWER", "PAUSE", "GAME", "LOGIN", "STORE", "BOOSTS"})
+        EXPECT_TRUE(keys.count(key)) << key;
+}
+
+// Every name in a stage's order stands for exactly one registered part, and every registered part
+// has its place in an order: a subsystem that registers a part the order lacks never starts it.
+TEST(StartupOrder, EveryRegisteredPartHasItsPlaceOnce) {
+    using shell::Stage;
+    for (Stage stage : {Stage::CoreManager, Stage::Manager, Stage::Initialize, Stage::Screen}) {
+        const auto order = shell::StartupOrder(stage);
+        std::set<std::string_view> listed(order.begin(), order.end());
+        EXPECT_EQ(listed.size(), order.size()) << "a name twice in stage " << int(stage);
+        EXPECT_EQ(shell::GameParts::InOrder(stage, order).size(), order.size())
+            << "a name without a part, or with two, in stage " << int(stage);
+        for (const shell::Part& part : shell::GameParts::All())
+            if (part.stage == stage) {
+                EXPECT_TRUE(listed.count(part.name)) << part.name << " has no place";
+            }
+    }
 }
 
 TEST_F(Startup, RouterTreatsScreensNotInTheGameAsUnknownKeys) {

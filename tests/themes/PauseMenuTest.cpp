@@ -3,8 +3,8 @@
 #include "engine/Store.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/PauseMenu.h"
 #include "shell/MenuManager.h"
-#include "themes/PauseMenu.h"
 #include "ui/ButtonManager.h"
 
 using engine::InputEvent;
@@ -37,14 +37,14 @@ TEST_F(PauseMenuTest, TheControlsButtonLeadsToTheControlsAndBackToThePause) {
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuAudio"));
     EXPECT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuMainMenu"));
     ASSERT_TRUE(ui::ButtonManager::ButtonExists("pauseMenuControls"));
-    themes::PauseMenu::clickControls();
+    puzzle::PauseMenu::clickControls();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS_PAUSE");
     Seconds(0.3);
     ui::ButtonManager::GetButton("controlsClose")->Click();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
     EXPECT_TRUE(GameManager::IsPaused());
     Seconds(0.3);
-    themes::PauseMenu::clickUnpause();
+    puzzle::PauseMenu::clickUnpause();
     EXPECT_FALSE(GameManager::IsPaused());
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("pauseMenuClose"));
 }
@@ -54,7 +54,7 @@ TEST_F(PauseMenuTest, APauseTheTutorialHoldsIsLeftAloneByTheKeysAndTheWindow) {
     // The tutorial pauses the session without the pause screen.
     GameManager::Session().SetPaused(true);
     PressKey(engine::Key::Escape);
-    themes::PauseMenu::instance->OnApplicationFocus(false);
+    puzzle::PauseMenu::instance->OnApplicationFocus(false);
     EXPECT_TRUE(GameManager::IsPaused());
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "GAME");
 }
@@ -77,18 +77,18 @@ TEST_F(PhonePauseMenuTest, PhonesHaveNoPauseKeysButPauseWhenSentAway) {
     StartGame();
     PressKey(engine::Key::Escape);
     EXPECT_FALSE(GameManager::IsPaused());
-    themes::PauseMenu::instance->OnApplicationPause(true);
+    puzzle::PauseMenu::instance->OnApplicationPause(true);
     EXPECT_TRUE(GameManager::IsPaused());
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "PAUSE");
     // Coming back leaves the game paused for the player to resume.
-    themes::PauseMenu::instance->OnApplicationPause(false);
+    puzzle::PauseMenu::instance->OnApplicationPause(false);
     EXPECT_TRUE(GameManager::IsPaused());
 }
 
 TEST_F(PauseMenuTest, AKeyBeingBoundOnTheControlsScreenIsNoPauseKey) {
     StartGame();
     GameManager::DoPause();
-    themes::PauseMenu::clickControls();
+    puzzle::PauseMenu::clickControls();
     Seconds(0.3);
     ui::ButtonManager::GetButton("controlsMenuKeyboard")->Click();
     ui::ButtonManager::GetButton("keyBindingKey3")->Click();

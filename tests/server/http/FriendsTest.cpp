@@ -27,6 +27,10 @@ TEST(Friends, RequestAcceptListAndVisit) {
     EXPECT_TRUE(bobs.body["friends"].empty());
     auto login = client.post("sessions", {{"user[name]", bob.name}}, bob.token);
     EXPECT_EQ(login.body["num_friend_requests"], 1);
+    // the one asked may look at the asker's garden before answering; the asker may not yet
+    auto asker = client.post("friendships/show_friend", {{"friend_id", std::to_string(ann.id)}}, bob.token);
+    EXPECT_EQ(asker.status, 200) << asker.text;
+    EXPECT_EQ(asker.body["flower_state"], "UNPLANTED");
 
     auto accepted = client.post("friendships/confirm_friendship",
                                 {{"friend_id", std::to_string(ann.id)}, {"accept", "1"}}, bob.token);

@@ -1,10 +1,10 @@
-#include "economy/Stickman.h"
+#include "themes/Stickman.h"
 
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 
-namespace economy {
+namespace themes {
 
 void Stickman::Awake() {
     spriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -27,13 +27,13 @@ void Stickman::Hide() {
 }
 
 void Stickman::PickAnimation(int gameSpeed) {
-    FillAnimation(economy::PickAnimation(Liveliness(engine::Random::Value(), gameSpeed)));
+    FillAnimation(themes::PickAnimation(Liveliness(engine::Random::Value(), gameSpeed)));
 }
 
 void Stickman::FillAnimation(std::string_view key) {
     currentKey = std::string(key);
     currentAnimation =
-        economy::FillAnimation(key, AnimationFrames(key), [] { return engine::Random::Range(0, 4); });
+        themes::FillAnimation(key, AnimationFrames(key), [] { return engine::Random::Range(0, 4); });
     currentFrame = 0;
 }
 
@@ -52,4 +52,4 @@ void Stickman::showSprite(int frame) {
     spriteRenderer->sprite = sprites[static_cast<size_t>(frame)];
 }
 
-} // namespace economy
+} // namespace themes

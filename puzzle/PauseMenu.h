@@ -3,7 +3,7 @@
 #include "engine/Object.h"
 #include "engine/UiButton.h"
 
-namespace themes {
+namespace puzzle {
 
 // The pause screen ("PAUSE") over a paused game: resume, audio, controls, a new game and the way
 // back to the main menu. It also owns the desktop's ways into a pause: Escape and P pause and
@@ -46,4 +46,4 @@ private:
     static bool pauseKeyDown();
 };
 
-} // namespace themes
+} // namespace puzzle

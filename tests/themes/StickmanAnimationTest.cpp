@@ -1,4 +1,4 @@
-#include "economy/StickmanAnimation.h"
+#include "themes/StickmanAnimation.h"
 
 #include "engine/Log.h"
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace economy {
+namespace themes {
 namespace {
 
 TEST(StickmanAnimation, LivelinessPicksByThreshold) {
@@ -62,4 +62,4 @@ TEST(StickmanAnimation, EveryFrameIsOnTheSheet) {
 }
 
 } // namespace
-} // namespace economy
+} // namespace themes

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace economy {
+namespace themes {
 
 // The stick figure's dances: each animation key names a list of frames of the sprite sheet,
 // played as 16 half-beat steps (a list of 32, 48, ... frames plays as it is).
@@ -24,4 +24,4 @@ float Liveliness(float random01, int gameSpeed);
 AnimationSteps FillAnimation(std::string_view key, std::span<const int> frames,
                              const std::function<int()>& random4);
 
-} // namespace economy
+} // namespace themes

@@ -1,4 +1,4 @@
-#include "themes/PauseMenu.h"
+#include "puzzle/PauseMenu.h"
 
 #include "engine/Gamepad.h"
 #include "engine/Input.h"
@@ -11,7 +11,7 @@
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 
-namespace themes {
+namespace puzzle {
 
 using puzzle::GameManager;
 using shell::MenuManager;
@@ -147,4 +147,4 @@ void PauseMenu::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) PauseRunningGame();
 }
 
-} // namespace themes
+} // namespace puzzle

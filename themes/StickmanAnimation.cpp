@@ -1,11 +1,11 @@
-#include "economy/StickmanAnimation.h"
+#include "themes/StickmanAnimation.h"
 
 #include "engine/Log.h"
 
 #include <algorithm>
 #include <string>
 
-namespace economy {
+namespace themes {
 
 namespace {
 struct Animation {
@@ -130,4 +130,4 @@ AnimationSteps FillAnimation(std::string_view key, std::span<const int> frames,
     return fillRandom(AnimationFrames("IDLE"), random4);
 }
 
-} // namespace economy
+} // namespace themes

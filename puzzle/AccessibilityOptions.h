@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-namespace online {
+namespace puzzle {
 
 // The player's accessibility choices, kept in the local store and sent with the preferences:
 // the shape marks that tell the elements apart without their colours (on unless turned off),
@@ -28,4 +28,4 @@ public:
     static void SetTextSize(int percent);
 };
 
-} // namespace online
+} // namespace puzzle

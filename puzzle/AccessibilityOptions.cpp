@@ -1,4 +1,4 @@
-#include "online/AccessibilityOptions.h"
+#include "puzzle/AccessibilityOptions.h"
 
 #include "engine/Store.h"
 #include "online/LocalKeys.h"
@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace online {
+namespace puzzle {
 namespace {
 int stored(std::string_view key) {
-    return engine::Store::GetInt(key, DefaultInt(key));
+    return engine::Store::GetInt(key, online::DefaultInt(key));
 }
 
 // The nearest offered size to any stored or asked-for value.
@@ -21,7 +21,7 @@ int offeredSize(int percent) {
     return best;
 }
 void sync() {
-    if (PreferenceManager::instance) PreferenceManager::SavePreferences();
+    if (online::PreferenceManager::instance) online::PreferenceManager::SavePreferences();
 }
 } // namespace
 
@@ -56,4 +56,4 @@ void AccessibilityOptions::SetTextSize(int percent) {
     sync();
 }
 
-} // namespace online
+} // namespace puzzle

@@ -1,13 +1,13 @@
 #pragma once
-#include "economy/StickmanAnimation.h"
 #include "engine/Behaviour.h"
 #include "engine/Sprite.h"
+#include "themes/StickmanAnimation.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace economy {
+namespace themes {
 
 // The stick figure beside the well: it dances one step per half beat of the music, picking a
 // livelier dance the faster the game runs.
@@ -37,4 +37,4 @@ private:
     void showSprite(int frame);
 };
 
-} // namespace economy
+} // namespace themes
