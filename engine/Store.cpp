@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -22,6 +23,19 @@ namespace fs = std::filesystem;
 constexpr int kFramesBetweenRetries = 120;
 // At Close the changes the file has not taken may wait this long for another process.
 constexpr int kCloseLockWaitMs = 2000;
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+    return {info.st_dev, info.st_ino, true};
+}
 
 struct StoreState {
     // Null while the store lives in memory only.
@@ -35,6 +49,10 @@ struct StoreState {
     // What the file has not taken yet: written before any later write goes to the file.
     StoreChanges unwritten;
     int framesUntilRetry = kFramesBetweenRetries;
+    // The file that was opened (device and inode): another at the path, or none, means the file
+    // was deleted or replaced under the running game.
+    FileIdentity opened;
+    int framesUntilWatch = kFramesBetweenRetries;
     // Said once a session: writes are being kept, and then that they reached the file.
     bool saidKept = false;
     bool sayWritten = false;
@@ -132,6 +150,7 @@ bool reopen() {
     store.file = openFile(store.wanted, fileValues, failure);
     if (!store.file) return false;
     store.path = store.wanted;
+    store.opened = identityOf(store.wanted);
     store.unwritten.ApplyTo(fileValues);
     store.values = std::move(fileValues);
     const std::size_t count = store.unwritten.size();
@@ -194,6 +213,7 @@ bool Store::Open(const std::string& path) {
     store.file = openFile(path, store.values, failure);
     if (store.file) {
         store.path = path;
+        store.opened = identityOf(path);
         return true;
     }
     // Not damage: the file is kept as it is, and read if it can be, so that this session starts
@@ -263,9 +283,61 @@ void Store::Checkpoint() {
     if (auto& file = state().file) file->Checkpoint(true);
 }
 
+namespace {
+
+// The file this session writes was deleted (or its folder), or another file was put in its place:
+// every value this session holds goes into a new file at the path, so nothing is lost at the
+// next start. A file put in its place is kept aside, not overwritten.
+void writeBackIfGone() {
+    auto& store = state();
+    if (!store.file || store.path.empty() || !store.opened.known) return;
+    const FileIdentity now = identityOf(store.path);
+    if (now == store.opened) return;
+    store.file.reset();
+    std::error_code ec;
+    fs::path aside;
+    const bool replaced = now.known;
+    if (replaced) moveAside(store.path, aside);
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::remove(store.path + suffix, ec);
+    const fs::path file(store.path);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // everything in memory is this session's: it all goes to the new file
+    store.unwritten.DeleteAll();
+    for (const auto& [key, value] : store.values)
+        store.unwritten.Set(key, value);
+    const std::size_t count = store.values.size();
+    StoreValues ignored;
+    StoreFile::Failure failure;
+    store.file = StoreFile::Open(store.path, ignored, failure);
+    std::string what =
+        replaced ? "was replaced (the other file moved to " + aside.string() + ")" : "was deleted";
+    if (store.file && store.file->Apply(store.unwritten)) {
+        store.unwritten.Clear();
+        store.opened = identityOf(store.path);
+        Log("store file " + store.path + " " + what + " while the game ran; its " + std::to_string(count) +
+            " values were written back from memory");
+        return;
+    }
+    const std::string reason = store.file ? store.file->LastError() : failure.reason;
+    store.file.reset();
+    store.framesUntilRetry = kFramesBetweenRetries;
+    store.saidKept = store.sayWritten = true;
+    Log("store file " + store.path + " " + what + " while the game ran and cannot be written again (" +
+        firstLine(reason) + "); keeping its " + std::to_string(count) +
+        " values in memory and writing them once it can");
+}
+
+} // namespace
+
 void Store::Service() {
     auto& store = state();
-    if (store.wanted.empty() || (store.file && store.unwritten.empty())) return;
+    if (store.wanted.empty()) return;
+    if (--store.framesUntilWatch <= 0) {
+        store.framesUntilWatch = kFramesBetweenRetries;
+        writeBackIfGone();
+    }
+    if (store.file && store.unwritten.empty()) return;
     if (--store.framesUntilRetry <= 0) Retry();
 }
 

@@ -33,7 +33,8 @@ public:
     // a few milliseconds does not show. While the game runs a worker does this.
     static void Checkpoint();
     // The main loop calls this once a frame: every two seconds it tries again a file that could
-    // not be opened or that refused writes (Retry).
+    // not be opened or that refused writes (Retry), and looks whether the file is still the one
+    // it opened: one deleted (or its folder) or replaced is written anew from memory.
     static void Service();
     // Tries now to open the file and to write the changes it has not taken yet.
     static void Retry();

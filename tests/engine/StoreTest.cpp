@@ -65,6 +65,60 @@ TEST_F(StoreTest, AmountsBeyondAnIntSurviveWholeAndReadAsTheNearestInt) {
     EXPECT_EQ(Store::GetLong("small"), 12);
 }
 
+TEST_F(StoreTest, AFileDeletedOrReplacedWhileTheGameRunsIsWrittenBackFromMemory) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder, const std::string& path)> fault;
+        bool keepsAside;
+    };
+    const Case cases[] = {
+        {"the file deleted",
+         [](const fs::path&, const std::string& path) {
+             for (const char* suffix : {"", "-wal", "-shm"})
+                 fs::remove(path + suffix);
+         },
+         false},
+        {"its folder deleted", [](const fs::path& folder, const std::string&) { fs::remove_all(folder); },
+         false},
+        {"another file put in its place",
+         [](const fs::path&, const std::string& path) {
+             const std::string moved = path + ".elsewhere";
+             fs::rename(path, moved);
+             fs::remove(moved);
+             writeFile(path, "not the game's store");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Store::Open(path)) << c.what;
+        Store::SetString("guest_token", "the-guest");
+        Store::SetLong("coins", 5'000'000'000LL);
+        Store::SetString("offline_high_score_data", R"({"score":10})");
+        c.fault(folder, path);
+        logged.clear();
+        for (int frame = 0; frame < 2 * 60 + 1; ++frame)
+            Store::Service();
+        EXPECT_TRUE(fs::exists(path)) << c.what;
+        int said = 0;
+        for (const std::string& line : logged)
+            said += line.find("written back from memory") != std::string::npos;
+        EXPECT_EQ(said, 1) << c.what;
+        EXPECT_EQ(!movedAside().empty(), c.keepsAside) << c.what << ": the file put there is kept";
+        // Later writes reach the new file, and the next start finds everything.
+        Store::SetInt("high_score", 40);
+        Store::Close();
+        ASSERT_TRUE(Store::Open(path)) << c.what;
+        EXPECT_EQ(Store::GetString("guest_token"), "the-guest") << c.what;
+        EXPECT_EQ(Store::GetLong("coins"), 5'000'000'000LL) << c.what;
+        EXPECT_EQ(Store::GetString("offline_high_score_data"), R"({"score":10})") << c.what;
+        EXPECT_EQ(Store::GetInt("high_score"), 40) << c.what;
+        Store::DeleteAll();
+        Store::Close();
+        for (const fs::path& aside : movedAside())
+            fs::remove(aside);
+    }
+}
+
 TEST_F(StoreTest, DeletesReachTheFile) {
     ASSERT_TRUE(Store::Open(path));
     for (auto key : {"guest_name", "guest_token", "token", "coins"})
