@@ -95,18 +95,65 @@ bool moveAside(const fs::path& path, fs::path& aside) {
     return true;
 }
 
+std::string backupPath(const std::string& path) {
+    return path + ".backup";
+}
+
 // Opens the file into `values`; a damaged one is moved aside first. Failing, says why.
 std::unique_ptr<StoreFile> openFile(const std::string& path, StoreValues& values,
                                     StoreFile::Failure& failure) {
-    auto file = StoreFile::Open(path, values, failure);
     std::error_code ec;
+    // SQLite takes a file of no bytes for a new database: it was a store that lost everything,
+    // and its last backup holds what it had.
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) {
+        StoreValues backup;
+        StoreFile::Failure backupFailure;
+        if (!StoreFile::ReadValues(backupPath(path), backup, backupFailure)) backup.clear();
+        auto file = StoreFile::Open(path, values, failure);
+        StoreChanges rows;
+        for (const auto& [key, value] : backup)
+            rows.Set(key, value);
+        if (file && !backup.empty() && file->Apply(rows)) {
+            rows.ApplyTo(values);
+            Log("store file " + path + " is empty (0 bytes); its " + std::to_string(backup.size()) +
+                " values were taken from its last backup");
+        } else {
+            Log("store file " + path + " is empty (0 bytes); starting with an empty store");
+        }
+        return file;
+    }
+    auto file = StoreFile::Open(path, values, failure);
     // Only a bad file is moved aside: one that is busy, or on a full disk, is left alone.
     if (!file && failure.fault == StoreFault::Damaged && fs::is_regular_file(path, ec)) {
         fs::path aside;
         if (moveAside(path, aside)) {
-            Log("store file unreadable (" + firstLine(failure.reason) + "), moved to " + aside.string() +
-                "; starting with an empty store");
+            // Every row that still reads goes into the new store: above all the identity and the
+            // games not yet sent.
+            const std::string damage = firstLine(failure.reason);
+            // The last backup first, then every row of the damaged file that reads, which is newer.
+            StoreValues salvaged;
+            StoreFile::Failure backupFailure;
+            if (!StoreFile::ReadValues(backupPath(path), salvaged, backupFailure)) salvaged.clear();
+            const std::size_t fromBackup = salvaged.size();
+            StoreValues rowsThatRead;
+            const std::size_t fromFile = StoreFile::Salvage(aside.string(), rowsThatRead);
+            for (auto& [key, value] : rowsThatRead)
+                salvaged.insert_or_assign(key, std::move(value));
+            const std::size_t count = salvaged.size();
             file = StoreFile::Open(path, values, failure);
+            StoreChanges rows;
+            for (const auto& [key, value] : salvaged)
+                rows.Set(key, value);
+            if (file && count > 0 && file->Apply(rows)) {
+                rows.ApplyTo(values);
+                Log("store file unreadable (" + damage + "), moved to " + aside.string() + "; " +
+                    std::to_string(count) + " values that still read were kept in a new store (" +
+                    std::to_string(fromFile) + " from the file, " + std::to_string(fromBackup) +
+                    " in its last backup)");
+            } else {
+                Log("store file unreadable (" + damage + "), moved to " + aside.string() +
+                    "; starting with an empty store");
+            }
         }
     }
     return file;
@@ -275,12 +322,18 @@ void Store::Close() {
                 std::to_string(store.unwritten.size()) + " changes of this session are lost");
         }
     }
-    if (store.file) store.file->Checkpoint(false);
+    if (store.file) {
+        store.file->Checkpoint(false);
+        store.file->WriteBackup(backupPath(store.path));
+    }
     store = {};
 }
 
 void Store::Checkpoint() {
-    if (auto& file = state().file) file->Checkpoint(true);
+    auto& store = state();
+    if (!store.file) return;
+    store.file->Checkpoint(true);
+    store.file->WriteBackup(backupPath(store.path));
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "engine/Store.h"
 #include "StoreFixture.h"
+
 #include "engine/Log.h"
+#include <sys/stat.h>
 
 #include <csignal>
 #include <gmock/gmock.h>
@@ -257,12 +259,28 @@ TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
         logged.clear();
 
         ASSERT_TRUE(Store::Open(path));
-        EXPECT_EQ(Store::DumpJson(), "{}");
         ASSERT_EQ(logged.size(), 1u);
-        EXPECT_THAT(
-            logged[0],
-            MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
-                         "starting with an empty store"));
+        if (std::string_view(name) == "damaged pages") {
+            // The rows off the damaged pages still read: they are kept.
+            int kept = 0;
+            for (int i = 0; i < 400; ++i) {
+                const std::string key = "key" + std::to_string(i);
+                if (!Store::HasKey(key)) continue;
+                ++kept;
+                EXPECT_EQ(Store::GetString(key), std::string(300, 'v')) << key;
+            }
+            EXPECT_GT(kept, 100);
+            EXPECT_THAT(
+                logged[0],
+                MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
+                             "[0-9]+ values that still read were kept in a new store .*"));
+        } else {
+            EXPECT_EQ(Store::DumpJson(), "{}");
+            EXPECT_THAT(
+                logged[0],
+                MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
+                             "starting with an empty store"));
+        }
         std::vector<fs::path> aside = movedAside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), spoiled);
@@ -274,6 +292,62 @@ TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
         EXPECT_EQ(Store::GetInt("coins"), 9);
         Store::Close();
     }
+}
+
+TEST_F(StoreTest, AStoreCutShortOrWithFlippedBitsKeepsTheIdentityAndTheQueue) {
+    const std::string queue(3000, 'q');
+    auto fill = [&] {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_TRUE(Store::Open(path));
+        for (int i = 0; i < 85; ++i)
+            Store::SetString("key" + std::to_string(i), std::string(20 + i, 'a'));
+        Store::SetString("guest_token", "the-guest");
+        Store::SetString("offline_high_score_data", queue);
+        Store::Close();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"cut to 4 KiB", [](std::string& bytes) { bytes.resize(4096); }},
+        {"cut in half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"no bytes at all", [](std::string& bytes) { bytes.clear(); }},
+        {"sixteen flipped bits",
+         [](std::string& bytes) {
+             for (std::size_t i = 0; i < 16; ++i)
+                 bytes[4096 + i * 613 % (bytes.size() - 4096)] ^= 0x10;
+         }},
+        {"the header overwritten", [](std::string& bytes) { bytes.replace(0, 16, "not a database!!"); }},
+    };
+    for (const Case& c : cases) {
+        fill();
+        std::string bytes = readFile(path);
+        c.spoil(bytes);
+        writeFile(path, bytes);
+        logged.clear();
+        ASSERT_TRUE(Store::Open(path)) << c.what;
+        EXPECT_EQ(Store::GetString("guest_token"), "the-guest") << c.what;
+        EXPECT_EQ(Store::GetString("offline_high_score_data"), queue) << c.what;
+        EXPECT_FALSE(logged.empty()) << c.what << ": it is said";
+        Store::Close();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((path + ".backup").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the backup holds the token: only its owner reads it";
+}
+
+TEST_F(StoreTest, AnEmptyFileIsSaidBeforeItBecomesANewStore) {
+    writeFile(path, "");
+    ASSERT_TRUE(Store::Open(path));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], HasSubstr("is empty (0 bytes); starting with an empty store"));
+    Store::SetString("guest_token", "t");
+    Store::Close();
+    logged.clear();
+    ASSERT_TRUE(Store::Open(path));
+    EXPECT_TRUE(logged.empty()) << "a store that holds values opens without a word";
 }
 
 TEST_F(StoreTest, OpeningWhereNoFileCanBeKeepsAWorkingStoreInMemory) {
