@@ -13,6 +13,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -56,11 +57,19 @@ struct StoreState {
     // Said once a session: writes are being kept, and then that they reached the file.
     bool saidKept = false;
     bool sayWritten = false;
+    // What the game's listener is to hear at the next Service: saving stopped (false) or resumed.
+    std::vector<bool> notices;
 };
 
 StoreState& state() {
     static StoreState store;
     return store;
+}
+
+// Outlives Close and Open: it belongs to the game, not to one file.
+std::function<void(bool)>& savingListener() {
+    static std::function<void(bool)> listener;
+    return listener;
 }
 
 std::string firstLine(std::string text) {
@@ -170,6 +179,7 @@ bool writeUnwritten() {
         Log("store file " + store.path + " takes writes again; " + std::to_string(count) +
             " kept changes written");
         store.sayWritten = false;
+        store.notices.push_back(true);
     }
     return true;
 }
@@ -180,6 +190,7 @@ void keep(StoreFault fault, const std::string& reason) {
     store.framesUntilRetry = kFramesBetweenRetries;
     if (store.saidKept) return;
     store.saidKept = store.sayWritten = true;
+    store.notices.push_back(false);
     if (fault == StoreFault::Busy)
         Log("store file " + store.path + " is held by another process (" + firstLine(reason) +
             "); keeping changes in memory and writing them once it is free");
@@ -194,6 +205,10 @@ bool reopen() {
     auto& store = state();
     StoreValues fileValues;
     StoreFile::Failure failure;
+    // the folder may have been missing, or in the way, until now
+    std::error_code ec;
+    if (const fs::path file(store.wanted); file.has_parent_path())
+        fs::create_directories(file.parent_path(), ec);
     store.file = openFile(store.wanted, fileValues, failure);
     if (!store.file) return false;
     store.path = store.wanted;
@@ -209,6 +224,7 @@ bool reopen() {
     Log("store file " + store.path + " opened; " + std::to_string(count) +
         " changes of this session written to it");
     store.sayWritten = false;
+    store.notices.push_back(true);
     return true;
 }
 
@@ -269,6 +285,7 @@ bool Store::Open(const std::string& path) {
     std::string start = "starting empty";
     if (StoreFile::ReadValues(path, store.values, readFailure))
         start = "starting from its " + std::to_string(store.values.size()) + " values";
+    store.notices.push_back(false);
     Log("store file " + path + " cannot be opened (" + firstLine(failure.reason) +
         "); keeping the store in memory, " + start +
         ", and writing this session's changes to it once it opens");
@@ -318,8 +335,14 @@ void Store::Close() {
         }
         if (!store.unwritten.empty()) {
             const std::string reason = store.file ? store.file->LastError() : "it cannot be opened";
+            // Which values could not be saved, so that the player or a helper knows what is gone.
+            std::string keys;
+            for (const auto& [key, value] : store.unwritten.keys())
+                keys += (keys.empty() ? "" : ", ") + key;
+            if (store.unwritten.clearFirst())
+                keys = "every value removed" + (keys.empty() ? "" : ", " + keys);
             Log("store file " + store.wanted + " took no writes to the end (" + firstLine(reason) + "); " +
-                std::to_string(store.unwritten.size()) + " changes of this session are lost");
+                std::to_string(store.unwritten.size()) + " changes of this session are lost: " + keys);
         }
     }
     if (store.file) {
@@ -327,6 +350,10 @@ void Store::Close() {
         store.file->WriteBackup(backupPath(store.path));
     }
     store = {};
+}
+
+void Store::SetSavingListener(std::function<void(bool saving)> listener) {
+    savingListener() = std::move(listener);
 }
 
 void Store::Checkpoint() {
@@ -376,6 +403,7 @@ void writeBackIfGone() {
     store.file.reset();
     store.framesUntilRetry = kFramesBetweenRetries;
     store.saidKept = store.sayWritten = true;
+    store.notices.push_back(false);
     Log("store file " + store.path + " " + what + " while the game ran and cannot be written again (" +
         firstLine(reason) + "); keeping its " + std::to_string(count) +
         " values in memory and writing them once it can");
@@ -385,6 +413,12 @@ void writeBackIfGone() {
 
 void Store::Service() {
     auto& store = state();
+    if (!store.notices.empty() && savingListener()) {
+        const std::vector<bool> notices = std::move(store.notices);
+        store.notices.clear();
+        for (const bool saving : notices)
+            savingListener()(saving);
+    }
     if (store.wanted.empty()) return;
     if (--store.framesUntilWatch <= 0) {
         store.framesUntilWatch = kFramesBetweenRetries;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // Told in Service (on the main loop) when the file stops taking writes or cannot be opened,
+    // false, and when what was kept is in it again, true: the game tells the player that progress
+    // is not being saved. One listener; an empty function removes it.
+    static void SetSavingListener(std::function<void(bool saving)> listener);
 
     // One JSON object of every key and its value, keys sorted: numbers as numbers, text as text.
     static std::string DumpJson();

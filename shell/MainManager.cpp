@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "engine/Store.h"
 #include "shell/PlatformVariables.h"
+#include "shell/SavingNotice.h"
 #include "shell/StartupOrder.h"
 #include "shell/ToolkitHookSetup.h"
 #include "themes/StoreManager.h"
@@ -20,6 +21,7 @@ void MainManager::Awake() {
     instance = this;
     SetPlatformVariables();
     InstallGameToolkitHooks();
+    InstallSavingNotice();
     AttachCoreManagers(gameObject());
     chooseHostname();
     engine::Store::SetInt("logged_in", 0);
