@@ -5,6 +5,7 @@
 #include "engine/Store.h"
 #include "garden/FlowerRecord.h"
 #include "garden/GardenManager.h"
+#include "online/AnswerChecks.h"
 #include "online/LoginManager.h"
 #include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
@@ -54,22 +55,6 @@ std::string Reason(const std::string& text, const std::string& error) {
     const Json answer = Json::Parse(text);
     const std::string reason = answer.IsObject() ? answer["error"].AsString() : std::string();
     return reason.empty() ? error : reason;
-}
-
-// The list answer: the requests and the friends, each with an id and a name to show.
-online::AnswerCheck CheckFriendsList(const Json& answer) {
-    online::AnswerCheck check("friends list", answer);
-    for (const char* list : {"requests", "friends"}) {
-        if (!check.Ok()) return check;
-        const Json people = answer[list];
-        if (!people.IsArray()) return online::AnswerCheck(std::string("friends list ") + list, Json());
-        for (std::size_t i = 0; i < people.Size(); ++i) {
-            online::AnswerCheck person(std::string("friends list ") + list + " entry", people[i]);
-            person.Integer("id", 1, 2'147'483'647).Text("name_formatted", 256);
-            if (!person.Ok()) return person;
-        }
-    }
-    return check;
 }
 
 std::string Folded(std::string text) {

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "online/AnswerChecks.h"
 #include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
 #include "shell/MainManager.h"
@@ -33,30 +34,6 @@ constexpr float kScoreColumnWidth = 440, kSpeedColumnWidth = 320;
 void PlaceInContent(engine::Component* widget, std::string_view code, ui::Vec2 position, ui::Vec2 size) {
     if (auto* box = widget->gameObject().GetComponent<engine::UiRect>())
         ui::ApplyPlacement(*box, ui::PlaceByAnchor(code, position, size, 0));
-}
-
-} // namespace
-
-namespace {
-
-// The two tables and where they start: each row a name to show and its figure.
-AnswerCheck CheckLeaderboard(const engine::Json& answer) {
-    AnswerCheck check("leaderboard", answer);
-    check.OptionalInteger("score_offset", 0, 2'147'483'647).OptionalInteger("speed_offset", 0, 2'147'483'647);
-    for (const auto& [list, figure] :
-         {std::pair{"high_scores", "score"}, std::pair{"high_speeds", "speed"}}) {
-        const engine::Json rows = answer[list];
-        if (!check.Ok()) return check;
-        if (rows.IsNull()) continue;
-        if (!rows.IsArray() || rows.Size() > 1000)
-            return AnswerCheck(std::string("leaderboard ") + list, engine::Json());
-        for (std::size_t i = 0; i < rows.Size(); ++i) {
-            AnswerCheck row(std::string("leaderboard ") + list + " row", rows[i]);
-            row.Text("name_formatted", 256).Integer(figure, 0, AnswerCheck::kMaxAmount);
-            if (!row.Ok()) return row;
-        }
-    }
-    return check;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "garden/FlowerRecord.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
+#include "online/AnswerChecks.h"
 #include "online/LocalKeys.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerAnswer.h"
@@ -75,29 +76,6 @@ bool SameName(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
-}
-
-// Everything of a login answer the game stores, checked before any of it is.
-online::AnswerCheck CheckLoginAnswer(const Json& answer) {
-    online::AnswerCheck check("login answer", answer);
-    check.Text("token", 512)
-        .Text("name", 256)
-        .OptionalText("name_formatted", 256)
-        .Integer("id", 1, 2'147'483'647)
-        .OptionalInteger("num_friend_requests", 0, 1'000'000)
-        .OptionalText("controls", 1024)
-        .OptionalText("preferences", 64 * 1024);
-    if (check.Ok() && answer["high_score"].IsObject()) {
-        online::AnswerCheck scores("login answer high_score", answer["high_score"]);
-        for (const char* member : {"score", "speed", "score_index", "speed_index"})
-            scores.OptionalInteger(member, 0, 2'147'483'647);
-        if (!scores.Ok()) return scores;
-    }
-    if (check.Ok() && !answer["flower"].IsNull()) {
-        online::AnswerCheck flower = garden::CheckFlowerRecord(answer["flower"], "login answer flower");
-        if (!flower.Ok()) return flower;
-    }
-    return check;
 }
 
 // Said on the login screen when the server could not answer now: the guest stays who it is.
