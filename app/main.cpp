@@ -24,6 +24,12 @@ int main(int argc, char** argv) {
             args.insert(args.begin(), scripted.begin(), scripted.end());
             break;
         }
+    for (const std::string& arg : args)
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n\nScript commands (--script FILE), one a line:\n%s",
+                        engine::OptionsUsage().c_str(), engine::ScriptRunner::CommandsHelp().c_str());
+            return 0;
+        }
     std::string error;
     auto options = engine::ParseOptions(args, error);
     if (!options) {

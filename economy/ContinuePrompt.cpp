@@ -1,19 +1,16 @@
 #include "economy/ContinuePrompt.h"
 
-#include "engine/Device.h"
 #include "engine/Gamepad.h"
 #include "engine/Input.h"
 #include "engine/UiText.h"
 #include "shell/MainManager.h"
 #include "ui/TextManager.h"
 
-#include <algorithm>
-
 namespace economy::ContinuePrompt {
 
 namespace {
 constexpr std::string_view kKey = "continuePromptText";
-constexpr float kWidest = 560, kMargin = 30, kCanvasHeight = 600; // canvas units
+constexpr float kWidest = 560, kMargin = 30; // canvas units
 } // namespace
 
 std::string_view TextFor(std::string_view platform, bool gamepadPlugged) {
@@ -38,11 +35,7 @@ void Show() {
                                                        engine::TextAlignment::MiddleCenter, "LC", 28, true);
     if (!text) return;
     // A narrow screen breaks the line in two rather than cutting it at the sides.
-    const float canvasWidth =
-        engine::Device::ScreenHeight() > 0
-            ? kCanvasHeight * engine::Device::ScreenWidth() / engine::Device::ScreenHeight()
-            : kWidest;
-    if (engine::UiRect* box = text->rect()) box->sizeDelta.x = std::min(kWidest, canvasWidth - 2 * kMargin);
+    ui::TextManager::FitToScreenWidth(text, kWidest, kMargin);
     text->SetText(TextFor(shell::MainManager::currentPlatform, engine::Gamepad::Count() > 0));
 }
 

@@ -11,12 +11,14 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/ReplayRecorder.h"
+#include "engine/Scheduler.h"
 #include "engine/ScriptRunner.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/platform/EventReader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -84,7 +86,32 @@ int runWindowed(const Options& options) {
             std::fprintf(stderr, "elemora: %s\n", error.c_str());
             return 2;
         }
+        if (options.frameStats) script->SetMeasureListener([&stats] { stats.Restart(SteadySeconds()); });
     }
+    // One logic step of `seconds`: the window's input gathered since the last, or the script's frame.
+    auto runStep = [&](double seconds, bool withInput) {
+        frameEvents.clear();
+        if (withInput) {
+            frameEvents.swap(pending);
+            pending.clear();
+        }
+        if (script) {
+            frameEvents.clear();
+            if (!script->NextFrame(frameEvents)) {
+                quitRequested = true;
+                return;
+            }
+        }
+        Engine::StepFrame(frameEvents, seconds);
+    };
+    // Frames in a row that drew exactly the picture before. A still screen with nothing held,
+    // nothing awaited from the network and no routine due soon sleeps until the next event, the
+    // first routine's time or a short while (a clock that ticks each second stays on time), then
+    // makes up the game time it slept in one step.
+    constexpr int StillFramesBeforeSleep = 30;
+    constexpr double LongestSleep = 0.2, LongestMadeUp = 0.5;
+    int stillFrames = 0;
+    bool slept = false;
     while (!quitRequested) {
         if (reader.Poll(pending) == platform::EventReader::Result::Quit) break;
         if (reader.pauseChanged()) {
@@ -98,30 +125,45 @@ int runWindowed(const Options& options) {
         }
         if (reader.focusChanged()) World::NotifyFocus(reader.focused());
         if (reader.exposed()) Graphics::Invalidate();
-        for (int steps = pacer.StepsDue(SteadySeconds()); steps > 0 && !quitRequested; --steps) {
-            frameEvents.swap(pending);
-            pending.clear();
-            if (script) {
-                frameEvents.clear();
-                if (!script->NextFrame(frameEvents)) {
-                    quitRequested = true;
-                    break;
-                }
+        double owed = 0;
+        int madeUp = 0;
+        if (slept) {
+            owed = pacer.Resume(SteadySeconds(), LongestMadeUp);
+            slept = false;
+            // Input waits for a step of the usual length: what it starts begins evenly.
+            if (owed > 0 && !pending.empty()) {
+                runStep(owed, false);
+                owed = 0;
+                madeUp = 1;
             }
-            Engine::StepFrame(frameEvents, step);
+        }
+        int due = quitRequested ? 0 : pacer.StepsDue(SteadySeconds());
+        if (options.frameStats) stats.Turned(due + madeUp);
+        for (int steps = due; steps > 0 && !quitRequested; --steps) {
+            runStep(step + owed, true);
+            owed = 0;
         }
         if (quitRequested) break;
         // Drawn at most once per logic step: a frame between steps would show the same picture.
         if (pacer.ShouldDraw(SteadySeconds())) {
-            Graphics::RenderFrame();
+            stillFrames = Graphics::RenderFrame() ? 0 : stillFrames + 1;
             if (!Graphics::ShowWaitsForDisplay()) {
                 pacer.Rendered(SteadySeconds() - pacer.LastStepDue());
                 SleepUntilSteadySeconds(pacer.ShowAt());
             }
-            Graphics::ShowFrame();
+            bool shown = Graphics::ShowFrame();
             double now = SteadySeconds();
             pacer.Drew(now);
-            if (options.frameStats) stats.Shown(now);
+            if (options.frameStats && shown) stats.Shown(now);
+        }
+        if (stillFrames >= StillFramesBeforeSleep && pending.empty() && Http::InFlight() == 0 &&
+            !Input::anyKeyDown() && Input::touchCount() == 0) {
+            double due = Scheduler::SecondsUntilDue();
+            if (due > step) {
+                reader.WaitForEvent(std::min(due, LongestSleep));
+                slept = true;
+                continue;
+            }
         }
         // Where presenting waits for the display, the wait is mostly spent there already.
         SleepUntilSteadySeconds(pacer.NextWake());
@@ -193,18 +235,6 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
     StartServices(options);
     if (options.headless) Graphics::OpenOffscreen(options.width, options.height);
     Graphics::SetWindowIcon("Icons/elemora");
-    ReplayRecorder replay;
-    if (!options.record.empty()) {
-        if (!replay.Open(options.record, options)) {
-            std::fprintf(stderr, "elemora: cannot write the recording %s\n", options.record.c_str());
-            StopServices();
-            return 2;
-        }
-        recorder = &replay;
-        Http::SetAnswerListener([](const HttpRequest& request) {
-            if (recorder) recorder->Answer(request);
-        });
-    }
     if (!options.script.empty() && ScriptRunner::HasPresets(options.script)) {
         // A recording brings its own store: a fresh one in memory unless --store names a file.
         if (options.store.empty())
@@ -217,6 +247,19 @@ int Engine::Run(const Options& options, const std::function<void()>& startScene)
             StopServices();
             return 2;
         }
+    }
+    // Recorded after the presets went in: the recording starts from the store the session had.
+    ReplayRecorder replay;
+    if (!options.record.empty()) {
+        if (!replay.Open(options.record, options)) {
+            std::fprintf(stderr, "elemora: cannot write the recording %s\n", options.record.c_str());
+            StopServices();
+            return 2;
+        }
+        recorder = &replay;
+        Http::SetAnswerListener([](const HttpRequest& request) {
+            if (recorder) recorder->Answer(request);
+        });
     }
     startScene();
     int code = options.headless ? runHeadless(options) : runWindowed(options);

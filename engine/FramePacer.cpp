@@ -35,6 +35,12 @@ double FramePacer::NextWake() const {
     return nextStep_;
 }
 
+double FramePacer::Resume(double now, double cap) {
+    double owed = std::clamp(now - nextStep_, 0.0, cap);
+    if (now > nextStep_) nextStep_ = now;
+    return owed;
+}
+
 void FramePacer::Rendered(double seconds) {
     drawTimes_[static_cast<size_t>(nextDrawTime_)] = std::max(0.0, seconds);
     nextDrawTime_ = (nextDrawTime_ + 1) % Remembered;

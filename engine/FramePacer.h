@@ -22,6 +22,10 @@ public:
     // When the loop has something to do next: a step, or a frame the cap held back.
     double NextWake() const;
 
+    // The loop slept past its steps (nothing moved): the seconds of game time owed since the last
+    // step (at most `cap`), and the next step is due at once.
+    double Resume(double now, double cap);
+
     // A frame was drawn `seconds` after its step was due. Frames are shown at a steady time after
     // their step (the time the slowest recent frame took), so one that takes longer to draw than
     // the last does not reach the screen later: the display sees an even pace.

@@ -40,8 +40,26 @@ double cpuSeconds() {
 } // namespace
 
 void FrameStats::Shown(double now) {
-    if (shown_.empty()) cpuAtFirst_ = cpuSeconds();
+    if (firstShown_ < 0) firstShown_ = now;
+    if (from_ < 0) {
+        from_ = now;
+        cpuAtFrom_ = cpuSeconds();
+    }
     shown_.push_back(now);
+}
+
+void FrameStats::Turned(int steps) {
+    if (from_ < 0) return;
+    ++turns_;
+    steps_ += steps;
+}
+
+void FrameStats::Restart(double now) {
+    shown_.clear();
+    turns_ = steps_ = 0;
+    restarted_ = true;
+    from_ = now;
+    cpuAtFrom_ = cpuSeconds();
 }
 
 std::string FrameStats::Report(double now) const {
@@ -56,21 +74,26 @@ std::string FrameStats::Report(double now) const {
         size_t at = std::min(gaps.size() - 1, static_cast<size_t>(std::ceil(p / 100.0 * gaps.size())) - 1);
         return gaps[at];
     };
-    double span = shown_.size() > 1 ? shown_.back() - shown_.front() : 0;
-    std::snprintf(line, sizeof line, "frames shown: %zu in %.1f s, %.1f frames/s\n", shown_.size(),
-                  now - processStart, span > 0 ? static_cast<double>(gaps.size()) / span : 0.0);
+    double measured = from_ < 0 ? 0 : now - from_;
+    auto perSecond = [measured](double count) { return measured > 0 ? count / measured : 0.0; };
+    std::snprintf(line, sizeof line, "frames shown: %zu in %.1f s, %.1f frames/s\n", shown_.size(), measured,
+                  perSecond(static_cast<double>(shown_.size())));
+    out += line;
+    std::snprintf(line, sizeof line, "loop turns: %ld, %.1f a second; logic steps: %ld, %.1f a second\n",
+                  turns_, perSecond(static_cast<double>(turns_)), steps_,
+                  perSecond(static_cast<double>(steps_)));
     out += line;
     std::snprintf(line, sizeof line,
                   "frame time ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f; over 20 ms: %zu\n", percentile(50),
                   percentile(90), percentile(99), gaps.empty() ? 0.0 : gaps.back(),
                   static_cast<size_t>(gaps.end() - std::upper_bound(gaps.begin(), gaps.end(), 20.0)));
     out += line;
-    double playing = shown_.empty() ? 0 : now - shown_.front();
-    std::snprintf(line, sizeof line, "processor: %.1f %% of a core while frames were shown\n",
-                  playing > 0 ? (cpuSeconds() - cpuAtFirst_) / playing * 100.0 : 0.0);
+    std::snprintf(line, sizeof line, "processor: %.1f %% of a core while %s\n",
+                  measured > 0 ? (cpuSeconds() - cpuAtFrom_) / measured * 100.0 : 0.0,
+                  restarted_ ? "measured" : "frames were shown");
     out += line;
     std::snprintf(line, sizeof line, "first frame shown: %.0f ms after start\n",
-                  shown_.empty() ? 0.0 : (shown_.front() - processStart) * 1000.0);
+                  firstShown_ < 0 ? 0.0 : (firstShown_ - processStart) * 1000.0);
     out += line;
     out += "memory: peak " + mb(statusBytes("VmHWM")) + "; now " + mb(statusBytes("VmRSS")) + " (anonymous " +
            mb(statusBytes("RssAnon")) + ", files " + mb(statusBytes("RssFile")) + ", shared " +

@@ -23,9 +23,11 @@ public:
 
     // Draws every camera by depth, then the overlay passes by order, and shows the frame.
     static void DrawFrame();
-    // DrawFrame in two halves, for a loop that shows frames at a time of its choosing.
-    static void RenderFrame();
-    static void ShowFrame();
+    // DrawFrame in two halves, for a loop that shows frames at a time of its choosing. RenderFrame
+    // is false when the frame is the same as the last (a GPU window always draws anew: true).
+    static bool RenderFrame();
+    // True when a frame went to the screen (a still frame is not sent again).
+    static bool ShowFrame();
     // Showing a frame waits for the display's refresh (a GPU window with working vsync).
     static bool ShowWaitsForDisplay();
     // The next DrawFrame shows its frame even if it draws the same as the last (the window lost

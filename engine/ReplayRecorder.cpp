@@ -71,14 +71,19 @@ bool ReplayRecorder::Open(const std::string& path, const Options& options) {
     std::fprintf(file_, "option --frame-time %.17g\n", options.frameTime);
     if (options.offline) std::fprintf(file_, "option --offline\n");
     std::fprintf(file_, "option --replay-answers\n");
+    // The replay runs on a store of its own, never on the player's, even when this one is empty.
+    std::fprintf(file_, "fresh-store\n");
     // The local store as the session found it, so the replay starts from the same settings
-    // (tutorial done, difficulty, bindings). Session secrets stay out: a bug report must not
-    // carry the player's login, and a replay must not sign in as them.
+    // (tutorial done, difficulty, bindings, a signed-in session). Session secrets are stand-ins
+    // (the answers' tokens are the same stand-ins): a bug report must not carry the player's
+    // login, and a replay must not sign in as them, yet it resumes the session the same way.
     Json stored = Json::Parse(Store::DumpJson());
     for (const auto& member : stored) {
-        if (member.name == "token" || member.name == "guest_token") continue;
+        const bool secret = member.name == "token" || member.name == "guest_token";
+        const std::string value =
+            secret ? Json(standIn(member.value.AsString())).Dump() : member.value.Dump();
         std::fprintf(file_, "preset %.*s %s\n", static_cast<int>(member.name.size()), member.name.data(),
-                     member.value.Dump().c_str());
+                     value.c_str());
     }
     std::fflush(file_);
     return true;

@@ -88,6 +88,28 @@ void Scheduler::run(bool endOfFrame) {
     all.erase(std::remove(all.begin(), all.end(), Routine::Handle{}), all.end());
 }
 
+double Scheduler::SecondsUntilDue() {
+    double due = 1e18;
+    for (Routine::Handle handle : running()) {
+        if (!handle || *handle.promise().done) continue;
+        const auto& p = handle.promise();
+        switch (p.wake) {
+        case Routine::Wake::GameTime:
+            // A stopped game clock keeps it waiting until something changes the scale.
+            if (Time::timeScale() > 0) due = std::min(due, (p.until - Time::time()) / Time::timeScale());
+            break;
+        case Routine::Wake::RealTime:
+            due = std::min(due, p.until - Time::unscaledTime());
+            break;
+        case Routine::Wake::Child:
+            break; // the child waits on its own
+        default:
+            return 0;
+        }
+    }
+    return std::max(due, 0.0);
+}
+
 void Scheduler::RunFrame() {
     run(false);
 }

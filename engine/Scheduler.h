@@ -18,6 +18,9 @@ public:
     static void RunEndOfFrame();
     static void Clear();
     static size_t Count();
+    // Real seconds until the first waiting routine is due: 0 when one looks again every frame
+    // (a frame, the end of a frame, a condition), a very large number when none waits.
+    static double SecondsUntilDue();
 
 private:
     static bool ready(Routine::Handle handle, bool endOfFrame);

@@ -66,13 +66,6 @@ bool toNumber(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
-// The commands whose last argument is text: a '#' in it after a blank is part of the text.
-bool isTextCommand(const std::string& command) {
-    return command == "type" || command == "set-string" || command == "expect-log" ||
-           command == "input-text" || command == "type-json" || command == "set-string-json" ||
-           command == "input-text-json";
-}
-
 void print(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
@@ -120,7 +113,7 @@ template <class Visit> void forEachHeaderLine(const std::string& path, Visit vis
         if (!line.empty() && line.back() == '\r') line.pop_back();
         auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
-        if (w[0] != "option" && w[0] != "preset") break;
+        if (w[0] != "option" && w[0] != "preset" && w[0] != "fresh-store") break;
         if (!visit(line, w)) break;
     }
 }
@@ -129,7 +122,7 @@ template <class Visit> void forEachHeaderLine(const std::string& path, Visit vis
 bool ScriptRunner::HasPresets(const std::string& path) {
     bool found = false;
     forEachHeaderLine(path, [&](const std::string&, const std::vector<std::string>& w) {
-        found = found || w[0] == "preset";
+        found = found || w[0] == "preset" || w[0] == "fresh-store";
         return !found;
     });
     return found;
@@ -184,7 +177,8 @@ void ScriptRunner::LoadText(const std::string& text) {
         // A comment starts a line or follows a blank; in the text of a text command a '#' is text.
         const auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
-        if (!isTextCommand(w[0]))
+        const Command* command = findCommand(w[0]);
+        if (!(command && command->textLast))
             for (size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash + 1))
                 if (kScriptBlanks.find(line[hash - 1]) != std::string_view::npos) {
                     line.resize(hash);
@@ -257,379 +251,517 @@ bool ScriptRunner::NextFrame(std::vector<InputEvent>& events) {
     return false;
 }
 
+// One command line being run: its words, the events of the coming frame, and the checks of its
+// arguments (each fails the run with a message on a missing or non-numeric argument).
+struct ScriptRunner::Call {
+    ScriptRunner& runner;
+    const Line& line;
+    const std::vector<std::string>& words;
+    std::vector<InputEvent>& events;
+
+    bool needs(size_t count) {
+        if (words.size() >= count + 1) return true;
+        runner.fail(line, words[0] + " needs " + std::to_string(count) + " argument(s)");
+        return false;
+    }
+    bool number(size_t index, double& out) {
+        if (toNumber(words[index], out)) return true;
+        runner.fail(line, "\"" + words[index] + "\" is not a number");
+        return false;
+    }
+};
+
+const ScriptRunner::Command* ScriptRunner::findCommand(std::string_view name) {
+    for (const Command& command : Commands())
+        if (command.name == name && command.run) return &command;
+    return nullptr;
+}
+
 // Runs one command; true when it lets the next frame run.
 bool ScriptRunner::runCommand(const Line& line, std::vector<InputEvent>& events) {
     auto w = words(line.text);
-    const std::string& command = w[0];
     // expect-log looks at what was logged since the command before it began, so a line logged
     // in the frames of a click or a press still counts.
-    if (command != "expect-log") newLines_.clear();
-    auto needs = [&](size_t count) {
-        if (w.size() >= count + 1) return true;
-        fail(line, command + " needs " + std::to_string(count) + " argument(s)");
+    if (w[0] != "expect-log") newLines_.clear();
+    const Command* command = findCommand(w[0]);
+    if (!command) {
+        fail(line, "unknown command \"" + w[0] + "\"");
         return false;
-    };
-    auto number = [&](size_t index, double& out) {
-        if (toNumber(w[index], out)) return true;
-        fail(line, "\"" + w[index] + "\" is not a number");
-        return false;
-    };
+    }
+    Call call{*this, line, w, events};
+    return (this->*command->run)(call);
+}
 
-    if (command == "frames") {
-        double n = 0;
-        if (!needs(1) || !number(1, n)) return false;
-        if (n < 0 || n > kMaxFrames) {
-            fail(line, "frames needs a count from 0 to " + std::to_string(static_cast<long>(kMaxFrames)));
-            return false;
-        }
-        if (n < 1) return false;
-        framesLeft_ = static_cast<long>(n) - 1;
-        return true;
-    }
-    if (command == "wait") {
-        double seconds = 0;
-        if (!needs(1) || !number(1, seconds)) return false;
-        if (seconds < 0 || seconds > kMaxSeconds) {
-            fail(line, "wait needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
-            return false;
-        }
-        waitUntil_ = Time::unscaledTime() + seconds;
-        return true;
-    }
-    if (command == "key" || command == "press") {
-        bool press = command == "press";
-        if (!needs(press ? 1 : 2)) return false;
-        const std::string& name = press ? w[1] : w[2];
-        Key key = KeyFromName(name);
-        if (key == Key::None) {
-            fail(line, "unknown key name \"" + name + "\"");
-            return false;
-        }
-        if (press || w[1] == "down") {
-            events.push_back(InputEvent::OfKey(InputEvent::Type::KeyDown, key));
-            if (press) {
-                nextFrameEvents_.push_back(InputEvent::OfKey(InputEvent::Type::KeyUp, key));
-                return true;
-            }
-        } else if (w[1] == "up") {
-            events.push_back(InputEvent::OfKey(InputEvent::Type::KeyUp, key));
-        } else if (w[1] == "repeat") {
-            events.push_back(InputEvent::OfKey(InputEvent::Type::KeyRepeat, key));
-        } else {
-            fail(line, "key needs down, up or repeat");
-        }
+bool ScriptRunner::runFrames(Call& call) {
+    const Line& line = call.line;
+    double n = 0;
+    if (!call.needs(1) || !call.number(1, n)) return false;
+    if (n < 0 || n > kMaxFrames) {
+        fail(line, "frames needs a count from 0 to " + std::to_string(static_cast<long>(kMaxFrames)));
         return false;
     }
-    if (command == "pad") {
-        // A gamepad as input data: buttons, axes, and plugging one in or out (pad 0).
-        if (!needs(2)) return false;
-        using T = InputEvent::Type;
-        const std::string& action = w[1];
-        if (action == "plug") {
-            if (w[2] != "in" && w[2] != "out") {
-                fail(line, "pad plug needs in or out");
-                return false;
-            }
-            events.push_back(InputEvent::OfPadPlug(w[2] == "in" ? T::PadAdded : T::PadRemoved, 0));
-            return false;
-        }
-        if (action == "axis") {
-            double value = 0;
-            if (!needs(3) || !number(3, value)) return false;
-            PadAxis axis = PadAxisFromName(w[2]);
-            if (axis == PadAxis::None) {
-                fail(line, "unknown pad axis \"" + w[2] + "\"");
-                return false;
-            }
-            if (value < -1 || value > 1) {
-                fail(line, "a pad axis runs from -1 to 1");
-                return false;
-            }
-            events.push_back(InputEvent::OfPadAxis(axis, static_cast<float>(value)));
-            return false;
-        }
-        PadButton button = PadButtonFromName(w[2]);
-        if (button == PadButton::None) {
-            fail(line, "unknown pad button \"" + w[2] + "\"");
-            return false;
-        }
-        if (action == "down" || action == "press") {
-            events.push_back(InputEvent::OfPadButton(T::PadDown, button));
-            if (action == "press") {
-                nextFrameEvents_.push_back(InputEvent::OfPadButton(T::PadUp, button));
-                return true;
-            }
-        } else if (action == "up") {
-            events.push_back(InputEvent::OfPadButton(T::PadUp, button));
-        } else {
-            fail(line, "pad needs down, up, press, axis or plug");
-        }
+    if (n < 1) return false;
+    framesLeft_ = static_cast<long>(n) - 1;
+    return true;
+}
+
+bool ScriptRunner::runWait(Call& call) {
+    const Line& line = call.line;
+    double seconds = 0;
+    if (!call.needs(1) || !call.number(1, seconds)) return false;
+    if (seconds < 0 || seconds > kMaxSeconds) {
+        fail(line, "wait needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
         return false;
     }
-    if (command == "size") {
-        // The screen changes size, as a resized window or a turned phone does.
-        if (!needs(1)) return false;
-        int width = 0, height = 0;
-        char extra = 0;
-        if (std::sscanf(w[1].c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 1 || height < 1 ||
-            width > kMaxScreenSide || height > kMaxScreenSide) {
-            fail(line, "size needs WxH, each from 1 to " + std::to_string(kMaxScreenSide));
-            return false;
-        }
-        if (!Engine::options().headless) {
-            fail(line, "the window's size is the player's; size changes run headless");
-            return false;
-        }
-        Graphics::OpenOffscreen(width, height);
+    waitUntil_ = Time::unscaledTime() + seconds;
+    return true;
+}
+
+bool ScriptRunner::runKey(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    std::vector<InputEvent>& events = call.events;
+    const std::string& command = call.words[0];
+    bool press = command == "press";
+    if (!call.needs(press ? 1 : 2)) return false;
+    const std::string& name = press ? w[1] : w[2];
+    Key key = KeyFromName(name);
+    if (key == Key::None) {
+        fail(line, "unknown key name \"" + name + "\"");
         return false;
     }
-    if (command == "wheel") {
-        double x = 0, y = 0;
-        if (!needs(2) || !number(1, x) || !number(2, y)) return false;
-        if (std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
-            fail(line, "wheel notches within " + std::to_string(static_cast<long>(kMaxPixel)));
-            return false;
+    if (press || w[1] == "down") {
+        events.push_back(InputEvent::OfKey(InputEvent::Type::KeyDown, key));
+        if (press) {
+            nextFrameEvents_.push_back(InputEvent::OfKey(InputEvent::Type::KeyUp, key));
+            return true;
         }
-        InputEvent event;
-        event.type = InputEvent::Type::Wheel;
-        event.position = {static_cast<float>(x), static_cast<float>(y)};
-        events.push_back(event);
-        return false;
+    } else if (w[1] == "up") {
+        events.push_back(InputEvent::OfKey(InputEvent::Type::KeyUp, key));
+    } else if (w[1] == "repeat") {
+        events.push_back(InputEvent::OfKey(InputEvent::Type::KeyRepeat, key));
+    } else {
+        fail(line, "key needs down, up or repeat");
     }
-    if (command == "mouse" || command == "touch") {
-        bool touch = command == "touch";
-        if (!needs(touch ? 4 : 3)) return false;
-        double finger = 0, x = 0, y = 0;
-        size_t at = touch ? 3 : 2;
-        if ((touch && !number(2, finger)) || !number(at, x) || !number(at + 1, y)) return false;
-        if (finger < 0 || finger > kMaxFinger || std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
-            fail(line, "finger from 0 to " + std::to_string(kMaxFinger) + " and pixels within " +
-                           std::to_string(static_cast<long>(kMaxPixel)) + " of the corner");
-            return false;
-        }
-        InputEvent event;
-        event.finger = static_cast<int>(finger);
-        event.position = {static_cast<float>(x), static_cast<float>(y)};
-        const std::string& action = w[1];
-        using T = InputEvent::Type;
-        if (action == "down")
-            event.type = touch ? T::TouchDown : T::MouseDown;
-        else if (action == "move")
-            event.type = touch ? T::TouchMove : T::MouseMove;
-        else if (action == "up")
-            event.type = touch ? T::TouchUp : T::MouseUp;
-        else {
-            fail(line, command + " needs down, move or up");
-            return false;
-        }
-        events.push_back(event);
-        return false;
-    }
-    if (command == "click") {
-        if (!needs(1)) return false;
-        auto& hooks = RunnerHooks::Get();
-        std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
-        if (!centre) {
-            fail(line, "no registered visible widget \"" + w[1] + "\"");
-            return false;
-        }
-        events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseMove, *centre));
-        events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseDown, *centre));
-        nextFrameEvents_.push_back(InputEvent::OfPointer(InputEvent::Type::MouseUp, *centre));
-        return true;
-    }
-    if (command == "hold") {
-        double seconds = 0;
-        if (!needs(2) || !number(2, seconds)) return false;
-        if (seconds < 0 || seconds > kMaxSeconds) {
-            fail(line, "hold needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
-            return false;
-        }
-        auto& hooks = RunnerHooks::Get();
-        std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
-        if (!centre) {
-            fail(line, "no registered visible widget \"" + w[1] + "\"");
-            return false;
-        }
-        events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseMove, *centre));
-        events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseDown, *centre));
-        holding_ = true;
-        holdAt_ = *centre;
-        holdUntil_ = Time::time() + seconds;
-        return true;
-    }
-    if (command == "type" || command == "type-json") {
-        if (!needs(1)) return false;
-        std::optional<std::string> text = restAfter(line.text, 2);
-        if (command == "type-json" && !(text = UnquoteText(*text))) {
-            fail(line, "type-json needs KEY and a JSON string");
-            return false;
-        }
-        auto& hooks = RunnerHooks::Get();
-        if (!hooks.typeText || !hooks.typeText(w[1], *text)) {
-            fail(line, "no input field \"" + w[1] + "\"");
-            return false;
-        }
-        const bool secret = hooks.secretField && hooks.secretField(w[1]);
-        notify(TextCommandLine("type", w[1], secret ? ReplayRecorder::SecretStandIn(*text) : *text));
-        return false;
-    }
-    if (command == "text") {
-        if (!needs(1)) return false;
-        auto& hooks = RunnerHooks::Get();
-        std::optional<std::string> content = hooks.text ? hooks.text(w[1]) : std::nullopt;
-        if (!content) {
-            fail(line, "no registered text or button \"" + w[1] + "\"");
-            return false;
-        }
-        print("TEXT " + w[1] + ": " + escapeLineBreaks(*content));
-        notify("text " + w[1]);
-        return false;
-    }
-    if (command == "background") {
-        // The application goes to the background, the device's clock moves on while it is away,
-        // and it comes back: the game sees the pause and resume notices, then one frame runs.
-        double seconds = 0;
-        if (!needs(1) || !number(1, seconds)) return false;
-        World::NotifyPause(true);
-        DeviceClock::MoveOn(seconds);
-        World::NotifyPause(false);
-        framesLeft_ = 0;
-        return true;
-    }
-    if (command == "menu") {
-        auto& hooks = RunnerHooks::Get();
-        print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
-        notify("menu");
-        return false;
-    }
-    if (command == "where") {
-        if (!needs(1)) return false;
-        auto& hooks = RunnerHooks::Get();
-        std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
-        if (!centre) {
-            fail(line, "no registered, visible widget \"" + w[1] + "\"");
-            return false;
-        }
-        print("WHERE " + w[1] + ": " + std::to_string(static_cast<long>(std::lround(centre->x))) + " " +
-              std::to_string(static_cast<long>(std::lround(centre->y))));
-        return false;
-    }
-    if (command == "focus") {
-        auto& hooks = RunnerHooks::Get();
-        print("FOCUS " + (hooks.focusedWidget ? hooks.focusedWidget() : std::string()));
-        notify("focus");
-        return false;
-    }
-    if (command == "show-menu") {
-        if (!needs(1)) return false;
-        auto& hooks = RunnerHooks::Get();
-        if (!hooks.showMenu)
-            fail(line, "no screen router");
-        else
-            hooks.showMenu(w[1]);
-        return false;
-    }
-    if (command == "objects") {
-        if (!needs(1)) return false;
-        int count = 0;
-        for (const GameObject* object : World::Objects())
-            if (object && !object->IsDestroying() && object->activeInHierarchy() && object->name() == w[1]) {
-                print(describeObject(*object));
-                ++count;
-            }
-        print("OBJECTS " + w[1] + ": " + std::to_string(count));
-        return false;
-    }
-    if (command == "app-pause" || command == "window-focus") {
-        if (!needs(1)) return false;
-        const bool on = command == "app-pause" ? w[1] == "on" : w[1] == "gained";
-        const bool known =
-            command == "app-pause" ? (w[1] == "on" || w[1] == "off") : (w[1] == "gained" || w[1] == "lost");
-        if (!known) {
-            fail(line,
-                 "\"" + w[1] + "\" is not " + (command == "app-pause" ? "on or off" : "gained or lost"));
-            return false;
-        }
-        if (command == "app-pause")
-            World::NotifyPause(on);
-        else
-            World::NotifyFocus(on);
-        return false;
-    }
-    if (command == "screenshot") {
-        if (!needs(1)) return false;
-        if (!Graphics::SaveScreenshot(restAfter(line.text, 1))) fail(line, "screenshot not saved");
-        return false;
-    }
-    if (command == "expect-log") {
-        if (!needs(1)) return false;
-        std::string rest = restAfter(line.text, 1);
-        double seconds = 10;
-        // A trailing number is the time limit.
-        auto lastSpace = rest.find_last_of(" \t");
-        if (lastSpace != std::string::npos && toNumber(rest.substr(lastSpace + 1), seconds)) {
-            rest = rest.substr(0, rest.find_last_not_of(" \t", lastSpace) + 1);
-        } else {
-            seconds = 10;
-        }
-        if (seconds < 0 || seconds > kMaxSeconds) {
-            fail(line, "the time limit must be from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
-                           " seconds");
-            return false;
-        }
-        if (std::string error; !expectRegex_.Compile(rest, error)) {
-            fail(line, "bad regular expression \"" + rest + "\": " + error);
-            return false;
-        }
-        expectPattern_ = rest;
-        expectDeadline_ = Time::unscaledTime() + seconds;
-        expectLine_ = line;
-        for (const auto& logged : newLines_)
-            if (expectRegex_.Search(logged)) {
-                newLines_.clear();
-                return false;
-            }
-        newLines_.clear();
-        expecting_ = true;
-        return true;
-    }
-    // Read before the run starts (see ReadOptions and ApplyPresets).
-    if (command == "option" || command == "preset") return false;
-    if (command == "input-text" || command == "input-text-json") {
-        std::optional<std::string> text = restAfter(line.text, 1);
-        if (command == "input-text-json" && !(text = UnquoteText(*text))) {
-            fail(line, "input-text-json needs a JSON string");
-            return false;
-        }
-        events.push_back(InputEvent::OfText(*text));
-        return false;
-    }
-    if (command == "answer") {
-        double id = 0;
-        if (!needs(2) || !number(1, id)) return false;
-        const Json answer = Json::Parse(restAfter(line.text, 2));
-        if (!answer.IsObject() || id < 1 || id > kMaxFrames || id != std::floor(id)) {
-            fail(line, "answer needs a request number and a JSON object");
-            return false;
-        }
-        Http::ProvideAnswer(static_cast<std::uint64_t>(id), answer["status"].AsLong(),
-                            answer["error"].AsString(), answer["body"].AsString());
-        return false;
-    }
-    if (command == "quit") {
-        done_ = true;
-        return false;
-    }
-    if (std::string error, done; RunStoreCommand(line.text, w, error, done)) {
-        if (!error.empty())
-            fail(line, error);
-        else
-            notify(command == "store" ? "store" : done);
-        return false;
-    }
-    fail(line, "unknown command \"" + command + "\"");
     return false;
+}
+
+bool ScriptRunner::runPad(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    std::vector<InputEvent>& events = call.events;
+    // A gamepad as input data: buttons, axes, and plugging one in or out (pad 0).
+    if (!call.needs(2)) return false;
+    using T = InputEvent::Type;
+    const std::string& action = w[1];
+    if (action == "plug") {
+        if (w[2] != "in" && w[2] != "out") {
+            fail(line, "pad plug needs in or out");
+            return false;
+        }
+        events.push_back(InputEvent::OfPadPlug(w[2] == "in" ? T::PadAdded : T::PadRemoved, 0));
+        return false;
+    }
+    if (action == "axis") {
+        double value = 0;
+        if (!call.needs(3) || !call.number(3, value)) return false;
+        PadAxis axis = PadAxisFromName(w[2]);
+        if (axis == PadAxis::None) {
+            fail(line, "unknown pad axis \"" + w[2] + "\"");
+            return false;
+        }
+        if (value < -1 || value > 1) {
+            fail(line, "a pad axis runs from -1 to 1");
+            return false;
+        }
+        events.push_back(InputEvent::OfPadAxis(axis, static_cast<float>(value)));
+        return false;
+    }
+    PadButton button = PadButtonFromName(w[2]);
+    if (button == PadButton::None) {
+        fail(line, "unknown pad button \"" + w[2] + "\"");
+        return false;
+    }
+    if (action == "down" || action == "press") {
+        events.push_back(InputEvent::OfPadButton(T::PadDown, button));
+        if (action == "press") {
+            nextFrameEvents_.push_back(InputEvent::OfPadButton(T::PadUp, button));
+            return true;
+        }
+    } else if (action == "up") {
+        events.push_back(InputEvent::OfPadButton(T::PadUp, button));
+    } else {
+        fail(line, "pad needs down, up, press, axis or plug");
+    }
+    return false;
+}
+
+bool ScriptRunner::runSize(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    // The screen changes size, as a resized window or a turned phone does.
+    if (!call.needs(1)) return false;
+    int width = 0, height = 0;
+    char extra = 0;
+    if (std::sscanf(w[1].c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 1 || height < 1 ||
+        width > kMaxScreenSide || height > kMaxScreenSide) {
+        fail(line, "size needs WxH, each from 1 to " + std::to_string(kMaxScreenSide));
+        return false;
+    }
+    if (!Engine::options().headless) {
+        fail(line, "the window's size is the player's; size changes run headless");
+        return false;
+    }
+    Graphics::OpenOffscreen(width, height);
+    notify("size " + w[1]);
+    return false;
+}
+
+bool ScriptRunner::runWheel(Call& call) {
+    const Line& line = call.line;
+    std::vector<InputEvent>& events = call.events;
+    double x = 0, y = 0;
+    if (!call.needs(2) || !call.number(1, x) || !call.number(2, y)) return false;
+    if (std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
+        fail(line, "wheel notches within " + std::to_string(static_cast<long>(kMaxPixel)));
+        return false;
+    }
+    InputEvent event;
+    event.type = InputEvent::Type::Wheel;
+    event.position = {static_cast<float>(x), static_cast<float>(y)};
+    events.push_back(event);
+    return false;
+}
+
+bool ScriptRunner::runPointer(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    std::vector<InputEvent>& events = call.events;
+    const std::string& command = call.words[0];
+    bool touch = command == "touch";
+    if (!call.needs(touch ? 4 : 3)) return false;
+    double finger = 0, x = 0, y = 0;
+    size_t at = touch ? 3 : 2;
+    if ((touch && !call.number(2, finger)) || !call.number(at, x) || !call.number(at + 1, y)) return false;
+    if (finger < 0 || finger > kMaxFinger || std::abs(x) > kMaxPixel || std::abs(y) > kMaxPixel) {
+        fail(line, "finger from 0 to " + std::to_string(kMaxFinger) + " and pixels within " +
+                       std::to_string(static_cast<long>(kMaxPixel)) + " of the corner");
+        return false;
+    }
+    InputEvent event;
+    event.finger = static_cast<int>(finger);
+    event.position = {static_cast<float>(x), static_cast<float>(y)};
+    const std::string& action = w[1];
+    using T = InputEvent::Type;
+    if (action == "down")
+        event.type = touch ? T::TouchDown : T::MouseDown;
+    else if (action == "move")
+        event.type = touch ? T::TouchMove : T::MouseMove;
+    else if (action == "up")
+        event.type = touch ? T::TouchUp : T::MouseUp;
+    else {
+        fail(line, command + " needs down, move or up");
+        return false;
+    }
+    events.push_back(event);
+    return false;
+}
+
+bool ScriptRunner::runClick(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    std::vector<InputEvent>& events = call.events;
+    if (!call.needs(1)) return false;
+    auto& hooks = RunnerHooks::Get();
+    std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
+    if (!centre) {
+        fail(line, "no registered visible widget \"" + w[1] + "\"");
+        return false;
+    }
+    events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseMove, *centre));
+    events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseDown, *centre));
+    nextFrameEvents_.push_back(InputEvent::OfPointer(InputEvent::Type::MouseUp, *centre));
+    return true;
+}
+
+bool ScriptRunner::runHold(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    std::vector<InputEvent>& events = call.events;
+    double seconds = 0;
+    if (!call.needs(2) || !call.number(2, seconds)) return false;
+    if (seconds < 0 || seconds > kMaxSeconds) {
+        fail(line, "hold needs seconds from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)));
+        return false;
+    }
+    auto& hooks = RunnerHooks::Get();
+    std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
+    if (!centre) {
+        fail(line, "no registered visible widget \"" + w[1] + "\"");
+        return false;
+    }
+    events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseMove, *centre));
+    events.push_back(InputEvent::OfPointer(InputEvent::Type::MouseDown, *centre));
+    holding_ = true;
+    holdAt_ = *centre;
+    holdUntil_ = Time::time() + seconds;
+    return true;
+}
+
+bool ScriptRunner::runType(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    const std::string& command = call.words[0];
+    if (!call.needs(1)) return false;
+    std::optional<std::string> text = restAfter(line.text, 2);
+    if (command == "type-json" && !(text = UnquoteText(*text))) {
+        fail(line, "type-json needs KEY and a JSON string");
+        return false;
+    }
+    auto& hooks = RunnerHooks::Get();
+    if (!hooks.typeText || !hooks.typeText(w[1], *text)) {
+        fail(line, "no input field \"" + w[1] + "\"");
+        return false;
+    }
+    const bool secret = hooks.secretField && hooks.secretField(w[1]);
+    notify(TextCommandLine("type", w[1], secret ? ReplayRecorder::SecretStandIn(*text) : *text));
+    return false;
+}
+
+bool ScriptRunner::runText(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    if (!call.needs(1)) return false;
+    auto& hooks = RunnerHooks::Get();
+    std::optional<std::string> content = hooks.text ? hooks.text(w[1]) : std::nullopt;
+    if (!content) {
+        fail(line, "no registered text or button \"" + w[1] + "\"");
+        return false;
+    }
+    print("TEXT " + w[1] + ": " + escapeLineBreaks(*content));
+    notify("text " + w[1]);
+    return false;
+}
+
+bool ScriptRunner::runBackground(Call& call) {
+    // The application goes to the background, the device's clock moves on while it is away,
+    // and it comes back: the game sees the pause and resume notices, then one frame runs.
+    double seconds = 0;
+    if (!call.needs(1) || !call.number(1, seconds)) return false;
+    World::NotifyPause(true);
+    DeviceClock::MoveOn(seconds);
+    World::NotifyPause(false);
+    framesLeft_ = 0;
+    return true;
+}
+
+bool ScriptRunner::runMenu(Call&) {
+    auto& hooks = RunnerHooks::Get();
+    print("MENU " + (hooks.menu ? hooks.menu() : std::string()));
+    notify("menu");
+    return false;
+}
+
+bool ScriptRunner::runWhere(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    if (!call.needs(1)) return false;
+    auto& hooks = RunnerHooks::Get();
+    std::optional<Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(w[1]) : std::nullopt;
+    if (!centre) {
+        fail(line, "no registered, visible widget \"" + w[1] + "\"");
+        return false;
+    }
+    print("WHERE " + w[1] + ": " + std::to_string(static_cast<long>(std::lround(centre->x))) + " " +
+          std::to_string(static_cast<long>(std::lround(centre->y))));
+    notify("where " + w[1]);
+    return false;
+}
+
+bool ScriptRunner::runFocus(Call&) {
+    auto& hooks = RunnerHooks::Get();
+    print("FOCUS " + (hooks.focusedWidget ? hooks.focusedWidget() : std::string()));
+    notify("focus");
+    return false;
+}
+
+bool ScriptRunner::runShowMenu(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    if (!call.needs(1)) return false;
+    auto& hooks = RunnerHooks::Get();
+    if (!hooks.showMenu) {
+        fail(line, "no screen router");
+    } else {
+        hooks.showMenu(w[1]);
+        notify("show-menu " + w[1]);
+    }
+    return false;
+}
+
+bool ScriptRunner::runObjects(Call& call) {
+    const std::vector<std::string>& w = call.words;
+    if (!call.needs(1)) return false;
+    int count = 0;
+    for (const GameObject* object : World::Objects())
+        if (object && !object->IsDestroying() && object->activeInHierarchy() && object->name() == w[1]) {
+            print(describeObject(*object));
+            ++count;
+        }
+    print("OBJECTS " + w[1] + ": " + std::to_string(count));
+    notify("objects " + w[1]);
+    return false;
+}
+
+bool ScriptRunner::runPause(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    const std::string& command = call.words[0];
+    if (!call.needs(1)) return false;
+    const bool on = command == "app-pause" ? w[1] == "on" : w[1] == "gained";
+    const bool known =
+        command == "app-pause" ? (w[1] == "on" || w[1] == "off") : (w[1] == "gained" || w[1] == "lost");
+    if (!known) {
+        fail(line, "\"" + w[1] + "\" is not " + (command == "app-pause" ? "on or off" : "gained or lost"));
+        return false;
+    }
+    if (command == "app-pause")
+        World::NotifyPause(on);
+    else
+        World::NotifyFocus(on);
+    notify(command + " " + w[1]);
+    return false;
+}
+
+bool ScriptRunner::runScreenshot(Call& call) {
+    const Line& line = call.line;
+    if (!call.needs(1)) return false;
+    if (!Graphics::SaveScreenshot(restAfter(line.text, 1))) fail(line, "screenshot not saved");
+    return false;
+}
+
+bool ScriptRunner::runExpectLog(Call& call) {
+    const Line& line = call.line;
+    if (!call.needs(1)) return false;
+    std::string rest = restAfter(line.text, 1);
+    double seconds = 10;
+    // A trailing number is the time limit.
+    auto lastSpace = rest.find_last_of(" \t");
+    if (lastSpace != std::string::npos && toNumber(rest.substr(lastSpace + 1), seconds)) {
+        rest = rest.substr(0, rest.find_last_not_of(" \t", lastSpace) + 1);
+    } else {
+        seconds = 10;
+    }
+    if (seconds < 0 || seconds > kMaxSeconds) {
+        fail(line, "the time limit must be from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) +
+                       " seconds");
+        return false;
+    }
+    if (std::string error; !expectRegex_.Compile(rest, error)) {
+        fail(line, "bad regular expression \"" + rest + "\": " + error);
+        return false;
+    }
+    expectPattern_ = rest;
+    expectDeadline_ = Time::unscaledTime() + seconds;
+    expectLine_ = line;
+    for (const auto& logged : newLines_)
+        if (expectRegex_.Search(logged)) {
+            newLines_.clear();
+            return false;
+        }
+    newLines_.clear();
+    expecting_ = true;
+    return true;
+}
+
+bool ScriptRunner::runHeaderLine(Call&) {
+    // Read before the run starts (see ReadOptions and ApplyPresets).
+    return false;
+}
+
+bool ScriptRunner::runInputText(Call& call) {
+    const Line& line = call.line;
+    std::vector<InputEvent>& events = call.events;
+    const std::string& command = call.words[0];
+    std::optional<std::string> text = restAfter(line.text, 1);
+    if (command == "input-text-json" && !(text = UnquoteText(*text))) {
+        fail(line, "input-text-json needs a JSON string");
+        return false;
+    }
+    events.push_back(InputEvent::OfText(*text));
+    return false;
+}
+
+bool ScriptRunner::runAnswer(Call& call) {
+    const Line& line = call.line;
+    double id = 0;
+    if (!call.needs(2) || !call.number(1, id)) return false;
+    const Json answer = Json::Parse(restAfter(line.text, 2));
+    if (!answer.IsObject() || id < 1 || id > kMaxFrames || id != std::floor(id)) {
+        fail(line, "answer needs a request number and a JSON object");
+        return false;
+    }
+    Http::ProvideAnswer(static_cast<std::uint64_t>(id), answer["status"].AsLong(), answer["error"].AsString(),
+                        answer["body"].AsString());
+    return false;
+}
+
+bool ScriptRunner::runMeasure(Call&) {
+    // Changes nothing in the game: a headless run, or one without figures, goes straight on.
+    if (onMeasure_) onMeasure_();
+    return false;
+}
+
+bool ScriptRunner::runQuit(Call&) {
+    done_ = true;
+    return false;
+}
+
+bool ScriptRunner::runStore(Call& call) {
+    std::string error, done;
+    RunStoreCommand(call.line.text, call.words, error, done);
+    if (!error.empty())
+        fail(call.line, error);
+    else
+        notify(call.words[0] == "store" ? "store" : done);
+    return false;
+}
+
+std::string ScriptRunner::CommandsHelp() {
+    std::string out;
+    for (const Command& command : Commands()) {
+        out += "  " + std::string(command.usage) + "\n";
+        if (!command.help.empty()) {
+            std::string help(command.help);
+            std::erase(help, '`');
+            out += "      " + help + "\n";
+        }
+    }
+    return out;
+}
+
+std::string ScriptRunner::CommandsMarkdown() {
+    std::string out = "| command | effect |\n|---|---|\n";
+    std::string usage, help;
+    auto endRow = [&] {
+        if (!usage.empty()) out += "| " + usage + " | " + help + " |\n";
+        usage.clear();
+    };
+    for (const Command& command : Commands()) {
+        if (!command.help.empty()) {
+            endRow();
+            help = command.help;
+        }
+        std::string_view forms = command.usage;
+        for (size_t at = 0; at <= forms.size();) {
+            size_t comma = forms.find(", ", at);
+            if (comma == std::string_view::npos) comma = forms.size();
+            usage += (usage.empty() ? "`" : ", `") + std::string(forms.substr(at, comma - at)) + "`";
+            at = comma + 2;
+        }
+    }
+    endRow();
+    return out;
 }
 
 } // namespace engine

@@ -3,7 +3,9 @@
 #include "engine/LogPattern.h"
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -39,17 +41,66 @@ public:
         onStateCommand_ = std::move(listener);
     }
 
+    // Called at a `measure` line: a windowed run with --frame-stats counts its figures from there.
+    void SetMeasureListener(std::function<void()> listener) { onMeasure_ = std::move(listener); }
+
     // Fills the events of the next frame. False when the run is over (see failed()).
     bool NextFrame(std::vector<InputEvent>& events);
     bool failed() const { return failed_; }
     const std::string& failure() const { return failure_; }
 
 private:
+    struct Call;
+
+public:
+    // A script command: its first word, its forms as a player writes them, what it does, and the
+    // step that runs it (true when it lets the next frame run).
+    struct Command {
+        std::string_view name;
+        std::string_view usage;
+        std::string_view help;
+        bool (ScriptRunner::*run)(Call& call) = nullptr;
+        // The last argument is text: a '#' in it after a blank is part of the text.
+        bool textLast = false;
+    };
+    static std::span<const Command> Commands();
+    // The table of commands as --help prints it, and as the README's Markdown table.
+    static std::string CommandsHelp();
+    static std::string CommandsMarkdown();
+
+private:
     struct Line {
         int number;
         std::string text;
     };
+    static const Command* findCommand(std::string_view name);
     bool runCommand(const Line& line, std::vector<InputEvent>& events);
+    bool runFrames(Call& call);
+    bool runWait(Call& call);
+    bool runKey(Call& call);
+    bool runPad(Call& call);
+    bool runSize(Call& call);
+    bool runWheel(Call& call);
+    bool runPointer(Call& call);
+    bool runClick(Call& call);
+    bool runHold(Call& call);
+    bool runType(Call& call);
+    bool runText(Call& call);
+    bool runBackground(Call& call);
+    bool runMenu(Call& call);
+    bool runWhere(Call& call);
+    bool runFocus(Call& call);
+    bool runShowMenu(Call& call);
+    bool runObjects(Call& call);
+    bool runPause(Call& call);
+    bool runScreenshot(Call& call);
+    bool runExpectLog(Call& call);
+    bool runHeaderLine(Call& call);
+    bool runInputText(Call& call);
+    bool runAnswer(Call& call);
+    bool runMeasure(Call& call);
+    bool runQuit(Call& call);
+    bool runStore(Call& call);
     void fail(const Line& line, const std::string& message);
     void watchLog();
     void notify(const std::string& line);
@@ -74,6 +125,7 @@ private:
     bool failed_ = false, done_ = false;
     std::string failure_;
     std::function<void(const std::string&)> onStateCommand_;
+    std::function<void()> onMeasure_;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
+#include "garden/PlantingNeeds.h"
 #include "puzzle/ButtonHold.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -51,7 +52,7 @@ void FlowerMenu::OnDestroy() {
     instance = nullptr;
     closeButton = harvestButton = plantNewSeedButton = discardSeedButton = plantParentSeedButton = nullptr;
     yesButton = noButton = beeButton = flowerDetailButton = waterButton = nullptr;
-    discardWarningText = nullptr;
+    discardWarningText = plantingNeedsText = nullptr;
     flowerDetailButtonIcon = waterButtonIcon = beeButtonIcon = nullptr;
     soilMoistureMeter = nullptr;
     leftDrawer = bottomDrawer = nullptr;
@@ -219,10 +220,23 @@ void FlowerMenu::showFlowerButtons() {
         plantParentSeedButton =
             ButtonManager::CreateButton("plantParentSeed", "REPLANT\n" + Store::GetString("flower_name"), 0,
                                         -60, 240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
-    } else if (state == "UNPLANTED" && shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED")) {
-        plantNewSeedButton = ButtonManager::CreateButton("plantNewSeed", "PLANT SEED\n100 COINS", 0, 60, 240,
-                                                         100, "MEDIUM", 30, "CENTER", true, showNameSeed);
+    } else if (state == "UNPLANTED") {
+        if (shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED"))
+            plantNewSeedButton =
+                ButtonManager::CreateButton("plantNewSeed", "PLANT SEED\n100 COINS", 0, 60, 240, 100,
+                                            "MEDIUM", 30, "CENTER", true, showNameSeed);
+        showPlantingNeeds();
     }
+}
+
+void FlowerMenu::showPlantingNeeds() {
+    const std::string needs = PlantingNeeds(StoredPlantingState());
+    if (needs.empty()) return;
+    // Low on the ground, under the element buttons and the seed button; a narrow screen wraps it.
+    plantingNeedsText = ui::TextManager::CreateText("plantingNeedsText", {0, 15}, {760, 195},
+                                                    engine::TextAlignment::MiddleCenter, "LC", 24, true);
+    ui::TextManager::FitToScreenWidth(plantingNeedsText, 760, 30);
+    plantingNeedsText->SetText(needs);
 }
 
 void FlowerMenu::hideFlowerButtons() {
@@ -230,6 +244,7 @@ void FlowerMenu::hideFlowerButtons() {
                                       &plantNewSeedButton, &yesButton, &noButton})
         *button = ButtonManager::DestroyAndPool(*button);
     discardWarningText = ui::TextManager::DestroyAndPool(discardWarningText);
+    plantingNeedsText = ui::TextManager::DestroyAndPool(plantingNeedsText);
 }
 
 void FlowerMenu::clickDiscardConfirm(bool shouldShow) {

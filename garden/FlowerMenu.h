@@ -35,6 +35,8 @@ public:
                                    *noButton = nullptr, *beeButton = nullptr, *flowerDetailButton = nullptr,
                                    *waterButton = nullptr;
     static inline engine::UiText* discardWarningText = nullptr;
+    // What an empty garden still needs before a seed can go in.
+    static inline engine::UiText* plantingNeedsText = nullptr;
     static inline engine::UiImage *flowerDetailButtonIcon = nullptr, *waterButtonIcon = nullptr,
                                   *beeButtonIcon = nullptr;
     static inline ui::Meter* soilMoistureMeter = nullptr;
@@ -77,6 +79,7 @@ public:
 
     static void showFlowerButtons();
     static void hideFlowerButtons();
+    static void showPlantingNeeds();
     static bool canPlantSeed();
     static void doUproot();
     static void uprootCallback(const std::string& text, const std::string& error);

@@ -8,13 +8,9 @@
 #include "engine/ParticlePreset.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
-#include "garden/ElementCareMenu.h"
-#include "garden/FlowerGrowMenu.h"
-#include "garden/FlowerHarvestMenu.h"
 #include "garden/FlowerRecord.h"
 #include "garden/GardenBackdrop.h"
 #include "garden/PlantNode.h"
-#include "menus/StartMenu.h"
 #include "online/ServerManager.h"
 #include "shell/MenuManager.h"
 #include "ui/CameraManager.h"
@@ -289,15 +285,7 @@ void GardenManager::reloadFlowerFromServerCallback(const std::string& text, cons
         return;
     }
     ReloadFlower();
-    const std::string& menu = shell::MenuManager::GetCurrentMenu();
-    if (menu == "START") menus::StartMenu::RefreshGarden();
-    if (menu == "WATER") FlowerWaterMenu::Refresh();
-    if (menu == "EARTH") FlowerEarthMenu::Refresh();
-    if (menu == "FIRE") FlowerFireMenu::Refresh();
-    if (menu == "AIR") FlowerWindMenu::Refresh();
-    if (menu == "VOID") FlowerVoidMenu::Refresh();
-    if (menu == "HARVEST") FlowerHarvestMenu::RefreshGarden();
-    if (menu == "FLOWER_GROW") FlowerGrowMenu::RefreshGarden();
+    shell::MenuManager::RefreshGarden();
 }
 
 void GardenManager::Update() {

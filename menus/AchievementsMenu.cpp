@@ -1,10 +1,13 @@
 #include "menus/AchievementsMenu.h"
 
+#include "engine/Device.h"
+
 #include "engine/Store.h"
 #include "engine/UiOutline.h"
 #include "menus/AchievementTargets.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
@@ -26,10 +29,19 @@ namespace {
 constexpr float kRowHeight = 125;
 constexpr float kListTop = 115;
 constexpr float kMeterSpeed = 1.5f;
+constexpr int kTitleFont = 36, kSmallestTitleFont = 24;
 // The level badge: a small disc beside the tile's lower right corner, in the gap before the
 // title, so the number never sits on the icon.
 constexpr float kBadgeX = -176, kBadgeDrop = 60, kBadgeSize = 38;
 constexpr int kBadgeFont = 26;
+// A row reaches from the tile's left edge to the title's and meter's right edge.
+constexpr float kRowLeft = -300, kRowRight = 150, kRowMargin = 12;
+
+float CanvasWidth() {
+    return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
+                             static_cast<float>(engine::Device::ScreenHeight()))
+        .x;
+}
 
 engine::Json parsedObject(std::string_view key) {
     engine::Json parsed = engine::Json::Parse(Store::GetString(key));
@@ -138,12 +150,28 @@ void AchievementsMenu::Show() {
         "achievementsScrollPanel", 0, -kListTop, 1300, 600 - kListTop, Color(0, 0, 0, 0), "UC");
     for (const Row& row : Rows())
         createAchievement(row);
+    fitRowsToScreen();
     backButton = ui::ButtonManager::CreateButton("achievementsMenuClose", "PROFILE", 25, -25, 200, 80,
                                                  "BACK_BUTTON", 24, "UL", true, clickBack);
     leftDrawer = ui::DrawerManager::CreateDrawer("achievementsMenuLeftDrawer", {0, 0}, 150, 620,
                                                  Color(0, 0, 0, 0), "LL", "HORIZONTAL");
     leftDrawer->AddChild(backButton);
     leftDrawer->Open();
+}
+
+void AchievementsMenu::Update() {
+    if (showing_ && achievementsPanel && CanvasWidth() != fittedFor_) fitRowsToScreen();
+}
+
+void AchievementsMenu::fitRowsToScreen() {
+    fittedFor_ = CanvasWidth();
+    engine::UiRect* content = achievementsPanel ? achievementsPanel->content() : nullptr;
+    if (!content) return;
+    const float available = fittedFor_ - 2 * kRowMargin;
+    const float scale = std::min(1.0f, available / (kRowRight - kRowLeft));
+    content->transform().SetLocalScale({scale, scale, 1});
+    // centred when it must shrink; where it fits, the rows stay where they always stood
+    content->anchoredPosition.x = scale < 1 ? -scale * (kRowLeft + kRowRight) / 2 : 0;
 }
 
 void AchievementsMenu::createAchievement(const Row& row) {
@@ -169,8 +197,14 @@ void AchievementsMenu::createAchievement(const Row& row) {
                                                         "UC", kBadgeFont, true);
     level->SetText(row.level);
     engine::UiText* title = ui::TextManager::CreateText(key + "AchieveTitleText", {0, y}, {300, 100},
-                                                        TextAlignment::UpperLeft, "UC", 36, true);
+                                                        TextAlignment::UpperLeft, "UC", kTitleFont, true);
+    title->fontSize = kTitleFont;
     title->SetText(row.title);
+    // A long title is written smaller rather than wrapping under its meter.
+    while (title->lineCount() > 1 && title->fontSize > kSmallestTitleFont) {
+        title->fontSize -= 2;
+        title->SetText(row.title);
+    }
     ui::Meter* meter = ui::MeterManager::CreateMeter(key + "AchieveMeter", 0, y - 50, 300, 40, "DEFAULT",
                                                      "UC", row.meterColor);
     if (engine::UiText* meterText =
@@ -201,6 +235,11 @@ void AchievementsMenu::Hide() {
     if (leftDrawer) leftDrawer->Close();
     ui::CameraManager::FadeOutScreen();
     if (achievementsPanel) achievementsPanel->ClearChildren();
+    // the pooled panel goes back at its own size for the next screen that takes it
+    if (engine::UiRect* content = achievementsPanel ? achievementsPanel->content() : nullptr) {
+        content->transform().SetLocalScale({1, 1, 1});
+        content->anchoredPosition.x = 0;
+    }
     achievementsPanel = ui::ScrollPanelManager::DestroyAndPool(achievementsPanel);
     for (auto& [key, image] : achievementImages)
         ui::ImageManager::DestroyAndPool(image);

@@ -43,6 +43,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A screen that changes shape fits the rows again.
+    void Update() override;
 
     static void Show();
     static void Hide();
@@ -57,6 +59,9 @@ public:
 
 private:
     static void createAchievement(const Row& row);
+    // On a screen narrower than a row, the rows are drawn smaller to fit it.
+    static void fitRowsToScreen();
+    static inline float fittedFor_ = 0;
     engine::Routine poolAfterSlide();
     void poolDrawer();
 

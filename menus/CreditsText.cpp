@@ -12,7 +12,7 @@ struct Credit {
 };
 
 // In the game and its data: linked libraries, fonts and what they pull in.
-constexpr std::array<Credit, 14> kShipped{{
+constexpr std::array<Credit, 13> kShipped{{
     {"SDL2, SDL2_image, SDL2_ttf", "zlib License"},
     {"FreeType", "FreeType License"},
     {"HarfBuzz", "MIT License"},
@@ -26,7 +26,6 @@ constexpr std::array<Credit, 14> kShipped{{
     {"GNU C++ library (libstdc++)", "GPL 3 with the GCC Runtime Library Exception"},
     {"DejaVu Sans fonts", "Bitstream Vera Fonts License (and public domain changes)"},
     {"Jura font", "SIL Open Font License 1.1"},
-    {"Korobeiniki (the tune of Dozuzuvuzad Iruduzurav)", "traditional, public domain"},
 }};
 
 // Used to build, test and serve it.
@@ -65,7 +64,7 @@ std::string GameCreditsText() {
     text += "<b><size=30>Code, Design, Sound, UI</size></b>\nTamwick\n\n";
     text += "<b><size=30>Music</size></b>\n";
     text += "<i>Elemora Basic</i>:   Tamwick\n";
-    text += "<i>Dozuzuvuzad Iruduzurav</i>:   Orrin Vale (Korobeiniki, traditional)\n";
+    text += "<i>Dozuzuvuzad Iruduzurav</i>:   Orrin Vale\n";
     text += "<i>Cindervale</i>:   Tamwick\n\n";
     text += "<b><size=30>Additional Art</size></b>\nOrrin Vale\n\n";
     text += "<b><size=30>Special Thanks</size></b>\n";

@@ -16,7 +16,7 @@ using shell::Stage;
 const shell::GameParts::Registration registration{
     {
         {Stage::Manager, "TitleScreen", Attach<TitleScreen>},
-        {Stage::Initialize, "TitleScreen", [](engine::GameObject&) { TitleScreen::Initialize(); }},
+        {Stage::Initialize, "TitleScreen", [](engine::GameObject*) { TitleScreen::Initialize(); }},
         {Stage::Screen, "StartMenu", Attach<StartMenu>},
         {Stage::Screen, "ProfileMenu", Attach<ProfileMenu>},
         {Stage::Screen, "OptionsMenu", Attach<OptionsMenu>},
@@ -24,7 +24,7 @@ const shell::GameParts::Registration registration{
         {Stage::Screen, "AchievementsMenu", Attach<AchievementsMenu>},
     },
     {
-        {"START", StartMenu::Show, StartMenu::Hide},
+        {"START", StartMenu::Show, StartMenu::Hide, StartMenu::RefreshGarden},
         {"PROFILE", ProfileMenu::Show, ProfileMenu::Hide},
         {"ACHIEVEMENTS", AchievementsMenu::Show, AchievementsMenu::Hide},
         {"CREDITS", CreditsMenu::Show, CreditsMenu::Hide},

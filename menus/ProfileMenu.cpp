@@ -19,7 +19,7 @@ void ProfileMenu::Awake() {
 void ProfileMenu::OnDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    backButton = highScoresButton = leaderboardButton = logOutButton = nullptr;
+    backButton = highScoresButton = leaderboardButton = achievementsButton = logOutButton = nullptr;
     leftDrawer = rightDrawer = nullptr;
 }
 
@@ -43,6 +43,10 @@ void ProfileMenu::Show() {
         if (!shell::UnlockManager::IsUnlocked("LEADERBOARD"))
             ButtonManager::AddBadgeToButton("profileMenuLeaderboard", "lock_icon", -15, 0, 50, 50, "UL");
     }
+    // The achievements screen had no way in; it sits under the scores it grows from.
+    if (MenuManager::HasScreen("ACHIEVEMENTS"))
+        achievementsButton = ButtonManager::CreateMenuIcon("profileMenuAchievements", "ACHIEVEMENTS",
+                                                           "medal_icon", "RIGHT", 1, true, clickAchievements);
     logOutButton = ButtonManager::CreateMenuIcon("profileMenuLogOut", "LOG OUT", "logout_icon", "LEFT", 0,
                                                  true, clickLogOut);
     const engine::Color clear(0, 0, 0, 0);
@@ -55,6 +59,7 @@ void ProfileMenu::Show() {
                                                   "HORIZONTAL");
     rightDrawer->AddChild(highScoresButton);
     if (leaderboardButton) rightDrawer->AddChild(leaderboardButton);
+    if (achievementsButton) rightDrawer->AddChild(achievementsButton);
     rightDrawer->Open();
 }
 
@@ -73,7 +78,8 @@ engine::Routine ProfileMenu::poolAfterSlide() {
 }
 
 void ProfileMenu::poolWidgets() {
-    for (engine::UiButton** button : {&backButton, &highScoresButton, &leaderboardButton, &logOutButton})
+    for (engine::UiButton** button :
+         {&backButton, &highScoresButton, &leaderboardButton, &achievementsButton, &logOutButton})
         *button = ButtonManager::DestroyAndPool(*button);
     leftDrawer = ui::DrawerManager::DestroyAndPool(leftDrawer);
     rightDrawer = ui::DrawerManager::DestroyAndPool(rightDrawer);

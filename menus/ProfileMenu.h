@@ -14,6 +14,7 @@ public:
     static inline engine::UiButton* backButton = nullptr;
     static inline engine::UiButton* highScoresButton = nullptr;
     static inline engine::UiButton* leaderboardButton = nullptr;
+    static inline engine::UiButton* achievementsButton = nullptr;
     static inline engine::UiButton* logOutButton = nullptr;
     static inline ui::Drawer* leftDrawer = nullptr;
     static inline ui::Drawer* rightDrawer = nullptr;

@@ -1,5 +1,6 @@
 #include "online/LeaderboardMenu.h"
 
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "online/AnswerChecks.h"
@@ -29,7 +30,19 @@ namespace {
 constexpr float kPanelTop = -105;
 constexpr float kPanelWidth = 780;
 constexpr float kPanelHeight = 475;
-constexpr float kScoreColumnWidth = 440, kSpeedColumnWidth = 320;
+constexpr float kScoreColumnWidth = 420, kSpeedColumnWidth = 340;
+// On a screen narrower than the panel (a phone held upright) the columns stack, this far apart
+// and this far from the screen's sides.
+constexpr float kStackGap = 30, kSideMargin = 15, kStackedDrop = 40;
+
+float CanvasWidth() {
+    return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
+                             static_cast<float>(engine::Device::ScreenHeight()))
+        .x;
+}
+
+// An entry's text size, and the smaller ones a long name takes to stay on one line.
+constexpr int kEntrySizes[] = {30, 26, 22, 19, 16, 14, 12};
 
 void PlaceInContent(engine::Component* widget, std::string_view code, ui::Vec2 position, ui::Vec2 size) {
     if (auto* box = widget->gameObject().GetComponent<engine::UiRect>())
@@ -47,7 +60,8 @@ void LeaderboardMenu::OnDestroy() {
 }
 
 std::string LeaderboardMenu::ColumnText(std::string_view heading, const engine::Json& entries,
-                                        std::string_view valueName, long offset, const std::string& ownName) {
+                                        std::string_view valueName, long offset, const std::string& ownName,
+                                        const LineFits& fits) {
     std::string text = "<size=36>" + std::string(heading) + "</size>\n\n";
     long rank = 0;
     std::string previousValue;
@@ -60,7 +74,14 @@ std::string LeaderboardMenu::ColumnText(std::string_view heading, const engine::
         previousValue = value;
         const bool own = name == ownName;
         if (own) text += "<color=" + TextManager::HighlightColorString + ">";
-        text += "<b>" + std::to_string(rank) + "</b>. <size=30>" + name + " - " + value + "\n</size>";
+        const std::string start = "<b>" + std::to_string(rank) + "</b>. <size=";
+        const std::string rest = ">" + name + " - " + value;
+        int size = kEntrySizes[0];
+        for (int candidate : kEntrySizes) {
+            size = candidate;
+            if (!fits || fits(start + std::to_string(size) + rest + "</size>")) break;
+        }
+        text += start + std::to_string(size) + rest + "\n</size>";
         if (own) text += "</color>";
     }
     return text;
@@ -131,27 +152,69 @@ void LeaderboardMenu::leaderboardCallback(const std::string& text, const std::st
     setStatus(answer["high_scores"].Size() + answer["high_speeds"].Size() == 0 ? noGamesMessage : "");
 }
 
+void LeaderboardMenu::Update() {
+    if (showing_ && leaderboardScoreText && CanvasWidth() != laidOutFor_) layOut();
+}
+
 void LeaderboardMenu::fillColumns(const engine::Json& answer) {
-    const std::string ownName = engine::Store::GetString("name");
-    leaderboardScoreText->SetText(
-        ColumnText("SCORES", answer["high_scores"], "score", answer["score_offset"].AsLong(), ownName));
-    leaderboardSpeedText->SetText(
-        ColumnText("SPEEDS", answer["high_speeds"], "speed", answer["speed_offset"].AsLong(), ownName));
-    // Both columns as tall as the longer one needs and never shorter than the panel, read from
-    // the top so their headings stay level; a long table scrolls.
-    const float scoreX = -kPanelWidth / 2 + kScoreColumnWidth / 2;
-    const float speedX = kPanelWidth / 2 - kSpeedColumnWidth / 2;
-    PlaceInContent(leaderboardScoreText, "UC", {scoreX, 0}, {kScoreColumnWidth, kPanelHeight});
-    PlaceInContent(leaderboardSpeedText, "UC", {speedX, 0}, {kSpeedColumnWidth, kPanelHeight});
-    float height = kPanelHeight;
-    for (engine::UiText* column : {leaderboardScoreText, leaderboardSpeedText}) {
-        column->alignment = engine::TextAlignment::UpperRight;
-        height = std::max(height, column->preferredHeight());
+    answer_ = answer;
+    layOut();
+}
+
+void LeaderboardMenu::layOut() {
+    laidOutFor_ = CanvasWidth();
+    const float panelWidth = std::min(kPanelWidth, laidOutFor_ - 2 * kSideMargin);
+    const bool stacked = panelWidth < kPanelWidth;
+    const float scoreWidth = stacked ? panelWidth : kScoreColumnWidth;
+    const float speedWidth = stacked ? panelWidth : kSpeedColumnWidth;
+    const float scoreX = stacked ? 0 : -kPanelWidth / 2 + kScoreColumnWidth / 2;
+    const float speedX = stacked ? 0 : kPanelWidth / 2 - kSpeedColumnWidth / 2;
+    // Stacked, the panel starts below the back button, which then stands over the middle.
+    const float panelTop = stacked ? kPanelTop - kStackedDrop : kPanelTop;
+    if (auto* box = columnsPanel->gameObject().GetComponent<engine::UiRect>()) {
+        box->sizeDelta = {panelWidth, kPanelHeight - (kPanelTop - panelTop)};
+        box->anchoredPosition.y = panelTop;
     }
-    PlaceInContent(leaderboardScoreText, "UC", {scoreX, 0}, {kScoreColumnWidth, height});
-    PlaceInContent(leaderboardSpeedText, "UC", {speedX, 0}, {kSpeedColumnWidth, height});
+    if (statusText)
+        if (auto* box = statusText->gameObject().GetComponent<engine::UiRect>())
+            box->sizeDelta.x = panelWidth;
+
+    const std::string ownName = engine::Store::GetString("name");
+    PlaceInContent(leaderboardScoreText, "UC", {scoreX, 0}, {scoreWidth, kPanelHeight});
+    PlaceInContent(leaderboardSpeedText, "UC", {speedX, 0}, {speedWidth, kPanelHeight});
+    // Measured on the column itself, at its width and in its font, as it will wrap the line.
+    auto fitsIn = [](engine::UiText* column) {
+        return [column](const std::string& line) {
+            column->SetText(line);
+            return column->lineCount() <= 1;
+        };
+    };
+    leaderboardScoreText->SetText(ColumnText("SCORES", answer_["high_scores"], "score",
+                                             answer_["score_offset"].AsLong(), ownName,
+                                             fitsIn(leaderboardScoreText)));
+    leaderboardSpeedText->SetText(ColumnText("SPEEDS", answer_["high_speeds"], "speed",
+                                             answer_["speed_offset"].AsLong(), ownName,
+                                             fitsIn(leaderboardSpeedText)));
+    for (engine::UiText* column : {leaderboardScoreText, leaderboardSpeedText})
+        column->alignment = stacked ? engine::TextAlignment::UpperCenter : engine::TextAlignment::UpperRight;
+    // Side by side both columns are as tall as the longer one needs and never shorter than the
+    // panel, read from the top so their headings stay level; stacked, the speeds follow the scores.
+    // A long table scrolls.
+    const float scoreHeight = leaderboardScoreText->preferredHeight();
+    const float speedHeight = leaderboardSpeedText->preferredHeight();
+    float height = kPanelHeight;
+    if (stacked) {
+        height = std::max(height, scoreHeight + kStackGap + speedHeight);
+        PlaceInContent(leaderboardScoreText, "UC", {0, 0}, {scoreWidth, scoreHeight});
+        PlaceInContent(leaderboardSpeedText, "UC", {0, -(scoreHeight + kStackGap)},
+                       {speedWidth, speedHeight});
+    } else {
+        height = std::max({height, scoreHeight, speedHeight});
+        PlaceInContent(leaderboardScoreText, "UC", {scoreX, 0}, {scoreWidth, height});
+        PlaceInContent(leaderboardSpeedText, "UC", {speedX, 0}, {speedWidth, height});
+    }
     if (engine::UiRect* content = columnsPanel->content()) {
-        content->sizeDelta.y = height;
+        content->sizeDelta = {panelWidth, height};
         content->anchoredPosition = {};
     }
 }

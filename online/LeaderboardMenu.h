@@ -6,6 +6,7 @@
 #include "ui/Drawer.h"
 #include "ui/ScrollPanel.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A screen that changes shape lays the columns out again.
+    void Update() override;
 
     static void Show();
     static void Hide();
@@ -30,8 +33,12 @@ public:
 
     // One column: its heading, then a line per entry numbered from offset + 1, the entries whose
     // "name_formatted" is ownName in the highlight colour. valueName is "score" or "speed".
+    // `fits`, when given, answers whether an entry's line fits the column's width: a long name
+    // is written smaller until it does, so it never wraps inside itself or away from its rank.
+    using LineFits = std::function<bool(const std::string& line)>;
     static std::string ColumnText(std::string_view heading, const engine::Json& entries,
-                                  std::string_view valueName, long offset, const std::string& ownName);
+                                  std::string_view valueName, long offset, const std::string& ownName,
+                                  const LineFits& fits = {});
 
     static bool isShowing() { return instance && instance->showing_; }
     static std::string scoreColumn();
@@ -48,11 +55,15 @@ public:
 private:
     void leaderboardCallback(const std::string& text, const std::string& error);
     void fillColumns(const engine::Json& answer);
+    // Side by side where the screen is wide enough, else one above the other.
+    void layOut();
     void setStatus(std::string_view text);
     engine::Routine poolAfterSlide();
     void poolWidgets();
 
     bool showing_ = false;
+    engine::Json answer_;
+    float laidOutFor_ = 0; // the canvas width of the last layout
     // Answers to an earlier visit are not shown.
     int visit_ = 0;
     engine::RoutineId hiding_;

@@ -9,6 +9,7 @@
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/AnswerChecks.h"
+#include "online/FormAnswer.h"
 #include "online/LocalKeys.h"
 #include "online/PreferenceManager.h"
 #include "online/ServerAnswer.h"
@@ -265,7 +266,13 @@ void LoginManager::checkLoginCallback(const std::string& text, const std::string
         return;
     }
     engine::Log("invalid login");
-    SetWelcomeText("Invalid login. Try again.");
+    // held off after too many failed sign-ins: the server's words say why and for how long, which
+    // "try again" would not
+    const engine::Json answer = engine::Json::Parse(text);
+    const std::string reason = answer.IsObject() ? answer["error"].AsString() : std::string();
+    const bool heldOff = error.find(" 429 ") != std::string::npos && !reason.empty();
+    // in the refusal style of the account forms: small enough for one line above the fields
+    SetWelcomeText(heldOff ? RefusalHeading(text, error) : "Invalid login. Try again.");
     ui::ButtonManager::SetInteractable("loginButton", true);
 }
 

@@ -1,6 +1,5 @@
 #include "online/PreferenceManager.h"
 
-#include "economy/FloatingTextManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -9,6 +8,7 @@
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameManager.h"
 #include "themes/AudioManager.h"
+#include "ui/ToolkitHooks.h"
 
 namespace online {
 
@@ -77,7 +77,7 @@ void PreferenceManager::savePreferences() {
             // each save sends every preference: the last one answered leaves nothing unsent
             if (savesInFlight == 0) Store::DeleteKey(kUnsavedKey);
             engine::Log("Preferences saved");
-            economy::FloatingTextManager::SpawnMenuMessage("Preferences saved");
+            ui::ShowMenuMessage("Preferences saved");
         },
         "Saved"));
 }

@@ -1,11 +1,11 @@
 #include "online/ServerManager.h"
 
-#include "economy/FloatingTextManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
+#include "ui/ToolkitHooks.h"
 
 #include <charconv>
 
@@ -29,9 +29,9 @@ void ShowMessage(std::string_view message) {
     // The flower camera looks at the garden, far from the well: there the message takes the
     // menus' message line, which stands on the canvas.
     if (ui::CameraManager::CurrentCamera() == "FLOWER")
-        economy::FloatingTextManager::SpawnMenuMessage(message);
+        ui::ShowMenuMessage(message);
     else
-        economy::FloatingTextManager::SpawnFloatingMenuText(message, kMessageSize, kMessagePoint);
+        ui::FlashMenuText(message, kMessageSize, kMessagePoint);
 }
 
 } // namespace

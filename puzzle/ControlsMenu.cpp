@@ -10,6 +10,7 @@
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/TextManager.h"
 
 #include <array>
@@ -102,6 +103,10 @@ void ControlsMenu::Show(std::string_view menuRoute) {
     CameraManager::HideBlocks();
     initialControlIndex = controlItemIndex;
     SwipeMarkerManager::ShowDots(3, controlItemIndex);
+    // Keys and pads step the schemes on the scheme's name, as a swipe does anywhere.
+    ui::MenuFocus::SetSwipe("optionsMenuControlsName", [](int direction) {
+        if (isActive && instance && !instance->keys_.IsOpen()) processSwipe(direction);
+    });
     isActive = true;
     isSwiping = false;
     controlsChanged = false;
@@ -247,6 +252,7 @@ void ControlsMenu::Hide() {
     if (!instance || !isActive) return;
     ControlsMenu& self = *instance;
     self.keys_.Close();
+    ui::MenuFocus::ClearSwipe("optionsMenuControlsName");
     advancedControlsButton = ButtonManager::DestroyAndPool(advancedControlsButton);
     continueTutorialButton = ButtonManager::DestroyAndPool(continueTutorialButton);
     keyboardButton = ButtonManager::DestroyAndPool(keyboardButton);

@@ -1,6 +1,5 @@
 #include "puzzle/DifficultyMenu.h"
 
-#include "economy/FloatingTextManager.h"
 #include "online/PreferenceManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MenuManager.h"
@@ -9,6 +8,7 @@
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/TextManager.h"
+#include "ui/ToolkitHooks.h"
 
 namespace puzzle {
 
@@ -141,7 +141,7 @@ void DifficultyMenu::clickHard() {
     if (shell::UnlockManager::IsUnlocked("HARD"))
         clickToggle(3);
     else
-        economy::FloatingTextManager::SpawnMenuMessage("Unlock at Speed 30");
+        ui::ShowMenuMessage("Unlock at Speed 30");
 }
 
 void DifficultyMenu::clickBack() {

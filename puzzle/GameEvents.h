@@ -12,8 +12,8 @@ inline constexpr std::string_view CoinReasonName(CoinReason reason) {
     return reason == CoinReason::Score ? "SCORE" : "SPEED";
 }
 
-// What a game session tells the world around it: the screen, the sounds and the Parts that
-// count currency and records. Every notice has a default that does nothing, so a bot or a test
+// What a game session tells the world around it: the screen, the sounds, and the managers that
+// count currency and keep records. Every notice has a default that does nothing, so a bot or a test
 // listens only to what it checks.
 class GameEvents {
 public:

@@ -13,6 +13,8 @@
 #include "puzzle/SwipeMarkerManager.h"
 #include "puzzle/TutorialManager.h"
 #include "shell/GameParts.h"
+#include "shell/MenuManager.h"
+#include "shell/ToolkitHookSetup.h"
 
 namespace puzzle {
 namespace {
@@ -23,6 +25,22 @@ using shell::Stage;
 // The game in the well in the start-up sequence, and its screens.
 const shell::GameParts::Registration registration{
     {
+        {Stage::ToolkitHooks, "GameKeys",
+         [](engine::GameObject*) {
+             ui::ToolkitHooks& hooks = shell::GameToolkitHooks();
+             // The game screen reads its own keys: moves, and Enter or Escape to leave the results.
+             // While the controls screen waits for a key to bind, that key is the binding's.
+             hooks.menuKeysTaken = [] {
+                 return shell::MenuManager::GetCurrentMenu() == "GAME" || ControlsMenu::WaitsForKey();
+             };
+             // On the pause screens Escape resumes or returns to the pause screen (PauseMenu).
+             hooks.backKeyTaken = [] {
+                 const std::string& menu = shell::MenuManager::GetCurrentMenu();
+                 const bool keyboard =
+                     BlockControlManager::instance && BlockControlManager::instance->useKeyboardInputs;
+                 return keyboard && (menu == "PAUSE" || menu == "AUDIO_PAUSE" || menu == "CONTROLS_PAUSE");
+             };
+         }},
         {Stage::Manager, "GameManager", Attach<GameManager>},
         {Stage::Manager, "HighScoreManager", Attach<HighScoreManager>},
         {Stage::Manager, "BlockPairManager", Attach<BlockPairManager>},
@@ -31,12 +49,12 @@ const shell::GameParts::Registration registration{
         {Stage::Manager, "GameOverManager", Attach<GameOverManager>},
         {Stage::Manager, "DestroyBlockManager", Attach<DestroyBlockManager>},
         {Stage::Manager, "TutorialManager", Attach<TutorialManager>},
-        {Stage::Initialize, "GameManager", [](engine::GameObject&) { GameManager::Initialize(); }},
+        {Stage::Initialize, "GameManager", [](engine::GameObject*) { GameManager::Initialize(); }},
         {Stage::Initialize, "DestroyBlockManager",
-         [](engine::GameObject&) { DestroyBlockManager::Initialize(); }},
-        {Stage::Initialize, "BlockPairManager", [](engine::GameObject&) { BlockPairManager::Initialize(); }},
+         [](engine::GameObject*) { DestroyBlockManager::Initialize(); }},
+        {Stage::Initialize, "BlockPairManager", [](engine::GameObject*) { BlockPairManager::Initialize(); }},
         {Stage::Initialize, "BlockControlManager",
-         [](engine::GameObject&) { BlockControlManager::Initialize(); }},
+         [](engine::GameObject*) { BlockControlManager::Initialize(); }},
         {Stage::Screen, "SwipeMarkerManager", Attach<SwipeMarkerManager>},
         {Stage::Screen, "GameMenu", Attach<GameMenu>},
         {Stage::Screen, "ControlsMenu", Attach<ControlsMenu>},

@@ -4,6 +4,7 @@
 #include "server/http/HttpServer.h"
 #include "server/storage/Schema.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -23,12 +24,16 @@ void PrintUsage() {
     std::cout
         << "usage: elemora-server [--bind ADDRESS] [--port N] [--db sqlite:PATH | --db postgresql://...]\n"
            "                      [--outbox DIR] [--tls-cert FILE --tls-key FILE] [--threads N]\n"
-           "                      [--workers N] [--port-file FILE] [--public-url URL]\n"
+           "                      [--workers N] [--port-file FILE] [--public-url URL] [--mail-from ADDRESS]\n"
            "                      [--hash-slots N] [--hash-queue N] [--hashes-per-minute N]\n"
            "                      [--grace-seconds N] [--max-connections N] [--max-connections-per-address "
            "N]\n"
            "                      [--body-memory-mb N] [--reset-mails-per-minute N] [--db-timeout-seconds "
            "N]\n"
+           "                      [--header-seconds N] [--idle-seconds N] [--guests-per-hour N]\n"
+           "                      [--account-attempts-per-hour N] [--records-per-day N] (0: no limit)\n"
+           "                      [--trusted-proxy ADDRESS (a load balancer: its X-Forwarded-For is "
+           "believed)]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
@@ -99,7 +104,15 @@ int main(int argc, char** argv) {
                 portFile = value;
             else if (option == "--public-url")
                 publicUrl = value;
-            else if (option == "--clock-file")
+            else if (option == "--mail-from") {
+                // one header line with an address in it: a line break would add fields of its own
+                const bool control = std::any_of(value.begin(), value.end(),
+                                                 [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+                if (control || value.find('@') == std::string::npos)
+                    throw std::invalid_argument(
+                        "--mail-from needs an address, such as 'Elemora <no-reply@example.org>'");
+                options.mailFrom = value;
+            } else if (option == "--clock-file")
                 clockFile = value;
             else if (option == "--db-timeout-seconds")
                 databaseTimeout = ParseCount(option, value, 1, 3600);
@@ -109,10 +122,22 @@ int main(int argc, char** argv) {
                 http.maxConnections = ParseCount(option, value, 1, 1000000);
             else if (option == "--body-memory-mb")
                 http.bodyMemory = static_cast<std::size_t>(ParseCount(option, value, 1, 1 << 20)) << 20;
+            else if (option == "--trusted-proxy")
+                http.trustedProxies.push_back(value);
+            else if (option == "--header-seconds")
+                http.headerSeconds = ParseCount(option, value, 1, 3600);
+            else if (option == "--idle-seconds")
+                http.idleSeconds = ParseCount(option, value, 1, 3600);
             else if (option == "--max-connections-per-address")
                 http.maxConnectionsPerAddress = ParseCount(option, value, 1, 1000000);
             else if (option == "--reset-mails-per-minute")
                 options.resetMailsPerMinute = ParseCount(option, value, 0, 1000000);
+            else if (option == "--guests-per-hour")
+                options.guestsPerHour = ParseCount(option, value, 0, 100000000);
+            else if (option == "--account-attempts-per-hour")
+                options.accountAttemptsPerHour = ParseCount(option, value, 0, 100000000);
+            else if (option == "--records-per-day")
+                options.recordsPerDay = ParseCount(option, value, 0, 100000000);
             else if (option == "--hash-slots")
                 options.hashSlots = ParseCount(option, value, 1, 64);
             else if (option == "--hash-queue")
@@ -225,11 +250,19 @@ int main(int argc, char** argv) {
                 sigwait(&signals, &received);
             while (received == SIGHUP);
             // stop accepting, answer what is in flight (for at most the grace period), then stop
+            api->stopping();
             httpServer.shutdown(graceSeconds);
         });
         httpServer.run();
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
+        if (const int left = httpServer.unfinished(); left > 0) {
+            // the grace period is the bound: a request still waiting (on a database lock, say) is
+            // abandoned, its transaction rolled back by the database when the connection drops
+            std::cout << "elemora-server: stopped with " << left
+                      << " requests unanswered after the grace period" << std::endl;
+            std::_Exit(0);
+        }
         std::cout << "elemora-server: stopped" << std::endl;
     } catch (const std::exception& error) {
         std::cerr << "elemora-server: " << error.what() << "\n";

@@ -27,7 +27,7 @@ std::vector<Part> GameParts::InOrder(Stage stage, std::span<const std::string_vi
     return ordered;
 }
 
-void GameParts::Run(Stage stage, std::span<const std::string_view> names, engine::GameObject& root) {
+void GameParts::Run(Stage stage, std::span<const std::string_view> names, engine::GameObject* root) {
     for (const Part& part : InOrder(stage, names))
         part.run(root);
 }

@@ -5,11 +5,11 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Store.h"
+#include "shell/GameParts.h"
 #include "shell/PlatformVariables.h"
 #include "shell/SavingNotice.h"
 #include "shell/StartupOrder.h"
 #include "shell/ToolkitHookSetup.h"
-#include "themes/StoreManager.h"
 
 #include <string>
 #include <utility>
@@ -91,7 +91,7 @@ void MainManager::LogOut() {
     if (!unsentRecords.empty()) engine::Store::SetString("offline_high_score_data", unsentRecords);
     engine::Store::SetString("score_version", scoreVersion);
     engine::Store::SetString("platform", currentPlatform);
-    themes::StoreManager::ResetStore();
+    GameParts::Run(Stage::LoggedOut, StartupOrder(Stage::LoggedOut));
 }
 
 void MainManager::initializeEventSystem() {

@@ -42,6 +42,9 @@ void MenuManager::HideActiveMenu() {
 const std::string& MenuManager::GetCurrentMenu() {
     return router().CurrentMenu();
 }
+void MenuManager::RefreshGarden() {
+    router().RefreshGarden();
+}
 bool MenuManager::IsOnFlowerScreen() {
     return router().IsOnFlowerScreen();
 }

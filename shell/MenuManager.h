@@ -20,6 +20,8 @@ public:
     static void HideActiveMenu();
     static const std::string& GetCurrentMenu();
     static bool IsOnFlowerScreen();
+    // The screen showing draws the garden anew, after a reload from the server.
+    static void RefreshGarden();
     // Whether the key has a screen in the game; a button that leads to a key without one is not
     // offered.
     static bool HasScreen(std::string_view menuKey);

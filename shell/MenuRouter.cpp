@@ -18,6 +18,11 @@ bool MenuRouter::IsOnFlowerScreen() const {
     return false;
 }
 
+void MenuRouter::RefreshGarden() const {
+    if (const MenuRoute* route = Find(currentActiveMenu_); route && route->refreshGarden)
+        route->refreshGarden();
+}
+
 const MenuRoute* MenuRouter::Find(std::string_view menuKey) const {
     for (const MenuRoute& route : routes_)
         if (route.key == menuKey) return &route;

@@ -10,6 +10,9 @@
 namespace shell {
 namespace {
 
+constexpr std::array<std::string_view, 4> kToolkitHooks{"PanelSize", "ClickSound", "FlashedTexts",
+                                                        "GameKeys"};
+
 constexpr std::array<std::string_view, 2> kCoreManagers{"AudioManager", "CameraManager"};
 
 constexpr std::array<std::string_view, 22> kManagers{
@@ -65,10 +68,15 @@ constexpr std::array<std::string_view, 30> kScreens{"SwipeMarkerManager",
                                                     "FlowerHarvestMenu",
                                                     "FlowerGrowMenu"};
 
+// What forgets the player who logged out.
+constexpr std::array<std::string_view, 1> kLoggedOut{"StoreManager"};
+
 } // namespace
 
 std::span<const std::string_view> StartupOrder(Stage stage) {
     switch (stage) {
+    case Stage::ToolkitHooks:
+        return kToolkitHooks;
     case Stage::CoreManager:
         return kCoreManagers;
     case Stage::Manager:
@@ -77,24 +85,26 @@ std::span<const std::string_view> StartupOrder(Stage stage) {
         return kInitialization;
     case Stage::Screen:
         return kScreens;
+    case Stage::LoggedOut:
+        return kLoggedOut;
     }
     return {};
 }
 
 void AttachCoreManagers(engine::GameObject& root) {
-    GameParts::Run(Stage::CoreManager, kCoreManagers, root);
+    GameParts::Run(Stage::CoreManager, kCoreManagers, &root);
 }
 
 void AttachManagers(engine::GameObject& root) {
-    GameParts::Run(Stage::Manager, kManagers, root);
+    GameParts::Run(Stage::Manager, kManagers, &root);
 }
 
 void InitializeManagers(engine::GameObject& root) {
-    GameParts::Run(Stage::Initialize, kInitialization, root);
+    GameParts::Run(Stage::Initialize, kInitialization, &root);
 }
 
 void AttachScreens(engine::GameObject& root) {
-    GameParts::Run(Stage::Screen, kScreens, root);
+    GameParts::Run(Stage::Screen, kScreens, &root);
 }
 
 engine::GameObject* CreateEventSystem() {

@@ -5,7 +5,7 @@
 namespace themes {
 
 namespace {
-// The credit name of the folk-tune variations' arranger, as the credits list it.
+// The credit name of the composer of the theme's tune, as the credits list it.
 constexpr const char* kVariationsArranger = "Orrin Vale";
 } // namespace
 

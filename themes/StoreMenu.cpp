@@ -1,5 +1,6 @@
 #include "themes/StoreMenu.h"
 
+#include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -12,10 +13,13 @@
 #include "themes/AudioManager.h"
 #include "themes/MenuBack.h"
 #include "themes/StoreManager.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
+#include "ui/MenuFocus.h"
 #include "ui/TextManager.h"
+#include "ui/WidgetBox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +101,10 @@ void StoreMenu::Show() {
     puzzle::SwipeMarkerManager::ShowDots(static_cast<int>(storeItemIDs.size()), storeItemIndex);
     showPreviewBlocks();
 
+    // Keys and pads browse the themes on the description, as a swipe does anywhere.
+    ui::MenuFocus::SetSwipe("storeDescriptionText", [](int direction) {
+        if (isActive) processSwipe(direction);
+    });
     isActive = true;
     leftDrawer = ui::DrawerManager::CreateDrawer("controlsMenuLeftDrawer", {0, 0}, 150, 620, {0, 0, 0, 0},
                                                  "LL", "HORIZONTAL");
@@ -114,16 +122,75 @@ void StoreMenu::setSwitchShown(bool shown) {
     if (shown) {
         switchButton = ButtonManager::CreateButton("storeMenuSwitch", "SWITCH", -25, 25, 210, 70, "STORE", 24,
                                                    "LR", true, trySwitch);
+        placeSwitch();
         switchButton->gameObject().SetActive(true);
     } else if (switchButton) {
         switchButton->gameObject().SetActive(false);
     }
 }
 
+namespace {
+// The well's inside: six columns from x = -0.5 to 5.5, less a little room by each wall.
+constexpr float kWellInsideLeft = -0.4f, kWellInsideRight = 5.4f;
+constexpr int kNameSizes[] = {46, 42, 38, 34, 30, 26};
+// The well's outer edge on the right: the wall's far side.
+constexpr float kWellOutsideRight = 6.5f;
+constexpr ui::Vec2 kSwitchSize{210, 70};
+constexpr float kSwitchMargin = 25;
+
+float CanvasWidth() {
+    return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
+                             static_cast<float>(engine::Device::ScreenHeight()))
+        .x;
+}
+} // namespace
+
+void StoreMenu::fitDescriptionToWell() {
+    laidOutFor_ = CanvasWidth();
+    if (!descriptionText) return;
+    const float inside = CameraManager::WorldToCanvasCoordinates({kWellInsideRight, 7, 0}).x -
+                         CameraManager::WorldToCanvasCoordinates({kWellInsideLeft, 7, 0}).x;
+    if (engine::UiRect* box = descriptionText->rect())
+        box->sizeDelta.x = inside > 0 ? std::min(kDescriptionWidth, inside) : kDescriptionWidth;
+}
+
+std::string StoreMenu::NameShown(const std::string& name) {
+    if (!descriptionText) return "<size=46>" + name;
+    // Measured on the description itself, word by word, at the width it has.
+    int size = kNameSizes[0];
+    for (int candidate : kNameSizes) {
+        size = candidate;
+        bool fits = true;
+        std::size_t start = 0;
+        while (fits && start <= name.size()) {
+            const std::size_t end = std::min(name.find(' ', start), name.size());
+            descriptionText->SetText("<size=" + std::to_string(size) + ">" + name.substr(start, end - start));
+            fits = descriptionText->lineCount() <= 1;
+            start = end + 1;
+        }
+        if (fits) break;
+    }
+    return "<size=" + std::to_string(size) + ">" + name;
+}
+
+void StoreMenu::placeSwitch() {
+    engine::UiRect* box = switchButton ? switchButton->gameObject().GetComponent<engine::UiRect>() : nullptr;
+    if (!box) return;
+    // Beside the well where there is room for it; on a narrow screen the well fills the width, and
+    // SWITCH stands inside it under the name, where the confirmation's buttons come.
+    const float wellRight = CameraManager::WorldToCanvasCoordinates({kWellOutsideRight, 7, 0}).x;
+    const float room = CanvasWidth() / 2 - ui::TextManager::gutterOffset() - wellRight;
+    const bool beside = room >= kSwitchSize.x + kSwitchMargin;
+    ui::ApplyPlacement(*box, beside ? ui::PlaceByAnchor("LR", {-kSwitchMargin, kSwitchMargin}, kSwitchSize,
+                                                        ui::TextManager::gutterOffset())
+                                    : ui::PlaceByAnchor("CENTER", {0, -90}, kSwitchSize, 0));
+}
+
 void StoreMenu::updateText() {
     if (!descriptionText) return;
+    fitDescriptionToWell();
     const int id = CurrentItemID();
-    std::string text = "<size=46>" + StoreManager::GetThemeData(id)["name"].AsString() + "</size>\n\n";
+    std::string text = NameShown(StoreManager::GetThemeData(id)["name"].AsString()) + "</size>\n\n";
     const bool locked = !IsUnlockedAt(storeItemIndex);
     if (id == engine::Store::GetInt("current_skin") || locked) {
         setSwitchShown(false);
@@ -139,8 +206,9 @@ void StoreMenu::trySwitch() {
     if (!IsUnlockedAt(storeItemIndex)) return;
     currentMenuChoice = "SWITCH";
     if (descriptionText)
-        descriptionText->SetText("switch to\n<size=46>" +
-                                 StoreManager::GetThemeData(CurrentItemID())["name"].AsString() + "?</size>");
+        descriptionText->SetText(
+            "switch to\n" + NameShown(StoreManager::GetThemeData(CurrentItemID())["name"].AsString() + "?") +
+            "</size>");
     setSwitchShown(false);
     yesButton = ButtonManager::CreateButton("storeMenuYes", "YES", 0, -60, 160, 60, "STORE", 24, "CENTER",
                                             true, tryYes);
@@ -180,6 +248,8 @@ void StoreMenu::closeMenu() {
 
 void StoreMenu::Update() {
     if (!isActive) return;
+    // A screen that changes shape changes the well's width on the canvas.
+    if (CanvasWidth() != laidOutFor_ && currentMenuChoice == "BROWSE" && !isSwiping) updateText();
     using engine::Input;
     if (Input::touchCount() > 0) {
         const engine::Touch& touch = Input::GetTouch(0);
@@ -251,6 +321,7 @@ void StoreMenu::Hide() {
     if (!instance || !isActive) return;
     StoreMenu& self = *instance;
     hideConfirmation();
+    ui::MenuFocus::ClearSwipe("storeDescriptionText");
     switchButton = ButtonManager::DestroyAndPool(switchButton);
     descriptionText = ui::TextManager::DestroyAndPool(descriptionText);
     if (CurrentItemID() != engine::Store::GetInt("current_skin")) AssetManager::UpdateToSelectedTheme();

@@ -56,9 +56,15 @@ public:
 
 private:
     static void updateText();
+    // The description's width is the well's inside, and the theme's name at the largest size
+    // (46 at most) whose every word fits on a line there: it never crosses the walls.
+    static void fitDescriptionToWell();
+    static std::string NameShown(const std::string& name);
+    static inline float laidOutFor_ = 0; // the canvas width the description was fitted at
     static void processSwipe(int direction);
     static void showPreviewBlocks();
     static void setSwitchShown(bool shown);
+    static void placeSwitch();
     static void hideConfirmation();
     void pressAt(engine::Vec2 position);
     void moveTo(engine::Vec2 position);

@@ -31,8 +31,8 @@ inline constexpr std::array<TempoSegment, 9> defaultTempoTable{{
     {24, 120, 64},
 }};
 
-// "AudioTracks/KorobeinikiVariations": the tune quickens by 6 bpm every 5 speed levels.
-inline constexpr std::array<TempoSegment, 11> korobeinikiTempoTable{{
+// "AudioTracks/Lanternfall": the tune quickens by 6 bpm every 5 speed levels.
+inline constexpr std::array<TempoSegment, 11> lanternfallTempoTable{{
     {0, 90, 32},
     {5, 90, 32},
     {5, 96, 32},
@@ -69,7 +69,7 @@ inline constexpr std::string_view defaultTempoTableJson =
     R"({"speed":9,"bpm":120,"beats":64},{"speed":12,"bpm":120,"beats":64},{"speed":15,"bpm":120,"beats":64},)"
     R"({"speed":18,"bpm":120,"beats":64},{"speed":21,"bpm":120,"beats":64},{"speed":24,"bpm":120,"beats":64}])";
 
-inline constexpr std::string_view korobeinikiTempoTableJson =
+inline constexpr std::string_view lanternfallTempoTableJson =
     R"([{"speed":0,"bpm":90,"beats":32},{"speed":5,"bpm":90,"beats":32},{"speed":5,"bpm":96,"beats":32},)"
     R"({"speed":10,"bpm":96,"beats":32},{"speed":10,"bpm":102,"beats":32},{"speed":15,"bpm":102,"beats":32},)"
     R"({"speed":15,"bpm":108,"beats":32},{"speed":20,"bpm":108,"beats":32},{"speed":20,"bpm":114,"beats":32},)"

@@ -22,11 +22,11 @@ void Theme002::updateBlocks() {
 }
 
 void Theme002::setAudio() {
-    setTrack("AudioTracks/KorobeinikiVariations", korobeinikiTempoTableJson);
+    setTrack("AudioTracks/Lanternfall", lanternfallTempoTableJson);
 }
 
 void Theme002::setPreviewAudio() {
-    setPreview("AudioTracks/KorobeinikiVariations_Preview");
+    setPreview("AudioTracks/Lanternfall_Preview");
 }
 
 } // namespace themes

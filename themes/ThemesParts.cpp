@@ -1,4 +1,5 @@
 #include "shell/GameParts.h"
+#include "shell/ToolkitHookSetup.h"
 #include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
 #include "themes/AudioMenu.h"
@@ -14,11 +15,16 @@ using shell::Stage;
 // Sound, music and themes in the start-up sequence, and their screens.
 const shell::GameParts::Registration registration{
     {
+        {Stage::ToolkitHooks, "ClickSound",
+         [](engine::GameObject*) {
+             shell::GameToolkitHooks().playClickSound = [] { AudioManager::PlayBlockSound("BUTTON"); };
+         }},
         {Stage::CoreManager, "AudioManager", Attach<AudioManager>},
         {Stage::Manager, "StoreManager", Attach<StoreManager>},
         {Stage::Manager, "AssetManager", Attach<AssetManager>},
         {Stage::Screen, "StoreMenu", Attach<StoreMenu>},
         {Stage::Screen, "AudioMenu", Attach<AudioMenu>},
+        {Stage::LoggedOut, "StoreManager", [](engine::GameObject*) { StoreManager::ResetStore(); }},
     },
     {
         {"STORE", StoreMenu::Show, StoreMenu::Hide},

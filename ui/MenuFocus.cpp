@@ -9,6 +9,7 @@
 #include "engine/UiInputField.h"
 #include "ui/ButtonManager.h"
 #include "ui/ButtonStyle.h"
+#include "ui/SliderManager.h"
 #include "ui/TextManager.h"
 #include "ui/ToolkitHooks.h"
 
@@ -31,6 +32,8 @@ struct Reachable {
     engine::GameObject* object = nullptr;
     engine::UiButton* button = nullptr;
     engine::UiInputField* field = nullptr;
+    engine::UiSlider* slider = nullptr;
+    const std::function<void(int)>* swipe = nullptr;
     bool backButton = false;
     Vec2 centre; // screen pixels
 };
@@ -38,8 +41,14 @@ struct Reachable {
 // A held d-pad direction (or stick) moves again after a pause, then steadily, as keys repeat.
 constexpr double kPadRepeatDelay = 0.4, kPadRepeatInterval = 0.12;
 
+struct Swipe {
+    std::string key;
+    std::function<void(int)> step;
+};
+
 struct State {
     std::string key;
+    std::vector<Swipe> swipes;
     engine::PadButton heldDirection = engine::PadButton::None;
     double nextRepeat = 0;
     engine::Weak<engine::GameObject> target;
@@ -77,14 +86,36 @@ std::vector<Reachable> reachableWidgets() {
     std::vector<Reachable> found;
     ButtonManager::ForEachButton([&](const ButtonManager::ButtonInfo& info) {
         if (!info.button->IsActiveAndEnabled() || !info.button->interactable()) return;
-        Reachable r{info.key, &info.button->gameObject(), info.button, nullptr, info.backButton, {}};
+        Reachable r{
+            info.key, &info.button->gameObject(), info.button, nullptr, nullptr, nullptr, info.backButton,
+            {}};
         if (pressable(*r.object, r.centre)) found.push_back(r);
     });
     TextManager::ForEachInputField([&](std::string_view key, engine::UiInputField& field) {
         if (!field.IsActiveAndEnabled() || !field.interactable()) return;
-        Reachable r{key, &field.gameObject(), nullptr, &field, false, {}};
+        Reachable r{key, &field.gameObject(), nullptr, &field, nullptr, nullptr, false, {}};
         if (pressable(*r.object, r.centre)) found.push_back(r);
     });
+    SliderManager::ForEachSlider([&](std::string_view key, engine::UiSlider& slider) {
+        if (!slider.IsActiveAndEnabled() || !slider.interactable()) return;
+        Reachable r{key, &slider.gameObject(), nullptr, nullptr, &slider, nullptr, false, {}};
+        if (pressable(*r.object, r.centre)) found.push_back(r);
+    });
+    // A swipe's text takes no pointer itself (the whole screen does): shown is enough.
+    for (const Swipe& swipe : state().swipes) {
+        engine::UiText* text = TextManager::GetText(swipe.key);
+        if (!text || !text->IsActiveAndEnabled()) continue;
+        std::optional<engine::PixelRect> rect = engine::UiFactory::VisibleScreenRect(text->gameObject());
+        if (!rect || rect->w <= 0 || rect->h <= 0) continue;
+        found.push_back({swipe.key,
+                         &text->gameObject(),
+                         nullptr,
+                         nullptr,
+                         nullptr,
+                         &swipe.step,
+                         false,
+                         {rect->x + rect->w / 2, rect->y + rect->h / 2}});
+    }
     constexpr float kRowTolerance = 12; // pixels
     std::sort(found.begin(), found.end(), [](const Reachable& a, const Reachable& b) {
         if (std::fabs(a.centre.y - b.centre.y) > kRowTolerance) return a.centre.y > b.centre.y;
@@ -245,6 +276,67 @@ bool MenuFocus::tabFromField(bool backwards) {
     return MoveFocus(backwards ? Direction::Previous : Direction::Next);
 }
 
+void MenuFocus::SetSwipe(std::string_view key, std::function<void(int direction)> step) {
+    ClearSwipe(key);
+    state().swipes.push_back({std::string(key), std::move(step)});
+}
+
+void MenuFocus::ClearSwipe(std::string_view key) {
+    std::erase_if(state().swipes, [key](const Swipe& s) { return s.key == key; });
+}
+
+namespace {
+// About twenty steps from one end to the other, and at least one whole number.
+void stepSlider(engine::UiSlider& slider, int direction) {
+    const float range = slider.maxValue() - slider.minValue();
+    float step = range / 20;
+    if (slider.wholeNumbers()) step = std::max(1.0f, std::round(step));
+    slider.SetValue(slider.value() + static_cast<float>(direction) * step);
+}
+
+bool isVertical(const engine::UiSlider& slider) {
+    return slider.direction == engine::SliderDirection::BottomToTop ||
+           slider.direction == engine::SliderDirection::TopToBottom;
+}
+
+bool isReversed(const engine::UiSlider& slider) {
+    return slider.direction == engine::SliderDirection::RightToLeft ||
+           slider.direction == engine::SliderDirection::TopToBottom;
+}
+} // namespace
+
+void MenuFocus::navigate(Direction direction) {
+    const std::vector<Reachable> widgets = reachableWidgets();
+    const int at = focusedIndex(widgets);
+    if (at >= 0) {
+        const Reachable& r = widgets[static_cast<size_t>(at)];
+        const bool sideways = direction == Direction::Left || direction == Direction::Right;
+        const bool upDown = direction == Direction::Up || direction == Direction::Down;
+        const int sign = direction == Direction::Right || direction == Direction::Up ? 1 : -1;
+        if (r.slider && (isVertical(*r.slider) ? upDown : sideways)) {
+            stepSlider(*r.slider, isReversed(*r.slider) ? -sign : sign);
+            return;
+        }
+        if (r.swipe && sideways) {
+            (*r.swipe)(sign);
+            return;
+        }
+    }
+    MoveFocus(direction);
+}
+
+bool MenuFocus::stepScreenSwipe(int direction) {
+    const std::vector<Reachable> widgets = reachableWidgets();
+    const int at = focusedIndex(widgets);
+    if (at >= 0 && widgets[static_cast<size_t>(at)].slider) {
+        stepSlider(*widgets[static_cast<size_t>(at)].slider, direction);
+        return true;
+    }
+    for (const Reachable& r : widgets)
+        if (r.swipe) return (*r.swipe)(direction), true;
+    return false;
+}
+
 bool MenuFocus::PressFocused() {
     const std::vector<Reachable> widgets = reachableWidgets();
     const int at = focusedIndex(widgets);
@@ -274,10 +366,10 @@ void MenuFocus::readKeyboard() {
         return;
     }
     if (Input::GetKeyRepeat(Key::Tab)) MoveFocus(shift ? Direction::Previous : Direction::Next);
-    if (Input::GetKeyRepeat(Key::UpArrow)) MoveFocus(Direction::Up);
-    if (Input::GetKeyRepeat(Key::DownArrow)) MoveFocus(Direction::Down);
-    if (Input::GetKeyRepeat(Key::LeftArrow)) MoveFocus(Direction::Left);
-    if (Input::GetKeyRepeat(Key::RightArrow)) MoveFocus(Direction::Right);
+    if (Input::GetKeyRepeat(Key::UpArrow)) navigate(Direction::Up);
+    if (Input::GetKeyRepeat(Key::DownArrow)) navigate(Direction::Down);
+    if (Input::GetKeyRepeat(Key::LeftArrow)) navigate(Direction::Left);
+    if (Input::GetKeyRepeat(Key::RightArrow)) navigate(Direction::Right);
     // Alt+Enter switches full screen; it presses nothing.
     const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
     if (Input::GetKeyDown(Key::Return) && !alt) PressFocused();
@@ -297,14 +389,16 @@ void MenuFocus::readGamepad() {
         if (Gamepad::GetButtonDown(button)) {
             s.heldDirection = button;
             s.nextRepeat = now + kPadRepeatDelay;
-            MoveFocus(direction);
+            navigate(direction);
         } else if (button == s.heldDirection && Gamepad::GetButton(button) && now >= s.nextRepeat) {
             s.nextRepeat = now + kPadRepeatInterval;
-            MoveFocus(direction);
+            navigate(direction);
         }
     }
     if (s.heldDirection != PadButton::None && !Gamepad::GetButton(s.heldDirection))
         s.heldDirection = PadButton::None;
+    if (Gamepad::GetButtonDown(PadButton::LeftShoulder)) stepScreenSwipe(-1);
+    if (Gamepad::GetButtonDown(PadButton::RightShoulder)) stepScreenSwipe(1);
     if (Gamepad::GetButtonDown(PadButton::A)) PressFocused();
     // B is the pad's way back on every screen, the pause screen's too (its way back resumes).
     if (Gamepad::GetButtonDown(PadButton::B)) GoBack();

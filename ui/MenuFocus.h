@@ -3,6 +3,7 @@
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace ui {
 // presses it and Escape takes the screen's way back. On a gamepad the d-pad or the stick moves it,
 // A presses and B goes back. A mouse
 // press or a touch drops the focus and its ring until the next key.
+//
+// Sliders and a screen's swipe between choices take the focus too: on a focused slider the arrows
+// along it (and the d-pad or stick) move its value, the others move on; on a focused swipe Left
+// and Right step the choice. The shoulders step the screen's swipe (or the focused slider) from
+// anywhere on the screen.
 class MenuFocus : public engine::Behaviour {
 public:
     enum class Direction { Up, Down, Left, Right, Next, Previous };
@@ -38,11 +44,19 @@ public:
     // "Back" or "Close".
     static bool GoBack();
     static void ClearFocus();
+    // A swipe between choices shown on text `key`: `step` gets -1 for the previous choice and +1
+    // for the next, as a swipe right or left would. Screens set it when shown and clear it when
+    // hidden.
+    static void SetSwipe(std::string_view key, std::function<void(int direction)> step);
+    static void ClearSwipe(std::string_view key);
     // The focused button's key, empty when none.
     static std::string FocusedKey();
 
 private:
     static void focus(std::string_view key, engine::GameObject* widget);
+    // A step of the focused slider or swipe for an arrow along it, else a move of the focus.
+    static void navigate(Direction direction);
+    static bool stepScreenSwipe(int direction);
     static void placeRing();
     static bool tabFromField(bool backwards);
     // The keyboard's commands of this frame.

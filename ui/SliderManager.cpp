@@ -131,6 +131,12 @@ engine::UiSlider* SliderManager::GetSlider(std::string_view name) {
     return entry ? entry->Get() : nullptr;
 }
 
+void SliderManager::ForEachSlider(const std::function<void(std::string_view key, engine::UiSlider&)>& visit) {
+    sliders().ForEach([&](std::string_view key, engine::Weak<engine::UiSlider>& slider) {
+        if (engine::UiSlider* s = slider.Get()) visit(key, *s);
+    });
+}
+
 std::size_t SliderManager::SliderCount() {
     return sliders().RegisteredCount();
 }

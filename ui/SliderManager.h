@@ -28,6 +28,7 @@ public:
                                           int defaultValue, bool isVertical);
     static std::nullptr_t DestroyAndPool(engine::UiSlider* slider);
     static engine::UiSlider* GetSlider(std::string_view name);
+    static void ForEachSlider(const std::function<void(std::string_view key, engine::UiSlider&)>& visit);
     static std::size_t SliderCount();
     static std::size_t PooledSliderCount();
 };

@@ -30,7 +30,18 @@ struct State {
     KeyedPool<TextEntry> texts;
     KeyedPool<engine::Weak<engine::UiInputField>> inputFields;
     const engine::Sprite* inputFieldSprite = nullptr;
+    // Texts whose width follows the screen's (a narrow screen wraps them instead of cutting them).
+    struct FittedText {
+        engine::Weak<engine::UiText> text;
+        float widest = 0, margin = 0;
+    };
+    std::vector<FittedText> fitted;
 };
+
+void applyFit(engine::UiText& text, float widest, float margin, float screenWidth, float screenHeight) {
+    if (engine::UiRect* box = text.rect())
+        box->sizeDelta.x = std::min(widest, CanvasSizeFor(screenWidth, screenHeight).x - 2 * margin);
+}
 
 State& state() {
     static State s;
@@ -74,8 +85,24 @@ float TextManager::gutterOffset() {
     return state().gutterOffset;
 }
 
+void TextManager::FitToScreenWidth(engine::UiText* text, float widest, float margin) {
+    if (!text) return;
+    State& s = state();
+    applyFit(*text, widest, margin, static_cast<float>(engine::Camera::ScreenWidth()),
+             static_cast<float>(engine::Camera::ScreenHeight()));
+    for (State::FittedText& entry : s.fitted)
+        if (entry.text.Get() == text) {
+            entry.widest = widest, entry.margin = margin;
+            return;
+        }
+    s.fitted.push_back({text, widest, margin});
+}
+
 void TextManager::FollowScreenSize(float width, float height) {
     State& s = state();
+    std::erase_if(s.fitted, [](const State::FittedText& entry) { return !entry.text; });
+    for (State::FittedText& entry : s.fitted)
+        applyFit(*entry.text.Get(), entry.widest, entry.margin, width, height);
     const float gutter = GutterOffsetFor(width, height);
     const float delta = gutter - s.gutterOffset;
     s.gutterOffset = gutter;
@@ -157,6 +184,7 @@ std::nullptr_t TextManager::DestroyAndPool(engine::UiText* text) {
     // Pooling twice would hand one object to two keys later.
     if (!object.activeSelf() && object.name() == "PooledText") return nullptr;
     text->SetText("");
+    std::erase_if(s.fitted, [text](const State::FittedText& entry) { return entry.text.Get() == text; });
     if (TextEntry* entry = s.texts.Find(object.name()); entry && entry->text == text)
         s.texts.Unregister(object.name());
     object.SetName("PooledText");

@@ -54,6 +54,9 @@ public:
     // taken again and every widget anchored at a side moves with it; drawers move with their
     // children, scroll panels reaching to the screen edge widen or narrow.
     static void FollowScreenSize(float width, float height);
+    // Text's width becomes the screen's less a margin on each side, at most `widest` (canvas
+    // units), now and whenever the screen changes, until the text is pooled.
+    static void FitToScreenWidth(engine::UiText* text, float widest, float margin);
     static Rgba fontColor();
     static Rgba menuFontColor();
 

@@ -36,6 +36,10 @@ void FloatPoints(int amount, Vec2 worldPosition) {
     if (installed().floatPoints) installed().floatPoints(amount, worldPosition);
 }
 
+void ShowMenuMessage(std::string_view text) {
+    if (installed().showMenuMessage) installed().showMenuMessage(text);
+}
+
 Vec3 PanelSize() {
     return installed().panelSize ? installed().panelSize() : kDefaultPanelSize;
 }

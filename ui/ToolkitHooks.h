@@ -16,6 +16,8 @@ struct ToolkitHooks {
     std::function<void(std::string_view text, int size, Vec2 worldPosition)> flashGameText;
     std::function<void(std::string_view text, int size, Vec2 worldPosition)> flashMenuText;
     std::function<void(int amount, Vec2 worldPosition)> floatPoints;
+    // A message on the menus' message line (a saved setting, a refused request).
+    std::function<void(std::string_view text)> showMenuMessage;
     // World-space scale of the full-screen panels, which the camera's cover matches.
     std::function<Vec3()> panelSize;
     // The game reads the keys itself now (a game in play): menu keys move no focus.
@@ -33,6 +35,7 @@ void PlayClickSound();
 void FlashGameText(std::string_view text, int size, Vec2 worldPosition);
 void FlashMenuText(std::string_view text, int size, Vec2 worldPosition);
 void FloatPoints(int amount, Vec2 worldPosition);
+void ShowMenuMessage(std::string_view text);
 Vec3 PanelSize();
 bool MenuKeysTaken();
 bool BackKeyTaken();

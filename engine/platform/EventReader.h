@@ -17,6 +17,8 @@ public:
     EventReader();
     ~EventReader();
     Result Poll(std::vector<InputEvent>& out);
+    // Sleeps until an event is waiting (it stays queued for Poll) or `seconds` have passed.
+    void WaitForEvent(double seconds);
     bool pauseChanged() const { return pauseChanged_; }
     bool paused() const { return paused_; }
     bool focusChanged() const { return focusChanged_; }

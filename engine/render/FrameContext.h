@@ -23,6 +23,10 @@ public:
     virtual bool FinishFrame() { return true; }
     // The next frame is drawn in full even if it draws the same as the last.
     virtual void Invalidate() {}
+    // Adds the parts of the frame the last FinishFrame changed (all of it where it cannot tell).
+    virtual void AddChangedAreas(std::vector<IntRect>& areas) const {
+        areas.push_back({0, 0, width_, height_});
+    }
 
     const Camera* camera() const override { return camera_; }
     int screenWidth() const override { return width_; }

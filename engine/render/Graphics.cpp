@@ -25,7 +25,9 @@ struct GraphicsState {
     bool window = false;
     bool software = false;
     bool vsync = false;
-    bool unshown = false; // drawn pixels the window has not been shown yet
+    bool unshown = false;                      // drawn pixels the window has not been shown yet
+    std::vector<render::IntRect> unshownAreas; // where they are
+    bool drawingChosen = false;                // a window's: by its GPU or by our rasteriser
     render::RasterTextureCache rasterTextures;
     std::vector<render::Pixel> frame; // the rasteriser's pixels, rows from the top
     int frameWidth = 0, frameHeight = 0;
@@ -106,13 +108,30 @@ void useRasterFrame(int width, int height) {
 } // namespace
 
 bool Graphics::OpenWindow(const std::string& title, int width, int height) {
-    platform::WindowFacts facts;
-    if (!platform::OpenWindow(title, width, height, facts)) return false;
+    if (!platform::OpenWindow(title, width, height)) return false;
     GraphicsState& s = state();
     s.window = true;
+    s.drawingChosen = false;
+    int w = width, h = height;
+    platform::WindowPixelSize(w, h);
+    Device::SetScreenSize(w, h);
+    s.frameWidth = w;
+    s.frameHeight = h;
+    return true;
+}
+
+namespace {
+// How the window's frames are drawn is settled when the first is: finding out whether a GPU
+// draws takes a while, which the game's start runs beside.
+void chooseDrawing() {
+    GraphicsState& s = state();
+    if (!s.window || s.drawingChosen) return;
+    s.drawingChosen = true;
+    platform::WindowFacts facts;
+    platform::ChooseDrawing(facts);
     s.software = facts.software;
     s.vsync = facts.vsync;
-    int w = width, h = height;
+    int w = s.frameWidth, h = s.frameHeight;
     platform::WindowPixelSize(w, h);
     Device::SetScreenSize(w, h);
     if (s.software) {
@@ -122,8 +141,8 @@ bool Graphics::OpenWindow(const std::string& title, int width, int height) {
         s.frameWidth = w;
         s.frameHeight = h;
     }
-    return true;
 }
+} // namespace
 
 bool Graphics::SetFullscreen(bool fullscreen) {
     if (!state().window) return false;
@@ -162,13 +181,15 @@ void Graphics::Close() {
     s.frameWidth = s.frameHeight = 0;
     if (s.window) platform::CloseWindow();
     s.window = false;
+    s.drawingChosen = false;
     s.software = false;
 }
 
 bool Graphics::IsOpen() {
-    return state().context != nullptr;
+    return state().context != nullptr || state().window;
 }
 bool Graphics::IsSoftware() {
+    chooseDrawing();
     return state().software;
 }
 size_t Graphics::RendererBytes() {
@@ -183,9 +204,10 @@ void Graphics::DrawFrame() {
     ShowFrame();
 }
 
-void Graphics::RenderFrame() {
+bool Graphics::RenderFrame() {
+    chooseDrawing();
     GraphicsState& s = state();
-    if (!s.context) return;
+    if (!s.context) return false;
     if (s.window) {
         int w = 0, h = 0;
         platform::WindowPixelSize(w, h);
@@ -199,18 +221,34 @@ void Graphics::RenderFrame() {
             }
         }
     }
-    s.unshown = drawEverything() || s.unshown;
+    if (!drawEverything()) return false;
+    s.unshown = true;
+    if (s.software) s.context->AddChangedAreas(s.unshownAreas);
+    return true;
 }
 
-void Graphics::ShowFrame() {
+namespace {
+void showPixels() {
     GraphicsState& s = state();
-    if (!s.window) return;
+    // Frames drawn and not shown add up; past a few dozen parts the whole frame is as cheap.
+    if (s.unshownAreas.size() > 64) s.unshownAreas.assign(1, {0, 0, s.frameWidth, s.frameHeight});
+    platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight, s.unshownAreas.data(),
+                         static_cast<int>(s.unshownAreas.size()));
+    s.unshownAreas.clear();
+}
+} // namespace
+
+bool Graphics::ShowFrame() {
+    GraphicsState& s = state();
+    if (!s.window || !s.context) return false;
     // A still frame is not shown again: the window keeps its picture, and costs nothing.
+    bool shown = !s.software || s.unshown;
     if (!s.software)
         platform::PresentWindow();
     else if (s.unshown)
-        platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
+        showPixels();
     s.unshown = false;
+    return shown;
 }
 
 bool Graphics::ShowWaitsForDisplay() {
@@ -222,12 +260,13 @@ void Graphics::Invalidate() {
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
+    chooseDrawing();
     GraphicsState& s = state();
     if (!s.context) {
         Log("screenshot: nothing to draw with; " + path + " not written");
         return false;
     }
-    drawEverything();
+    if (drawEverything() && s.software) s.context->AddChangedAreas(s.unshownAreas);
     Image image(s.frameWidth, s.frameHeight);
     std::string error;
     if (s.software) {
@@ -239,7 +278,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     }
     if (s.window) {
         if (s.software)
-            platform::ShowPixels(s.frame.data(), s.frameWidth, s.frameHeight);
+            showPixels();
         else
             platform::PresentWindow();
     }

@@ -263,6 +263,51 @@ inline int firstCentreFrom(float edge) {
     return whole + (static_cast<float>(whole) < at ? 1 : 0);
 }
 
+// Narrows the pixels [first, end) of a span to those whose texture position lies in [low, high):
+// the position (16.16) is `start` at `first` and moves `step` a pixel, so they are an interval.
+void narrowTo(int64_t start, int64_t step, int64_t low, int64_t high, int& first, int& end) {
+    if (first >= end) return;
+    auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }; // b > 0
+    int64_t from = 0, to = 0; // pixels from `first`, [from, to)
+    if (step == 0) {
+        if (start >= low && start < high) return;
+        end = first;
+        return;
+    }
+    if (step > 0) {
+        from = -floorDiv(start - low, step); // ceil((low - start) / step)
+        to = -floorDiv(start - high, step);
+    } else {
+        from = floorDiv(start - high, -step) + 1;
+        to = floorDiv(start - low, -step) + 1;
+    }
+    const int64_t count = end - first;
+    from = std::clamp<int64_t>(from, 0, count);
+    to = std::clamp<int64_t>(to, from, count);
+    end = first + static_cast<int>(to);
+    first += static_cast<int>(from);
+}
+
+// Where along one texture axis a sample may read a texel that is not transparent: positions
+// (16.16) in [low, high); false when every position may. `bilinear` reads the texel pair around
+// the position, nearest the one under it; reads are clamped to [first, last].
+bool liveAxis(int liveFrom, int liveTo, int first, int last, bool bilinear, int64_t& low, int64_t& high) {
+    // A side is cut only where the live texels stop short of the readable edge: a read clamped
+    // to that edge then lands on a transparent texel.
+    bool cutLow = liveFrom > first, cutHigh = liveTo - 1 < last;
+    if (!cutLow && !cutHigh) return false;
+    constexpr int64_t one = 65536;
+    if (bilinear) {
+        // Texels x and x + 1 with x = floor((position - 0.5) / 1): live when x + 1 >= from, x < to.
+        low = cutLow ? (liveFrom - 1) * one + one / 2 : INT64_MIN / 4;
+        high = cutHigh ? liveTo * one + one / 2 : INT64_MAX / 4;
+    } else {
+        low = cutLow ? liveFrom * one : INT64_MIN / 4;
+        high = cutHigh ? liveTo * one : INT64_MAX / 4;
+    }
+    return true;
+}
+
 } // namespace
 
 RasterTexture MakeRasterTexture(const uint8_t* rgba, int width, int height, bool smooth) {
@@ -273,6 +318,7 @@ RasterTexture MakeRasterTexture(const uint8_t* rgba, int width, int height, bool
     size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     texture.texels.resize(count);
     bool white = count > 0, opaque = count > 0;
+    IntRect live{width, height, 0, 0};
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = rgba + i * 4;
         uint32_t a = p[3];
@@ -280,9 +326,16 @@ RasterTexture MakeRasterTexture(const uint8_t* rgba, int width, int height, bool
         texture.texels[i] = pack(times(p[0]), times(p[1]), times(p[2]), a);
         white = white && texture.texels[i] == 0xFFFFFFFFu;
         opaque = opaque && a == 255;
+        if (a != 0) {
+            int x = static_cast<int>(i % static_cast<size_t>(width)),
+                y = static_cast<int>(i / static_cast<size_t>(width));
+            live = {std::min(live.x0, x), std::min(live.y0, y), std::max(live.x1, x + 1),
+                    std::max(live.y1, y + 1)};
+        }
     }
     texture.opaqueWhite = white;
     texture.opaque = opaque;
+    texture.live = live.Empty() ? IntRect{} : live;
     return texture;
 }
 
@@ -433,6 +486,18 @@ void Rasteriser::DrawPolygon(const RasterVertex* corners, int count, const Raste
         if (values.flat.a == 0 || (!textured && values.flatColour >> 24 == 0)) return;
     }
 
+    // Reads only of transparent texels leave a pixel as it is: those parts of each row are skipped.
+    int64_t lowU = 0, highU = 0, lowV = 0, highV = 0;
+    bool narrowU = false, narrowV = false;
+    if (textured) {
+        if (texture->live.Empty()) return;
+        bool bilinear = sampling == Sampling::Bilinear;
+        narrowU =
+            liveAxis(texture->live.x0, texture->live.x1, values.firstX, values.lastX, bilinear, lowU, highU);
+        narrowV =
+            liveAxis(texture->live.y0, texture->live.y1, values.firstY, values.lastY, bilinear, lowV, highV);
+    }
+
     SpanFunction span = sampling == Sampling::None      ? spanFor<Sampling::None>(shading)
                         : sampling == Sampling::Nearest ? spanFor<Sampling::Nearest>(shading)
                                                         : spanFor<Sampling::Bilinear>(shading);
@@ -469,14 +534,32 @@ void Rasteriser::DrawPolygon(const RasterVertex* corners, int count, const Raste
         auto stepped = [skip = static_cast<uint32_t>(first - start)](int32_t value, int32_t step) {
             return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(step) * skip);
         };
+        int from = first;
         if (textured) {
             values.u = stepped(fixed(o.u + dudx * px + dudy * py), values.du);
             values.v = stepped(fixed(o.v + dvdx * px + dvdy * py), values.dv);
+            int uFrom = first, uEnd = end, vFrom = first, vEnd = end;
+            if (narrowU) narrowTo(values.u, values.du, lowU, highU, uFrom, uEnd);
+            if (narrowV) narrowTo(values.v, values.dv, lowV, highV, vFrom, vEnd);
+            from = std::max(uFrom, vFrom);
+            end = std::min(uEnd, vEnd);
+            if (end <= from) continue;
+            auto further = [skip = static_cast<uint32_t>(from - first)](int32_t value, int32_t step) {
+                return static_cast<int32_t>(static_cast<uint32_t>(value) +
+                                            static_cast<uint32_t>(step) * skip);
+            };
+            values.u = further(values.u, values.du);
+            values.v = further(values.v, values.dv);
         }
         if (shading == Shading::Varying)
             for (int k = 0; k < 4; ++k)
                 values.c[k] = stepped(fixed(premul[0][k] + dcdx[k] * px + dcdy[k] * py), values.dc[k]);
-        span(pixels_ + row * width_ + first, end - first, values);
+        if (shading == Shading::Varying && from > first)
+            for (int k = 0; k < 4; ++k)
+                values.c[k] = static_cast<int32_t>(static_cast<uint32_t>(values.c[k]) +
+                                                   static_cast<uint32_t>(values.dc[k]) *
+                                                       static_cast<uint32_t>(from - first));
+        span(pixels_ + row * width_ + from, end - from, values);
     }
 }
 

@@ -18,6 +18,10 @@ struct RasterTexture {
     bool opaqueWhite = false; // every texel opaque white: drawing with it is drawing flat colour
     bool opaque = false;      // every texel opaque: an opaque draw of it hides what lies below
     uint64_t serial = 0;      // new for every texture made: equal serials, equal texels
+    // The texels that are not fully transparent lie inside (empty: none); outside every texel is
+    // 0, so a sample that reads only those adds nothing and is not drawn. The whole plane where
+    // it is not known.
+    IntRect live{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
     std::vector<Pixel> texels;
 };
 

@@ -300,6 +300,21 @@ bool SoftwareDrawContext::FinishFrame() {
     return dirty > 0;
 }
 
+void SoftwareDrawContext::AddChangedAreas(std::vector<IntRect>& areas) const {
+    size_t first = areas.size();
+    for (const IntRect& area : bandDirty_) {
+        if (area.Empty()) continue;
+        if (areas.size() > first) {
+            IntRect& last = areas.back();
+            if (last.x0 == area.x0 && last.x1 == area.x1 && last.y1 == area.y0) {
+                last.y1 = area.y1;
+                continue;
+            }
+        }
+        areas.push_back(area);
+    }
+}
+
 void SoftwareDrawContext::sortIntoBands() {
     for (auto& list : bandCommands_)
         list.clear();

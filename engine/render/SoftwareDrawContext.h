@@ -29,6 +29,8 @@ public:
     // differed.
     bool FinishFrame() override;
     void Invalidate() override { drawn_ = false; }
+    // The bands' changed columns, a band running on into the next where they are the same.
+    void AddChangedAreas(std::vector<IntRect>& areas) const override;
 
 private:
     struct Command {

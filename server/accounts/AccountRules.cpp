@@ -4,6 +4,7 @@
 #include "server/api/FormDecoder.h"
 
 #include <cctype>
+#include <optional>
 
 namespace server {
 
@@ -15,11 +16,92 @@ constexpr std::size_t maxPasswordLength = 128;
 constexpr std::size_t maxEmailLength = 254;
 } // namespace
 
+namespace {
+
+// The small letter of a capital in the alphabets players' addresses use; other code points as they are.
+char32_t SmallLetter(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 0x20;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20; // Latin-1: À..Þ except ×
+    if (c >= 0x100 && c <= 0x17F) {                             // Latin Extended-A: pairs
+        if (c == 0x130) return U'i';
+        if (c == 0x178) return 0xFF;
+        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c % 2 == 1 ? c + 1 : c;
+        if (c == 0x138 || c == 0x149 || c == 0x17F) return c;
+        return c % 2 == 0 ? c + 1 : c;
+    }
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 0x20; // Greek
+    if (c == 0x3C2) return 0x3C3;                                // a final sigma is a sigma
+    if (c >= 0x410 && c <= 0x42F) return c + 0x20;               // Cyrillic А..Я
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;               // Ѐ..Џ
+    return c;
+}
+
+// The code point at `at` (moving `at` past it), or nothing for bytes that are not UTF-8.
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const int length = lead < 0x80         ? 1
+                       : (lead >> 5) == 6  ? 2
+                       : (lead >> 4) == 14 ? 3
+                       : (lead >> 3) == 30 ? 4
+                                           : 0;
+    if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+        if ((next >> 6) != 2) return std::nullopt;
+        c = (c << 6) | (next & 0x3F);
+    }
+    at += static_cast<std::size_t>(length);
+    return c;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+} // namespace
+
 std::string FoldCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        if (auto c = NextCodePoint(text, at)) {
+            AppendUtf8(out, SmallLetter(*c));
+        } else {
+            out += text[start]; // not UTF-8: kept as it is
+            at = start + 1;
+        }
+    }
+    return out;
+}
+
+std::string FoldAsciiCase(std::string_view text) {
     std::string out(text);
     for (auto& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
 }
 
 int NameHash(std::string_view name) {
@@ -68,8 +150,9 @@ std::optional<std::string> CheckEmail(std::string_view email) {
 
 std::optional<std::string> CheckPassword(std::string_view password, std::string_view confirmation,
                                          std::string_view name) {
-    if (password.size() < minPasswordLength) return "Your password needs at least 8 characters.";
-    if (password.size() > maxPasswordLength) return "Your password can have at most 128 characters.";
+    const std::size_t characters = CharacterCount(password);
+    if (characters < minPasswordLength) return "Your password needs at least 8 characters.";
+    if (characters > maxPasswordLength) return "Your password can have at most 128 characters.";
     if (password != confirmation) return "The two passwords differ.";
     if (FoldCase(password) == FoldCase(name)) return "Your password must differ from your name.";
     if (!IsCleanText(password)) return "Your password holds characters that cannot be typed.";

@@ -31,4 +31,9 @@ void HashingPool::run(const std::function<void()>& work) {
     work();
 }
 
+std::pair<int, int> HashingPool::load() {
+    std::lock_guard lock(mutex_);
+    return {running_, waiting_};
+}
+
 } // namespace server

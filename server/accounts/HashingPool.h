@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace server {
 
@@ -22,6 +23,8 @@ public:
 
     // Runs `work` in a slot on the calling thread; throws HashingBusy when the queue is full.
     void run(const std::function<void()>& work);
+    // Hashes running and requests waiting for a slot, now.
+    std::pair<int, int> load();
 
 private:
     std::mutex mutex_;

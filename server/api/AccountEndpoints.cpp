@@ -2,8 +2,11 @@
 #include "server/accounts/LoginThrottle.h"
 #include "server/accounts/Secrets.h"
 #include "server/accounts/SessionRules.h"
+#include "server/accounts/UsageQuota.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
+#include "server/api/ResetMail.h"
+#include "server/http/AccessLog.h"
 #include "server/profile/Profile.h"
 
 #include <filesystem>
@@ -69,8 +72,8 @@ void RefuseTakenEntries(Transaction& tx, const AccountEntries& entries, std::int
     if (tx.queryOne("SELECT 1 FROM users WHERE name_key = $1 AND id <> $2",
                     {FoldCase(entries.name), exceptId}))
         throw ApiError(409, "This name is taken; please choose another.");
-    if (tx.queryOne("SELECT 1 FROM users WHERE email_key = $1 AND id <> $2",
-                    {FoldCase(entries.email), exceptId}))
+    if (tx.queryOne("SELECT 1 FROM users WHERE email_key IN ($1, $3) AND id <> $2",
+                    {FoldCase(entries.email), exceptId, FoldAsciiCase(entries.email)}))
         throw ApiError(409, "This e-mail address already belongs to an account.");
 }
 
@@ -95,8 +98,8 @@ json ResumeSession(Call& call, Database& db, const std::string& nameKey, int bui
                 answer = AnswerFor(tx, call.player->id, call.player->token, call.now, buildVersion);
                 return;
             }
-            if (LoginThrottle::addressBlocked(tx, address, call.now))
-                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+            if (const int wait = LoginThrottle::addressBlocked(tx, address, call.now))
+                throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         },
         true);
     if (refused) {
@@ -115,13 +118,16 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     const std::string* password = call.form.find("user[password]");
     if (!password) return ResumeSession(call, db, nameKey, buildVersion);
 
-    if (password->size() > 128) throw ApiError(422, "The field user[password] is too long.");
+    // counted in characters, as the account's password was (and four bytes at most each)
+    if (password->size() > 4 * 128 || CharacterCount(*password) > 128)
+        throw ApiError(422, "The field user[password] is too long.");
     std::optional<std::int64_t> userId;
     std::string storedHash = DecoyHash();
     // the guess takes its place in the counts before the hash is checked, in one statement per key
     RunTransaction(db, call, false, [&](Transaction& tx) {
-        if (!LoginThrottle::reserve(tx, nameKey, address, call.now))
-            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.");
+        int wait = 0;
+        if (!LoginThrottle::reserve(tx, nameKey, address, call.now, wait))
+            throw ApiError(429, "Too many failed sign-ins; please wait a few minutes.", wait);
         if (auto row = tx.queryOne("SELECT id, password_hash FROM users WHERE name_key = $1", {nameKey});
             row && !row->isNull(1)) {
             userId = row->int64(0);
@@ -147,12 +153,18 @@ json SignIn(Call& call, Database& db, Api& api, int buildVersion) {
     return answer;
 }
 
-json CreateGuest(Call& call, Database& db, int buildVersion) {
+constexpr std::int64_t hourSeconds = 60 * 60;
+
+json CreateGuest(Call& call, Database& db, int buildVersion, int guestsPerHour) {
     CheckClientFields(call);
     const std::string name = RequireText(call, "user[name]", maxFieldLength);
     if (auto refusal = CheckGuestName(name, call.form.text("validation_hash"))) throw ApiError(422, *refusal);
     json answer;
     RunTransaction(db, call, false, [&](Transaction& tx) {
+        int wait = 0;
+        if (!UsageQuota::take(tx, "guests:" + call.request.remoteAddress, guestsPerHour, hourSeconds,
+                              call.now, wait))
+            throw ApiError(429, "Too many new guests from your address; please wait a while.", wait);
         auto row = tx.queryOne("INSERT INTO users (name, name_key, guest, created_at) VALUES ($1, $2, 1, $3)"
                                " ON CONFLICT (name_key) DO NOTHING RETURNING id",
                                {name, FoldCase(name), call.now});
@@ -164,9 +176,22 @@ json CreateGuest(Call& call, Database& db, int buildVersion) {
     return answer;
 }
 
+// Each try counts, taken or not: answers of "this address is taken" cannot be asked for in bulk.
+void CountAccountAttempt(Call& call, Database& db, int perHour) {
+    int wait = 0;
+    bool allowed = true;
+    RunTransaction(db, call, false, [&](Transaction& tx) {
+        allowed = UsageQuota::take(tx, "accounts:" + call.request.remoteAddress, perHour, hourSeconds,
+                                   call.now, wait);
+    });
+    if (!allowed)
+        throw ApiError(429, "Too many accounts asked for from your address; please wait a while.", wait);
+}
+
 json CreateAccount(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
+    CountAccountAttempt(call, db, api.options().accountAttemptsPerHour);
     // a taken name or address is refused before the slow hash
     RunTransaction(
         db, call, false, [&](Transaction& tx) { RefuseTakenEntries(tx, entries, 0); }, true);
@@ -190,6 +215,7 @@ json CreateAccount(Call& call, Database& db, Api& api, int buildVersion) {
 json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     CheckClientFields(call);
     AccountEntries entries = ReadAccountEntries(call);
+    CountAccountAttempt(call, db, api.options().accountAttemptsPerHour);
     // the token, the account's state and taken entries are checked before the slow hash
     RunTransaction(
         db, call, true,
@@ -213,21 +239,14 @@ json UpdateGuest(Call& call, Database& db, Api& api, int buildVersion) {
     return answer;
 }
 
-void WriteResetMail(const std::string& outbox, const std::string& to, const std::string& name,
+void WriteResetMail(const ApiOptions& options, const std::string& to, const std::string& name,
                     const std::string& link, std::int64_t now) {
+    const std::string& outbox = options.outbox;
     std::filesystem::create_directories(outbox);
-    auto path = std::filesystem::path(outbox) /
-                ("password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8) + ".eml");
-    std::ofstream mail(path);
-    mail << "To: " << to << "\r\n"
-         << "Subject: Your Elemora password\r\n"
-         << "Content-Type: text/plain; charset=utf-8\r\n\r\n"
-         << "Hello " << name << ",\r\n\r\n"
-         << "someone asked to reset the password of your Elemora account. If it was you, open this link "
-            "within an\r\n"
-         << "hour and choose a new password:\r\n\r\n"
-         << link << "\r\n\r\n"
-         << "If it was not you, ignore this mail; your password stays as it is.\r\n";
+    const std::string id = "password-reset-" + std::to_string(now) + "-" + NewToken().substr(0, 8);
+    std::ofstream mail(std::filesystem::path(outbox) / (id + ".eml"));
+    mail << ResetMailText({options.mailFrom.empty() ? DefaultMailFrom(options.publicUrl) : options.mailFrom,
+                           to, name, link, id, now});
     mail.close();
     if (!mail) throw DatabaseError("cannot write the reset mail to " + outbox);
 }
@@ -246,7 +265,7 @@ void Api::addAccountRoutes() {
     });
     addRaw("POST", "users", [this, build](Call& call, Database& db) {
         const std::string method = call.form.text("method");
-        if (method == "CREATE_GUEST") return CreateGuest(call, db, build);
+        if (method == "CREATE_GUEST") return CreateGuest(call, db, build, options_.guestsPerHour);
         if (method == "CREATE_ACCOUNT") return CreateAccount(call, db, *this, build);
         if (method == "UPDATE_GUEST") return UpdateGuest(call, db, *this, build);
         throw ApiError(422, "The field method must be CREATE_GUEST, CREATE_ACCOUNT or UPDATE_GUEST.");
@@ -257,26 +276,42 @@ void Api::addAccountRoutes() {
         int wait = 0;
         if (!resetRate_->take(call.request.remoteAddress, call.now * 1000, wait))
             throw ApiError(429, "Too many requests from your address; please wait a minute.", wait);
-        std::optional<std::string> name;
-        std::string token;
-        RunTransaction(db, call, false, [&](Transaction& tx) {
-            name.reset();
-            auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key = $1", {FoldCase(email)});
-            if (!user) return;
-            // a few links at a time per account: more requests send nothing (and answer the same)
-            auto open =
-                tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
-                            {user->int64(0), call.now});
-            if (open && open->int64(0) >= maxOpenResets) return;
-            token = NewToken();
-            tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
-                     {TokenDigest(token), user->int64(0), call.now + resetLifetimeSeconds});
-            name = user->text(1);
+        // looked up and mailed after the answer, so its time is the same for every address
+        const bool queued = resetMails_->post([this, &db, email, now = call.now] {
+            std::optional<std::string> name;
+            std::string token;
+            db.transact([&](Transaction& tx) {
+                name.reset();
+                auto user = tx.queryOne("SELECT id, name FROM users WHERE email_key IN ($1, $2) ORDER BY id",
+                                        {FoldCase(email), FoldAsciiCase(email)});
+                if (!user) return;
+                // a few links at a time per account: more requests send nothing (and answer the same)
+                auto open =
+                    tx.queryOne("SELECT COUNT(*) FROM password_resets WHERE user_id = $1 AND expires_at > $2",
+                                {user->int64(0), now});
+                if (open && open->int64(0) >= maxOpenResets) return;
+                token = NewToken();
+                tx.query("INSERT INTO password_resets (token_hash, user_id, expires_at) VALUES ($1, $2, $3)",
+                         {TokenDigest(token), user->int64(0), now + resetLifetimeSeconds});
+                name = user->text(1);
+            });
+            // written once the link is committed, never inside a transaction that may run again; it is
+            // made beside the outbox and moved in whole, so a sender never reads half a mail
+            if (!name) return;
+            ApiOptions staged = options_;
+            staged.outbox = options_.outbox + ".pending";
+            WriteResetMail(staged, email, *name, options_.publicUrl + "/password_reset?token=" + token, now);
+            const std::string& pending = staged.outbox;
+            std::filesystem::create_directories(options_.outbox);
+            for (auto& mail : std::filesystem::directory_iterator(pending))
+                std::filesystem::rename(mail.path(),
+                                        std::filesystem::path(options_.outbox) / mail.path().filename());
         });
-        // written once the link is committed, never inside a transaction that may run again
-        if (name)
-            WriteResetMail(options_.outbox, email, *name,
-                           options_.publicUrl + "/password_reset?token=" + token, call.now);
+        if (!queued) {
+            static ErrorLog dropped;
+            dropped.write(
+                "elemora-server: reset mails are asked for faster than they are written; one was dropped");
+        }
         // the same answer whether or not the address is known, so it cannot be used to find accounts
         return json{{"message", "If this address belongs to an account, a reset link is on its way."}};
     });
@@ -308,6 +343,9 @@ void Api::addAccountRoutes() {
             tx.query("DELETE FROM password_resets WHERE user_id = $1", {userId});
             // a new password ends every session opened with the old one
             tx.query("DELETE FROM sessions WHERE user_id = $1", {userId});
+            // the owner proved their address: a lock-out of their name from anywhere is lifted
+            if (auto user = tx.queryOne("SELECT name_key FROM users WHERE id = $1", {userId}))
+                LoginThrottle::forgetName(tx, user->text(0));
         });
         return json{{"message", "Your password has been changed; please sign in."}};
     });

@@ -93,8 +93,8 @@ json FriendFlower(const Profile& p, const std::string& nameFormatted) {
 }
 
 Ranks RanksOf(Transaction& tx, std::int64_t highScore, std::int64_t highSpeed) {
-    return {1 + RankTree::above(tx, RankTree::score, highScore),
-            1 + RankTree::above(tx, RankTree::speed, highSpeed)};
+    const RankTree::Above above = RankTree::above(tx, highScore, highSpeed);
+    return {1 + above.score, 1 + above.speed};
 }
 
 json TopScores(Transaction& tx, int count) {

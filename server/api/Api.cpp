@@ -4,6 +4,7 @@
 #include "server/accounts/SessionRules.h"
 #include "server/api/ResetPage.h"
 #include "server/http/AccessLog.h"
+#include "server/http/Metrics.h"
 
 #include <chrono>
 #include <iostream>
@@ -68,18 +69,24 @@ Api::Api(Database& database, ApiOptions options)
     : database_(database), options_(std::move(options)),
       hashing_(std::make_unique<HashingPool>(options_.hashSlots, options_.hashQueue)),
       hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)),
-      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)) {
+      resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)),
+      resetMails_(std::make_unique<MailQueue>()) {
     if (!options_.clock)
         options_.clock = [] {
             return std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                 .count();
         };
+    Metrics::instance().watchHashing([this] { return hashing_->load(); });
     addAccountRoutes();
     addProfileRoutes();
     addRecordRoutes();
     addGardenRoutes();
     addFriendRoutes();
+}
+
+Api::~Api() {
+    Metrics::instance().watchHashing(nullptr);
 }
 
 void Api::hash(const Call& call, const std::function<void()>& work) {
@@ -92,6 +99,8 @@ void Api::hash(const Call& call, const std::function<void()>& work) {
     try {
         hashing_->run(work);
     } catch (const HashingBusy&) {
+        Metrics::instance().countRefused("hashing_queue");
+
         throw ApiError(503, "The server is busy; please try again in a moment.", 2);
     }
 }
@@ -131,6 +140,13 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
                                               : "Your session has ended; please sign in again.");
         work(tx);
     };
+    struct Timed {
+        std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+        ~Timed() {
+            Metrics::instance().databaseTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+        }
+    } timed;
     if (readOnly)
         database.read(withPlayer);
     else
@@ -145,12 +161,28 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
     }
 }
 
+HttpResponse Api::health() {
+    // a load balancer's question: may players be sent here now?
+    if (stopping_) return {503, nlohmann::json{{"status", "stopping"}}.dump()};
+    try {
+        database_.read([](Transaction& tx) { tx.queryOne("SELECT 1"); });
+    } catch (const DatabaseError&) {
+        return {503, nlohmann::json{{"status", "database unreachable"}}.dump()};
+    }
+    return {200, nlohmann::json{{"status", "ok"}}.dump()};
+}
+
 HttpResponse Api::handle(const HttpRequest& request) {
     std::string_view path = request.path;
     if (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
     if (path == "/password_reset") {
         if (request.method != "GET") return ErrorResponse(405, "This address expects GET.");
         return ResetFormPage(request);
+    }
+    if (path == "/health" || path == "/metrics") {
+        if (request.method != "GET") return ErrorResponse(405, "This address expects GET.");
+        if (path == "/health") return health();
+        return {200, Metrics::instance().render(), "text/plain; version=0.0.4; charset=utf-8"};
     }
     if (path.rfind(prefix, 0) != 0) return ErrorResponse(404, "There is nothing at this address.");
     auto route = routes_.find(std::string(path.substr(prefix.size())));

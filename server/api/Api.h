@@ -1,11 +1,13 @@
 #pragma once
 
 #include "server/accounts/HashingPool.h"
+#include "server/accounts/MailQueue.h"
 #include "server/api/AddressRateLimit.h"
 #include "server/api/FormDecoder.h"
 #include "server/http/HttpTypes.h"
 #include "server/storage/Database.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,11 +22,17 @@ struct ApiOptions {
     std::string outbox;                              // folder the password-reset mails are written to
     int buildVersion = 2;                            // newest build of the game
     std::string publicUrl = "http://127.0.0.1:3000"; // written into reset mails
-    std::function<std::int64_t()> clock;             // unix seconds; the system clock when empty
-    int hashSlots = 2;                               // password hashes at once (64 MiB each)
-    int hashQueue = 2;           // hashing requests that may wait for a slot; more are answered 503
-    int hashesPerMinute = 30;    // hashing requests per address and minute; more are answered 429
+    std::string mailFrom; // the reset mails' From field; empty: no-reply at the public address's host
+    std::function<std::int64_t()> clock; // unix seconds; the system clock when empty
+    int hashSlots = 2;                   // password hashes at once (64 MiB each)
+    int hashQueue = 2;                   // hashing requests that may wait for a slot; more are answered 503
+    int hashesPerMinute = 30;            // hashing requests per address and minute; more are answered 429
     int resetMailsPerMinute = 5; // reset mails asked for per address and minute; more are answered 429
+    // held in the database, so across every process: guests made per address and hour, accounts
+    // asked for (made or refused as taken) per address and hour, games stored per account and day
+    int guestsPerHour = 30;
+    int accountAttemptsPerHour = 20;
+    int recordsPerDay = 2000; // a game takes half a minute at the very least: more is not a person
 };
 
 // A refusal the player reads: sent as {"error": message} with the status.
@@ -70,7 +78,12 @@ void RunTransaction(Database& database, Call& call, bool needsPlayer,
 class Api {
 public:
     Api(Database& database, ApiOptions options);
+    ~Api();
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
     HttpResponse handle(const HttpRequest& request);
+    // From now on the health path answers 503, so that load balancers send new players elsewhere.
+    void stopping() { stopping_ = true; }
 
     const ApiOptions& options() const { return options_; }
     // Runs a password hash for the request: refused with 429 past the address's rate and with 503
@@ -90,6 +103,7 @@ private:
     void addReader(const std::string& method, const std::string& path, Endpoint endpoint);
     void addRaw(const std::string& method, const std::string& path, RawEndpoint endpoint);
     HttpResponse resetPagePost(Call& call);
+    HttpResponse health();
     void addAccountRoutes();
     void addProfileRoutes();
     void addRecordRoutes();
@@ -102,6 +116,8 @@ private:
     std::unique_ptr<HashingPool> hashing_;
     std::unique_ptr<AddressRateLimit> hashRate_;
     std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
+    std::atomic<bool> stopping_{false};
+    std::unique_ptr<MailQueue> resetMails_; // last: its thread ends before the rest goes
 };
 
 // Reads the token of an "Authorization: Token ..." header; empty when there is none.

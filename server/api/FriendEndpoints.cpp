@@ -3,6 +3,8 @@
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
 
+#include <algorithm>
+
 namespace server {
 
 using nlohmann::json;
@@ -65,6 +67,10 @@ void Api::addFriendRoutes() {
         const std::int64_t me = call.player->id;
         const std::int64_t other = friendRow->int64(0);
         if (other == me) throw ApiError(422, "You cannot add yourself.");
+        // two players asking each other at once: the second waits for the first and finds its
+        // request, so both become friends (a lock on the pair, taken in one order by everyone)
+        tx.query("SELECT id FROM users WHERE id IN ($1, $2) ORDER BY id" + std::string(tx.forUpdate()),
+                 {std::min(me, other), std::max(me, other)});
         auto mine = Status(tx, me, other, true);
         if (mine == "CONFIRMED") throw ApiError(409, "You are already friends.");
         if (mine == "PENDING") throw ApiError(409, "Your request is waiting for an answer.");

@@ -1,3 +1,4 @@
+#include "server/accounts/DailyRecordRoom.h"
 #include "server/api/Answers.h"
 #include "server/api/Api.h"
 #include "server/profile/Profile.h"
@@ -123,7 +124,8 @@ struct Suspicion {
 
 void Api::addRecordRoutes() {
     // Parsing and answer building run outside the transaction: only the database work holds it.
-    addRaw("POST", "block_game_records", [](Call& call, Database& db) {
+    const int recordsPerDay = options_.recordsPerDay;
+    addRaw("POST", "block_game_records", [recordsPerDay](Call& call, Database& db) {
         // the batch is parsed before the transaction; its refusals wait until the token is checked
         const std::string token = BearerToken(call.request.authorization);
         const std::string* text = call.form.find("block_game_records");
@@ -179,6 +181,13 @@ void Api::addRecordRoutes() {
                     suspicion.add("too many games in one minute");
                     continue;
                 }
+                if (!AlreadyStored(tx, call.player->id, *parsed) &&
+                    !DailyRecordRoom(tx, call.player->id, call.now, recordsPerDay)) {
+                    ++refused;
+                    ++minuteRefusals;
+                    suspicion.add("more games in a day than a person can play");
+                    continue;
+                }
                 if (!StoreRecord(tx, call.player->id, *parsed, call.now)) {
                     statuses[parsed->position] = "duplicate"; // sent before, when its answer was lost
                     continue;
@@ -191,8 +200,8 @@ void Api::addRecordRoutes() {
                 throw ApiError(422, "The game records failed their check and were not stored.");
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
             SaveProfile(tx, profile, false);
-            RankTree::move(tx, RankTree::score, scoreBefore, profile.highScore);
-            RankTree::move(tx, RankTree::speed, speedBefore, profile.highSpeed);
+            RankTree::move(tx, {{RankTree::score, scoreBefore, profile.highScore},
+                                {RankTree::speed, speedBefore, profile.highSpeed}});
         });
         // the ranks are read after the commit, beside the writer, not inside its transaction
         db.read([&](Transaction& tx) { ranks = RanksOf(tx, profile.highScore, profile.highSpeed); });

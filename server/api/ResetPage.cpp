@@ -27,7 +27,9 @@ HttpResponse Page(int status, const std::string& title, const std::string& body)
                                     "frame-ancestors 'none'; base-uri 'none'"},
         {"X-Frame-Options", "DENY"},
         {"X-Content-Type-Options", "nosniff"},
-        {"Referrer-Policy", "no-referrer"},
+        // the page's address carries the reset token: it is never sent to another site, but the
+        // form's post to this server keeps its Origin (with "no-referrer" browsers send "null")
+        {"Referrer-Policy", "same-origin"},
         {"Cache-Control", "no-store"},
     };
     return response;
@@ -112,7 +114,10 @@ HttpResponse ResetOutcomePage(int status, const std::string& message) {
 bool ResetPostFromOwnPage(const HttpRequest& request, const std::string& publicUrl) {
     // no Origin: not a browser's cross-site form post (browsers send it on every cross-origin POST)
     if (request.origin.empty()) return true;
-    return request.origin == OriginOf(publicUrl);
+    if (request.origin == OriginOf(publicUrl)) return true;
+    // a browser set to send no referrer says "null"; its own Sec-Fetch-Site still tells where the
+    // form was (a header no page can set)
+    return request.origin == "null" && request.fetchSite == "same-origin";
 }
 
 } // namespace server

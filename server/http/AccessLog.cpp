@@ -6,10 +6,50 @@
 
 namespace server {
 
+namespace {
+
+// Bytes of the UTF-8 sequence starting at `at`, or 0 when they are not one (overlong forms,
+// surrogates and values past U+10FFFF included).
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) return 1;
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+} // namespace
+
 std::string OneLine(std::string_view text, std::size_t limit) {
-    std::string out(text.substr(0, limit));
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    const std::string_view kept = text.substr(0, limit);
+    std::string out;
+    out.reserve(kept.size());
+    for (std::size_t at = 0; at < kept.size();) {
+        const auto c = static_cast<unsigned char>(kept[at]);
+        const std::size_t length = Utf8Length(kept, at);
+        if (length == 0) {
+            // not text: written as an escape, so the log stays valid UTF-8
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+            ++at;
+        } else if (length == 1 && (c < 0x20 || c == 0x7f)) {
+            out += ' ';
+            ++at;
+        } else {
+            out.append(kept.substr(at, length));
+            at += length;
+        }
+    }
     if (text.size() > limit) out += "...";
     return out;
 }

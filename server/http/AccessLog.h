@@ -43,7 +43,8 @@ private:
     std::int64_t dropped_ = 0;
 };
 
-// A text made safe for one log line: control characters become spaces, at most `limit` bytes.
+// A text made safe for one log line: control characters become spaces, bytes that are not UTF-8
+// become "\xNN", at most `limit` bytes of the text are kept.
 std::string OneLine(std::string_view text, std::size_t limit = 300);
 
 } // namespace server

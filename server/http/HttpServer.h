@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace server {
 
@@ -19,9 +20,20 @@ struct HttpServerOptions {
     std::size_t bodyLimit = 1 << 20;
     std::string tlsCertificate; // PEM chain; TLS when both are set
     std::string tlsKey;
-    int maxConnections = 768;          // open connections at once (below the common 1024 descriptors)
+    // open connections at once: an idle socket costs a few kilobytes on the event loop, so thousands
+    // fit (the descriptor limit may lower it); when full, idle kept-alive connections go first
+    int maxConnections = 16384;
     int maxConnectionsPerAddress = 64; // from one peer address
     std::size_t bodyMemory = 64 << 20; // bytes all request bodies being read may hold together
+    int headerSeconds = 5; // a request's header must arrive within this from its first byte (and a body
+                           // must start within it)
+    int idleSeconds =
+        30; // a kept-alive connection with no request is closed after this
+            // peers (a load balancer) whose X-Forwarded-For names the player's address: its last entry, the
+    // one the balancer added, is taken as the request's address; their connections are not capped
+    // per address (the balancer carries many players')
+    std::vector<std::string> trustedProxies;
+    std::size_t bodyBytesPerSecond = 32 << 10; // slowest body accepted (after the header time)
 };
 
 // An HTTP/1.1 server with keep-alive on Boost.Beast. Sockets are served by a few I/O threads;
@@ -41,6 +53,8 @@ public:
     // Stops accepting, lets the requests in flight finish and be answered (at most `graceSeconds`),
     // then stops.
     void shutdown(int graceSeconds);
+    // Requests still being answered when the grace period ran out (0 after a clean stop).
+    int unfinished() const;
 
 private:
     struct Impl;

@@ -3,6 +3,7 @@
 #include "server/storage/Database.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace server {
 
@@ -15,10 +16,19 @@ struct RankTree {
     static constexpr int scoreLevels = 30; // scores below 2^30 (the record check allows 10^9)
     static constexpr int speedLevels = 14; // speeds below 2^14
 
-    // Moves a player's best from `before` to `after` (in the transaction that stores it).
-    static void move(Transaction& tx, Board board, std::int64_t before, std::int64_t after);
-    // Players whose best is above `value`.
-    static std::int64_t above(Transaction& tx, Board board, std::int64_t value);
+    struct Move {
+        Board board;
+        std::int64_t before, after;
+    };
+    // Moves a player's bests from `before` to `after` (in the transaction that stores them), every
+    // count that changes in one statement.
+    static void move(Transaction& tx, std::initializer_list<Move> moves);
+    // Players whose best score is above `score`, and whose best speed is above `speed`, in one
+    // statement.
+    struct Above {
+        std::int64_t score, speed;
+    };
+    static Above above(Transaction& tx, std::int64_t score, std::int64_t speed);
     // The statements that fill the tree from the profiles (for the migration that adds it).
     static std::vector<std::string> fillStatements();
 };

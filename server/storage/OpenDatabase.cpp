@@ -7,10 +7,11 @@ namespace server {
 std::unique_ptr<Database> OpenDatabase(const std::string& location, int connections, int timeoutSeconds) {
     if (location.rfind("sqlite:", 0) == 0) {
         const std::string path = location.substr(7);
-        // an empty name or ":memory:" opens a private database of this connection: the readers and the
-        // checkpointer would each see another one, and nothing would be kept
-        if (path.empty() || path == ":memory:" || path.rfind("file:", 0) == 0)
-            throw DatabaseError("sqlite: needs the path of a database file");
+        // SQLite's own ":memory:" would give each connection (the writer, every reader, the
+        // checkpointer) a database of its own: a throw-away file serves all of them instead
+        if (path == ":memory:") return SqliteDatabase::Temporary();
+        if (path.empty() || path.rfind("file:", 0) == 0)
+            throw DatabaseError("sqlite: needs the path of a database file, or :memory:");
         return std::make_unique<SqliteDatabase>(path);
     }
     if (location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0)

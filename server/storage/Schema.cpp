@@ -79,6 +79,15 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE INDEX sessions_user_used ON sessions(user_id, last_used_at)",
          }},
         {3, RankTreeStatements()},
+        {4,
+         {
+             // the boards' first places read in order from an index, whatever the number of players
+             // (ties go to the earlier player); the single-column indexes had only the bests
+             "DROP INDEX profiles_high_score",
+             "DROP INDEX profiles_high_speed",
+             "CREATE INDEX profiles_top_scores ON profiles(high_score DESC, user_id)",
+             "CREATE INDEX profiles_top_speeds ON profiles(high_speed DESC, user_id)",
+         }},
     };
 }
 

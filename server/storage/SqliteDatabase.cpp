@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
 
 namespace server {
 
@@ -190,6 +193,22 @@ void SqliteDatabase::checkpointLoop(std::string path) {
     sqlite3_close(db);
 }
 
+std::unique_ptr<SqliteDatabase> SqliteDatabase::Temporary() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/elemora-memory.XXXXXX";
+    if (!mkdtemp(pattern.data())) throw DatabaseError("cannot make a folder for the in-memory database");
+    std::unique_ptr<SqliteDatabase> db;
+    try {
+        db = std::make_unique<SqliteDatabase>(pattern + "/server.db");
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(pattern, ignored);
+        throw;
+    }
+    db->temporaryFolder_ = pattern;
+    return db;
+}
+
 SqliteDatabase::~SqliteDatabase() {
     idleReaders_.clear();
     {
@@ -201,6 +220,10 @@ SqliteDatabase::~SqliteDatabase() {
     for (auto& [sql, statement] : statements_)
         sqlite3_finalize(statement);
     sqlite3_close(db_);
+    if (!temporaryFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryFolder_, ignored);
+    }
 }
 
 void SqliteDatabase::execute(const char* sql) {

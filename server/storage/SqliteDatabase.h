@@ -26,6 +26,9 @@ namespace server {
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(const std::string& path);
+    // A database that lasts as long as this object: a file in a private folder under $TMPDIR (or
+    // /tmp), removed with the folder when it is closed.
+    static std::unique_ptr<SqliteDatabase> Temporary();
     ~SqliteDatabase() override;
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -53,6 +56,7 @@ private:
     void runBatch(const std::vector<Pending*>& batch);
 
     std::string path_;
+    std::string temporaryFolder_; // removed on close; empty for a lasting database
     sqlite3* db_ = nullptr;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<Reader>> idleReaders_;

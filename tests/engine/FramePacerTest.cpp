@@ -36,6 +36,20 @@ TEST(FramePacer, ALongStallCatchesUpAFewStepsThenDropsTheRest) {
     EXPECT_NEAR(pacer.NextWake(), 2.0 + step, 1e-9);
 }
 
+// After a sleep past its steps the loop owes the game the time it slept (bounded), in one step,
+// and the next step is due at once.
+TEST(FramePacer, ResumingAfterASleepOwesTheSleptTimeAndStepsAtOnce) {
+    FramePacer pacer(step, 0, 0.0);
+    EXPECT_EQ(pacer.StepsDue(0.0), 1);
+    pacer.Drew(0.0);
+    EXPECT_NEAR(pacer.Resume(0.2, 0.5), 0.2 - step, 1e-9);
+    EXPECT_EQ(pacer.StepsDue(0.2), 1);
+    pacer.Drew(0.2);
+    EXPECT_NEAR(pacer.NextWake(), 0.2 + step, 1e-9);
+    EXPECT_DOUBLE_EQ(pacer.Resume(0.2 + step / 2, 0.5), 0) << "woken before the next step";
+    EXPECT_DOUBLE_EQ(pacer.Resume(5.0, 0.5), 0.5) << "a long absence is not made up";
+}
+
 TEST(FramePacer, ACapDrawsLessOftenThanTheStepsRun) {
     FramePacer pacer(step, 30, 0.0);
     int frames = 0;

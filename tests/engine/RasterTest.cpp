@@ -451,3 +451,59 @@ TEST_F(SoftwareContextTest, WhatALaterDrawOnlyPartlyHidesStillShows) {
 }
 
 } // namespace
+
+namespace {
+// A streak on a transparent sheet (like the wind's): the rows and columns around it are clear.
+RasterTexture streak(int w, int h, bool smooth) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = h / 2 - 1; y <= h / 2; ++y)
+        for (int x = w / 4; x < w - 3; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = 255, p[1] = static_cast<uint8_t>(40 + 6 * x), p[2] = 200,
+            p[3] = static_cast<uint8_t>(60 + 5 * x);
+        }
+    return MakeRasterTexture(rgba.data(), w, h, smooth);
+}
+} // namespace
+
+// Rows and columns that would read only transparent texels are skipped: the picture is exactly
+// the one drawn reading every texel, scaled, turned, tinted, shaded, and from a sheet's frame.
+TEST(Raster, SkippingTransparentTexelsLeavesThePictureExactlyAsDrawnInFull) {
+    for (bool smooth : {true, false}) {
+        RasterTexture skipping = streak(32, 32, smooth);
+        EXPECT_EQ(skipping.live, (IntRect{8, 15, 29, 17}));
+        RasterTexture full = skipping;
+        full.live = RasterTexture{}.live; // not known: every texel read
+        const IntRect sheet{4, 10, 30, 22};
+        const IntRect* frames[] = {nullptr, &sheet};
+        int drawn = 0;
+        for (float angle : {0.0f, 0.3f, 1.1f, 2.7f, 4.0f})
+            for (float size : {9.0f, 31.0f, 77.0f})
+                for (const IntRect* frame : frames) {
+                    Frame a(96, 96, Color{0.1f, 0.2f, 0.3f, 1}), b(96, 96, Color{0.1f, 0.2f, 0.3f, 1});
+                    float c = std::cos(angle) * size, s = std::sin(angle) * size;
+                    const Color tints[4] = {Color{1, 0.5f, 0.25f, 0.8f}, Color{0.2f, 1, 1, 0.4f},
+                                            Color::White(), Color{1, 1, 0, 1}};
+                    RasterVertex quad[4];
+                    const float u[4] = {0, 32, 32, 0}, v[4] = {0, 0, 32, 32}, dx[4] = {-1, 1, 1, -1},
+                                dy[4] = {-1, -1, 1, 1};
+                    for (int k = 0; k < 4; ++k)
+                        quad[k] = {48.3f + dx[k] * c - dy[k] * s, 47.6f + dx[k] * s + dy[k] * c, u[k], v[k],
+                                   angle > 2 ? tints[k] : tints[0]};
+                    a.raster.DrawPolygon(quad, 4, &skipping, frame);
+                    b.raster.DrawPolygon(quad, 4, &full, frame);
+                    ASSERT_EQ(a.pixels, b.pixels)
+                        << "smooth " << smooth << " angle " << angle << " size " << size;
+                    drawn += 96 * 96 - a.count(a.word(0, 0));
+                }
+        EXPECT_GT(drawn, 1000) << "the streak shows";
+    }
+    Frame clear(16, 16);
+    std::vector<uint8_t> none(8 * 8 * 4, 0);
+    RasterTexture empty = MakeRasterTexture(none.data(), 8, 8, true);
+    EXPECT_TRUE(empty.live.Empty());
+    RasterVertex quad[4] = {corner(0, 0, Color::White(), 0, 0), corner(16, 0, Color::White(), 8, 0),
+                            corner(16, 16, Color::White(), 8, 8), corner(0, 16, Color::White(), 0, 8)};
+    clear.raster.DrawPolygon(quad, 4, &empty);
+    EXPECT_EQ(clear.count(0xFF000000u), 16 * 16);
+}

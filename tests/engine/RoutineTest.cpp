@@ -141,3 +141,24 @@ TEST_F(RoutineTest, WaitUntilChecksItsConditionEachFrame) {
     frames(1);
     EXPECT_TRUE(passed);
 }
+
+// What a still window's loop may sleep for: until the first timed wait, not at all while a
+// routine looks again every frame, as long as it likes with none waiting.
+TEST_F(RoutineTest, SecondsUntilDueIsTheFirstTimedWaitOrNoneWhileOneWaitsAFrame) {
+    EXPECT_GT(Scheduler::SecondsUntilDue(), 1e9) << "nothing waits";
+    StartRoutine(waitsSeconds(2.0f));
+    bool realDone = false;
+    StartRoutine([](bool& done) -> Routine {
+        co_await WaitRealSeconds{3.0f};
+        done = true;
+    }(realDone));
+    EXPECT_DOUBLE_EQ(Scheduler::SecondsUntilDue(), 2.0);
+    frames(2);
+    EXPECT_DOUBLE_EQ(Scheduler::SecondsUntilDue(), 1.5);
+    Time::SetTimeScale(0.5f);
+    EXPECT_DOUBLE_EQ(Scheduler::SecondsUntilDue(), 2.5) << "the real wait is first at half speed";
+    Time::SetTimeScale(1);
+    int counter = 0;
+    StartRoutine(forever(counter));
+    EXPECT_EQ(Scheduler::SecondsUntilDue(), 0);
+}

@@ -237,3 +237,24 @@ TEST(ScriptRunner, HoldPressesTheWidgetForItsTimeThenLetsGoInAFrameOfItsOwn) {
     EXPECT_TRUE(play("hold pump -1\n").failed);
     hooks.widgetCenter = saved;
 }
+
+namespace {
+// `measure` changes nothing in the game: it tells the figures' listener, between the frames
+// before and after it, and a run without a listener plays on.
+TEST(ScriptRunner, MeasureTellsItsListenerBetweenFrames) {
+    engine::Time::Reset();
+    engine::ScriptRunner runner;
+    int framesBefore = -1, frames = 0;
+    runner.SetMeasureListener([&] { framesBefore = frames; });
+    runner.LoadText("frames 3\nmeasure\nframes 2\n");
+    std::vector<engine::InputEvent> events;
+    while (runner.NextFrame(events)) {
+        engine::Time::BeginFrame(1.0 / 60.0);
+        ++frames;
+    }
+    EXPECT_FALSE(runner.failed());
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(framesBefore, 3);
+    EXPECT_FALSE(play("measure\nframes 1\n").failed);
+}
+} // namespace

@@ -3,6 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/UiFactory.h"
 #include "engine/UiRect.h"
 #include "engine/World.h"
 #include "shell/InitializerScript.h"
@@ -72,5 +73,42 @@ TEST_F(AchievementsScreen, TheLevelBadgeKeepsClearOfTheIconAndTheTitle) {
             EXPECT_FALSE(Meet(round, tile->rect()->placement().rect())) << where;
             EXPECT_LE(number.w, round.w) << where;
         }
+    }
+}
+
+TEST_F(AchievementsScreen, EveryTitleStaysOnOneLineAboveItsMeter) {
+    Boot(1280, 720);
+    // every kind of combo the block log can hold, so every row is built
+    engine::Store::SetString("block_log", R"({"2":1,"3":1,"4":1,"c_2":1,"c_3":1,"c_4":1})");
+    shell::MenuManager::ShowMenu("ACHIEVEMENTS");
+    Frames(30);
+    for (const char* row :
+         {"SC", "SP", "AO", "FO", "WO", "EO", "VO", "2C", "3C", "4C", "C2C", "C3C", "C4C"}) {
+        engine::UiText* title = ui::TextManager::GetText(std::string(row) + "AchieveTitleText");
+        ASSERT_NE(title, nullptr) << row;
+        EXPECT_EQ(title->lineCount(), 1) << row << ": " << title->text();
+    }
+}
+
+TEST_F(AchievementsScreen, OnAPhoneHeldUprightEveryRowFitsTheScreen) {
+    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        Boot(width, height);
+        shell::MenuManager::ShowMenu("ACHIEVEMENTS");
+        Frames(30);
+        int seen = 0;
+        for (const char* row : {"SC", "SP", "AO", "FO", "WO", "EO", "VO"}) {
+            const std::string key = row;
+            const std::string where = key + " at " + std::to_string(width) + "x" + std::to_string(height);
+            for (engine::GameObject* part :
+                 {&ui::ImageManager::GetImage(key + "AchieveIcon")->gameObject(),
+                  &ui::TextManager::GetText(key + "AchieveTitleText")->gameObject()}) {
+                const std::optional<engine::PixelRect> drawn = engine::UiFactory::VisibleScreenRect(*part);
+                if (!drawn) continue; // below the panel's bottom until scrolled to
+                ++seen;
+                EXPECT_GE(drawn->x, 0) << where;
+                EXPECT_LE(drawn->x + drawn->w, static_cast<float>(width)) << where;
+            }
+        }
+        EXPECT_GE(seen, 6) << "rows on screen at " << width << "x" << height;
     }
 }

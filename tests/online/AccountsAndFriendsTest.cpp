@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using engine::Json;
 using engine::Store;
@@ -275,9 +276,14 @@ TEST_F(Players, APasswordResetAskedForInTheGameIsMailed) {
     Click("forgotPasswordSendButton");
     ASSERT_TRUE(game->RunUntilLog("SERVER TIME: "));
     EXPECT_EQ(online::ForgotPasswordMenu::headingTextShown(), online::ForgotPasswordMenu::sent);
+    // the mail is written just after the answer
     std::vector<std::filesystem::path> mails;
-    for (const auto& entry : std::filesystem::directory_iterator(server->Folder() + "/outbox"))
-        mails.push_back(entry.path());
+    for (int i = 0; i < 500 && mails.empty(); ++i) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(server->Folder() + "/outbox", ignored))
+            mails.push_back(entry.path());
+        if (mails.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_EQ(mails.size(), 1u);
     std::ifstream mail(mails[0]);
     const std::string content((std::istreambuf_iterator<char>(mail)), std::istreambuf_iterator<char>());

@@ -148,6 +148,21 @@ TEST_F(FriendsScreen, AListThatCannotBeReadIsNotKeptAndTheNextVisitAsksAgain) {
     }
 }
 
+// The list kept from an earlier visit is the player's who loaded it: another player signed in on
+// this device asks the server for their own instead of seeing it.
+TEST_F(FriendsScreen, AListLoadedForOnePlayerIsNeverShownToAnother) {
+    ShowWithList(R"({"friends":[{"id":6,"name_formatted":"willow"}]})");
+    ASSERT_TRUE(ui::ButtonManager::ButtonExists("friendName_willow"));
+    shell::MenuManager::ShowMenu("START");
+    Frames(20);
+    Store::SetInt("user_id", 7);
+    shell::MenuManager::ShowMenu("FRIENDS");
+    Frames(20);
+    ASSERT_TRUE(FriendsMenu::isShowing());
+    EXPECT_FALSE(ui::ButtonManager::ButtonExists("friendName_willow"));
+    EXPECT_EQ(FriendsMenu::RowButtonCount(), 0u);
+}
+
 TEST_F(FriendsScreen, AGuestIsSentToSignIn) {
     Store::SetInt("is_guest", 1);
     shell::MenuManager::ShowMenu("FRIENDS");
@@ -177,4 +192,45 @@ TEST(LeaderboardColumn, NumbersFromTheOffsetAndHighlightsOnlyTheOwnName) {
     EXPECT_EQ(LeaderboardMenu::ColumnText("SPEEDS", Json(), "speed", 0, "rowan"),
               "<size=36>SPEEDS</size>\n\n")
         << "a missing table leaves the heading";
+}
+
+namespace {
+
+class LeaderboardScreen : public FriendsScreen {
+protected:
+    // The screen shown with this answer from a server of our own.
+    void ShowWith(const std::string& answer) {
+        server = std::make_unique<testing_http::LoopbackHttpServer>([answer](const testing_http::Request&) {
+            testing_http::Response response;
+            response.body = answer;
+            return response;
+        });
+        online::ServerManager::apiURL = "http://127.0.0.1:" + std::to_string(server->Port()) + "/api/v2/";
+        shell::MenuManager::ShowMenu("LEADERBOARD");
+        ASSERT_TRUE(RunUntil([] { return LeaderboardMenu::statusShown().empty(); }));
+        Frames(20);
+    }
+    std::unique_ptr<testing_http::LoopbackHttpServer> server;
+};
+
+} // namespace
+
+TEST_F(LeaderboardScreen, TheLongestNamesStayOnOneLineWithTheirRank) {
+    // Twenty characters, the longest a name may have, of the widest letters and of plain ones.
+    std::string scores, speeds;
+    for (const char* name : {"WWWWWWWWWWWWWWWWWWWW", "mmmmmmmmmmmmmmmmmmmm", "abcdefghijklmnopqrst", "ivy"}) {
+        const std::string comma = scores.empty() ? "" : ",";
+        scores += comma + R"({"name_formatted":")" + name + R"(","score":9876543})";
+        speeds += comma + R"({"name_formatted":")" + name + R"(","speed":199})";
+    }
+    ShowWith(R"({"high_scores":[)" + scores + R"(],"high_speeds":[)" + speeds +
+             R"(],"score_offset":40,"speed_offset":0})");
+    for (const char* key : {"leaderboardScoreText", "leaderboardSpeedText"}) {
+        engine::UiText* column = ui::TextManager::GetText(key);
+        ASSERT_NE(column, nullptr) << key;
+        // the heading, the blank line under it, one line an entry and the empty one after the last
+        EXPECT_EQ(column->lineCount(), 2 + 4 + 1) << key << ": " << column->text();
+    }
+    EXPECT_NE(LeaderboardMenu::scoreColumn().find("<size=30>ivy - 9876543"), std::string::npos)
+        << "a short name keeps the full size";
 }

@@ -7,6 +7,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/Json.h"
 #include "engine/Store.h"
+#include "engine/UiButton.h"
 #include "engine/UiSlider.h"
 #include "engine/UiText.h"
 #include "garden/FlowerMenu.h"
@@ -15,6 +16,7 @@
 #include "online/LoginManager.h"
 #include "puzzle/HighScoreManager.h"
 #include "shell/MenuManager.h"
+#include "ui/ButtonManager.h"
 #include "ui/SliderManager.h"
 
 #include <gtest/gtest.h>
@@ -201,5 +203,11 @@ TEST_F(GardenScreens, RefusalsLeaveTheAmountsAsTheServerHasThemAndSayWhy) {
     ASSERT_TRUE(game->Click("harvestMenuSellFruit"));
     ASSERT_TRUE(game->RunUntilLog("ERROR SELLING FRUIT: "));
     game->Frames(2);
-    EXPECT_EQ(MenuManager::GetCurrentMenu(), "HARVEST") << "the sale can be tried again";
+    EXPECT_EQ(MenuManager::GetCurrentMenu(), "HARVEST");
+    const engine::UiButton* sell = ui::ButtonManager::GetButton("harvestMenuSellFruit");
+    ASSERT_NE(sell, nullptr);
+    EXPECT_TRUE(sell->interactable()) << "the sale can be tried again";
+    game->ClearLog();
+    ASSERT_TRUE(game->Click("harvestMenuSellFruit"));
+    EXPECT_TRUE(game->RunUntilLog("ERROR SELLING FRUIT: ")) << "a second press sends the sale again";
 }

@@ -186,6 +186,30 @@ TEST_F(OnlineSession, AWrongPasswordIsRefusedAndTheRightOneSignsIn) {
     ExpectTokenNeverLogged();
 }
 
+TEST_F(OnlineSession, AfterTooManyFailedSignInsTheServersWordsAreShown) {
+    auto created = engine::Http::Post("http://" + server->Address() + "/api/v2/users",
+                                      {{"user[name]", "held_off"},
+                                       {"user[email]", "held@example.org"},
+                                       {"user[password]", "right password"},
+                                       {"user[password_confirmation]", "right password"},
+                                       {"method", "CREATE_ACCOUNT"}});
+    ASSERT_TRUE(game->RunUntil([&] { return created->IsDone(); }));
+    ASSERT_EQ(created->Error(), "") << created->Body();
+    for (int i = 0; i < 10; ++i) {
+        game->ClearLog();
+        LoginManager::checkLogin("held_off", "wrong password");
+        ASSERT_TRUE(game->RunUntilLog("invalid login"));
+        EXPECT_EQ(LoginManager::welcomeText(), "Invalid login. Try again.");
+    }
+    game->ClearLog();
+    LoginManager::checkLogin("held_off", "right password");
+    ASSERT_TRUE(game->RunUntilLog("invalid login"));
+    EXPECT_EQ(LoginManager::welcomeText(),
+              "<size=20><color=#911>Too many failed sign-ins; please wait a few minutes.</color></size>");
+    EXPECT_TRUE(LoginManager::isLoginButtonInteractable());
+    EXPECT_EQ(Store::GetInt("logged_in"), 0);
+}
+
 TEST_F(OnlineSession, ARestartResumesTheSessionByItsToken) {
     LogInAsGuest();
     const std::string token = Store::GetString("token");

@@ -53,7 +53,7 @@ struct Track {
 
 const Track tracks[] = {
     {"AudioTracks/BlockGameTrack", defaultTempoTable},
-    {"AudioTracks/KorobeinikiVariations", korobeinikiTempoTable},
+    {"AudioTracks/Lanternfall", lanternfallTempoTable},
     {"AudioTracks/Hollowmere", hollowmereTempoTable},
 };
 
@@ -98,8 +98,8 @@ TEST(Recordings, NothingPeaksAboveMinusOneDecibel) {
                          "Audio/WindAmbient",
                          "AudioTracks/BlockGameTrack",
                          "AudioTracks/BlockGameTrack_Preview",
-                         "AudioTracks/KorobeinikiVariations",
-                         "AudioTracks/KorobeinikiVariations_Preview",
+                         "AudioTracks/Lanternfall",
+                         "AudioTracks/Lanternfall_Preview",
                          "AudioTracks/Hollowmere",
                          "AudioTracks/Hollowmere_Preview"};
     const double ceiling = std::pow(10.0, -1.0 / 20);

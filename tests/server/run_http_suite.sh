@@ -3,6 +3,8 @@
 #   sqlite          one server on a fresh SQLite file
 #   postgresql      one server on a throw-away PostgreSQL cluster
 #   postgresql-two  two servers on one throw-away PostgreSQL cluster, the client alternating
+#   balanced        two servers on one throw-away PostgreSQL cluster behind HAProxy, started by
+#                   server/deploy/run-balanced.sh (the suite's Balanced tests kill one mid-load)
 # usage: run_http_suite.sh MODE SERVER_BINARY SUITE_BINARY [gtest options]
 set -euo pipefail
 mode=$1 server=$2 suite=$3
@@ -49,7 +51,8 @@ free_port() {
 start_server() { # database, index
     local db=$1 n=$2
     "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port$n" --db "$db" --outbox "$work/outbox" \
-        --clock-file "$work/clock" --hashes-per-minute 100000 >"$work/server$n.log" 2>&1 &
+        --clock-file "$work/clock" --hashes-per-minute 100000 \
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 >"$work/server$n.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 100); do
         [[ -s "$work/port$n" ]] && return
@@ -114,6 +117,21 @@ postgresql)
     start_server "$pg_url" 1
     ports=$(cat "$work/port1")
     ;;
+balanced)
+    start_postgres
+    deploy=$(dirname "$0")/../../server/deploy/run-balanced.sh
+    "$deploy" --db "$pg_url" --servers 2 --port 0 --server "$server" --work "$work/balanced" -- \
+        --outbox "$work/outbox" --clock-file "$work/clock" --hashes-per-minute 100000 \
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 >"$work/balanced.log" 2>&1 &
+    server_pids+=($!)
+    for _ in $(seq 200); do
+        [[ -s "$work/balanced/port" ]] && break
+        kill -0 "${server_pids[-1]}" 2>/dev/null || { echo "FAIL: run-balanced.sh did not start:" >&2; cat "$work/balanced.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    ports=$(cat "$work/balanced/port")
+    export ELEMORA_BALANCED_PIDS=$(paste -sd, "$work/balanced/server-pids")
+    ;;
 postgresql-two)
     start_postgres
     start_server "$pg_url" 1
@@ -121,7 +139,7 @@ postgresql-two)
     ports="$(cat "$work/port1"),$(cat "$work/port2")"
     ;;
 *)
-    echo "usage: $0 sqlite|postgresql|postgresql-two SERVER SUITE" >&2
+    echo "usage: $0 sqlite|postgresql|postgresql-two|balanced SERVER SUITE" >&2
     exit 2
     ;;
 esac
@@ -171,7 +189,8 @@ if ((status == 0)) && [[ "$mode" == sqlite ]]; then
     tls_check || status=1
 fi
 if ((status != 0)); then
-    for log in "$work"/server*.log; do
+    for log in "$work"/server*.log "$work"/balanced/*.log; do
+        [[ -f "$log" ]] || continue
         echo "---- $log" >&2
         tail -n 50 "$log" >&2
     done

@@ -152,7 +152,8 @@ TEST(MenuRoutes, EveryMenuKeyOnceWithAScreen) {
 // has its place in an order: a subsystem that registers a part the order lacks never starts it.
 TEST(StartupOrder, EveryRegisteredPartHasItsPlaceOnce) {
     using shell::Stage;
-    for (Stage stage : {Stage::CoreManager, Stage::Manager, Stage::Initialize, Stage::Screen}) {
+    for (Stage stage : {Stage::ToolkitHooks, Stage::CoreManager, Stage::Manager, Stage::Initialize,
+                        Stage::Screen, Stage::LoggedOut}) {
         const auto order = shell::StartupOrder(stage);
         std::set<std::string_view> listed(order.begin(), order.end());
         EXPECT_EQ(listed.size(), order.size()) << "a name twice in stage " << int(stage);

@@ -129,7 +129,7 @@ TEST_F(AudioManagerTest, ASegmentRepeatsOnTheSampleEvenWithLongFrames) {
 
 TEST_F(AudioManagerTest, TicksFollowTheTempoOfEachSegment) {
     // 90 bpm: a half beat is 1/3 s, 20 frames; 32 beats make 64 ticks per segment.
-    startGame(korobeinikiTempoTable, 225);
+    startGame(lanternfallTempoTable, 225);
     run(21.3333 - 0.01);
     EXPECT_EQ(AudioManager::HalfBeatTicks(), 63);
     run(0.1);
@@ -394,7 +394,7 @@ TEST(TempoTable, TheJsonTablesMatchTheTablesTheTracksAreRenderedFrom) {
         std::span<const TempoSegment> table;
     };
     for (Case c : {Case{defaultTempoTableJson, defaultTempoTable},
-                   Case{korobeinikiTempoTableJson, korobeinikiTempoTable},
+                   Case{lanternfallTempoTableJson, lanternfallTempoTable},
                    Case{hollowmereTempoTableJson, hollowmereTempoTable}}) {
         auto read = AudioManager::ReadTempoTable(engine::Json::Parse(c.json));
         ASSERT_EQ(read.size(), c.table.size());
@@ -408,7 +408,7 @@ TEST(TempoTable, TheJsonTablesMatchTheTablesTheTracksAreRenderedFrom) {
     // s.
     double start = 0;
     for (size_t i = 0; i < 10; ++i)
-        start += korobeinikiTempoTable[i].Length();
+        start += lanternfallTempoTable[i].Length();
     EXPECT_NEAR(start, 189.553, 5e-4);
     start = 0;
     for (size_t i = 0; i < 12; ++i)

@@ -1,5 +1,6 @@
 #include "ThemeWorld.h"
 
+#include "engine/Device.h"
 #include "engine/Sprite.h"
 #include "engine/UiImage.h"
 #include "puzzle/GameManager.h"
@@ -12,7 +13,9 @@
 #include "themes/Theme000.h"
 #include "themes/Theme002.h"
 #include "themes/Theme004.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
+#include "ui/CameraManager.h"
 
 #include <typeinfo>
 
@@ -23,8 +26,7 @@ using shell::MenuManager;
 namespace {
 
 // A mouse swipe across the screen over a few frames, dx pixels to the right.
-void Swipe(float dx) {
-    const float y = 360, x0 = 640;
+void Swipe(float dx, float x0 = 640, float y = 360) {
     ThemeWorld::Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseDown, {x0, y})});
     ThemeWorld::Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseMove, {x0 + dx, y})});
     ThemeWorld::Frames(1, {InputEvent::OfPointer(InputEvent::Type::MouseUp, {x0 + dx, y})});
@@ -65,6 +67,43 @@ TEST_F(StoreMenuTest, WithOnlyTheDefaultThemeASwipeEitherWayShowsItAgain) {
         Seconds(0.6);
         EXPECT_EQ(StoreMenu::storeItemIndex, 0);
         EXPECT_EQ(description(), "<size=46>Elemora Basic</size>\n\n");
+    }
+}
+
+TEST_F(StoreMenuTest, TheNameAndSwitchKeepClearOfTheWellsWallsOnEveryScreen) {
+    engine::Store::SetInt("high_score", 20000);
+    for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}}) {
+        engine::Device::SetScreenSize(width, height);
+        MenuManager::ShowMenu("STORE");
+        Frames(2);
+        ASSERT_NE(StoreMenu::descriptionText, nullptr) << width << "x" << height;
+        for (std::size_t i = 0; i < StoreMenu::storeItemIDs.size(); ++i) {
+            ASSERT_NE(StoreMenu::descriptionText, nullptr) << width << "x" << height << " theme " << i;
+            // the walls, from the canvas's centre, and the text, from its lower left corner
+            const float middle =
+                ui::CanvasSizeFor(static_cast<float>(width), static_cast<float>(height)).x / 2;
+            const float left = middle + ui::CameraManager::WorldToCanvasCoordinates({-0.5f, 7, 0}).x;
+            const float right = middle + ui::CameraManager::WorldToCanvasCoordinates({5.5f, 7, 0}).x;
+            const engine::CanvasRect drawn = StoreMenu::descriptionText->textRect();
+            const std::string where =
+                description() + " at " + std::to_string(width) + "x" + std::to_string(height);
+            EXPECT_GE(drawn.x, left) << where;
+            EXPECT_LE(drawn.x + drawn.w, right) << where;
+            // SWITCH stands beside the well or inside it, never on a wall or off the screen
+            if (shown(StoreMenu::switchButton)) {
+                const engine::CanvasRect button =
+                    StoreMenu::switchButton->gameObject().GetComponent<engine::UiRect>()->placement().rect();
+                const float outside = middle + ui::CameraManager::WorldToCanvasCoordinates({6.5f, 7, 0}).x;
+                const bool beside = button.x >= outside;
+                const bool inside = button.x >= left && button.x + button.w <= right;
+                EXPECT_TRUE(beside || inside) << where;
+                EXPECT_LE(button.x + button.w, 2 * middle) << where;
+            }
+            Swipe(-150, static_cast<float>(width) / 2 + 75, static_cast<float>(height) / 2);
+            Seconds(0.6);
+        }
+        MenuManager::ShowMenu("START");
+        Frames(2);
     }
 }
 
@@ -121,7 +160,7 @@ TEST_F(StoreMenuTest, ASwitchIsConfirmedSavedAndKeptWhenTheStoreCloses) {
     StoreMenu::tryYes();
     EXPECT_EQ(engine::Store::GetInt("current_skin"), 0);
     StoreMenu::trySwitch();
-    EXPECT_EQ(description(), "switch to\n<size=46>Cindervale?</size>");
+    EXPECT_EQ(description(), "switch to\n<size=38>Cindervale?</size>") << "written to fit in the well";
     EXPECT_FALSE(shown(StoreMenu::switchButton));
     EXPECT_TRUE(shown(StoreMenu::yesButton));
     // A swipe while confirming keeps the question open.
@@ -137,7 +176,7 @@ TEST_F(StoreMenuTest, ASwitchIsConfirmedSavedAndKeptWhenTheStoreCloses) {
     EXPECT_EQ(CountLogged("ERROR UPDATING PREFERENCES"), 1); // sent (and refused: this world is offline)
     // The selected theme is on show: no SWITCH for it.
     EXPECT_FALSE(shown(StoreMenu::switchButton));
-    EXPECT_EQ(description(), "<size=46>Cindervale</size>\n\n");
+    EXPECT_EQ(description(), "<size=42>Cindervale</size>\n\n");
     Theme* previewed = AssetManager::CurrentTheme();
     MenuManager::ShowMenu("START");
     // Closing on the selected theme keeps the preview in place.

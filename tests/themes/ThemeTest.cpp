@@ -310,11 +310,11 @@ TEST_F(ThemeTest, FullThemesInstallTheirTrackAndTablePreviewsOnlyTheirRecording)
         return speeds;
     };
     AssetManager::UpdateTheme(2);
-    EXPECT_EQ(AudioManager::trackClip->Name(), "AudioTracks/KorobeinikiVariations");
-    EXPECT_EQ(AudioManager::speedMilestones, milestones(korobeinikiTempoTable));
+    EXPECT_EQ(AudioManager::trackClip->Name(), "AudioTracks/Lanternfall");
+    EXPECT_EQ(AudioManager::speedMilestones, milestones(lanternfallTempoTable));
     // Theme 1 brings no music: theme 2's track and table stay.
     AssetManager::UpdateTheme(1);
-    EXPECT_EQ(AudioManager::trackClip->Name(), "AudioTracks/KorobeinikiVariations");
+    EXPECT_EQ(AudioManager::trackClip->Name(), "AudioTracks/Lanternfall");
     EXPECT_EQ(AudioManager::maxAudioSegment, 10);
     AssetManager::UpdateTheme(4);
     EXPECT_EQ(AudioManager::trackClip->Name(), "AudioTracks/Hollowmere");
@@ -327,9 +327,9 @@ TEST_F(ThemeTest, FullThemesInstallTheirTrackAndTablePreviewsOnlyTheirRecording)
         int id;
         std::string recording;
     };
-    for (const Preview& p : {Preview{0, "AudioTracks/BlockGameTrack_Preview"},
-                             Preview{2, "AudioTracks/KorobeinikiVariations_Preview"},
-                             Preview{4, "AudioTracks/Hollowmere_Preview"}}) {
+    for (const Preview& p :
+         {Preview{0, "AudioTracks/BlockGameTrack_Preview"}, Preview{2, "AudioTracks/Lanternfall_Preview"},
+          Preview{4, "AudioTracks/Hollowmere_Preview"}}) {
         AssetManager::UpdateTheme(p.id, true);
         EXPECT_TRUE(AudioManager::isPreview) << p.id;
         EXPECT_EQ(AudioManager::trackClip->Name(), p.recording);

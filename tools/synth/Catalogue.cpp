@@ -27,8 +27,8 @@ const std::vector<Recording>& Catalogue() {
         {"Audio/WindAmbient", WindAmbient, -6.0, 0.3f, true, 16},
         {"AudioTracks/BlockGameTrack", BlockGameTrack, -2.0, 0.2f, true, 288},
         {"AudioTracks/BlockGameTrack_Preview", BlockGameTrackPreview, -2.0, 0.3f, true, 16},
-        {"AudioTracks/KorobeinikiVariations", KorobeinikiVariations, -2.0, 0.2f, true, 221},
-        {"AudioTracks/KorobeinikiVariations_Preview", KorobeinikiVariationsPreview, -2.0, 0.3f, true, 18},
+        {"AudioTracks/Lanternfall", Lanternfall, -2.0, 0.2f, true, 221},
+        {"AudioTracks/Lanternfall_Preview", LanternfallPreview, -2.0, 0.3f, true, 18},
         {"AudioTracks/Hollowmere", Hollowmere, -2.0, 0.2f, true, 260},
         {"AudioTracks/Hollowmere_Preview", HollowmerePreview, -2.0, 0.3f, true, 20},
     };

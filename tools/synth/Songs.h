@@ -8,10 +8,10 @@ namespace synth {
 Canvas BlockGameTrack();
 Canvas BlockGameTrackPreview();
 
-// "AudioTracks/KorobeinikiVariations": the folk tune, its verse and its slow part in turn, quicker
-// and fuller with every pair of segments.
-Canvas KorobeinikiVariations();
-Canvas KorobeinikiVariationsPreview();
+// "AudioTracks/Lanternfall": a tune of our own in E minor, its verse and its broad part in turn,
+// quicker and fuller with every pair of segments.
+Canvas Lanternfall();
+Canvas LanternfallPreview();
 
 // "AudioTracks/Hollowmere": a misty lake tune in D dorian at 94 bpm, from a lone harp to the full band.
 Canvas Hollowmere();

@@ -1,6 +1,7 @@
 #include "engine/platform/EventReader.h"
 
 #include "engine/Device.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/sdl/SdlGamepads.h"
 
 #include <SDL.h>
@@ -54,10 +55,8 @@ Key keyFromSdl(SDL_Keycode code) {
 
 // Window coordinates to drawing pixels from the lower left (high-density screens differ).
 Vec2 toScreen(int x, int y) {
-    SDL_Window* window = SDL_GetMouseFocus();
-    if (!window) window = SDL_GetKeyboardFocus();
     int ww = Device::ScreenWidth(), wh = Device::ScreenHeight();
-    if (window) SDL_GetWindowSize(window, &ww, &wh);
+    WindowSize(ww, wh);
     float sx = ww > 0 ? static_cast<float>(Device::ScreenWidth()) / ww : 1;
     float sy = wh > 0 ? static_cast<float>(Device::ScreenHeight()) / wh : 1;
     return {x * sx, Device::ScreenHeight() - y * sy};
@@ -90,6 +89,12 @@ int EventReader::fingerIndex(long long sdlFinger, bool create) {
     }
     fingers_[sdlFinger] = id;
     return id;
+}
+
+void EventReader::WaitForEvent(double seconds) {
+    if (seconds <= 0) return;
+    // With no event asked for, SDL leaves the one that ends the wait in the queue.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0 + 0.5));
 }
 
 EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
@@ -165,6 +170,7 @@ EventReader::Result EventReader::Poll(std::vector<InputEvent>& out) {
             break;
         }
         case SDL_WINDOWEVENT:
+            WindowMayHaveChanged();
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) setFocused(false);

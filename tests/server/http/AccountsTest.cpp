@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <thread>
 
 namespace {
 
@@ -182,17 +185,96 @@ TEST(Accounts, AGuestBecomesAnAccountAndKeepsItsProgress) {
     EXPECT_EQ(client.post("sessions", {{"user[name]", name}}, guest.token).status, 200);
 }
 
-TEST(Accounts, RepeatedFailedSignInsAreThrottledPerName) {
+TEST(Accounts, AnAddressDiffersFromAnotherOnlyInLetterCaseIsTaken) {
+    ServerClient client;
+    const std::string name = UniqueName("Jurgen");
+    const std::string local = "j\xc3\xbcrgen" + name.substr(6); // "jürgen..." in small letters
+    std::string upper = "J\xc3\x9cRGEN" + name.substr(6);       // "JÜRGEN..."
+    for (auto& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto account = [&](const std::string& who, const std::string& email) {
+        return client.post("users", {{"user[name]", who},
+                                     {"user[email]", email},
+                                     {"user[password]", "ääääääää"},
+                                     {"user[password_confirmation]", "ääääääää"},
+                                     {"method", "CREATE_ACCOUNT"}});
+    };
+    auto first = account(name, upper + "@EX\xc3\x84MPLE.ORG");
+    ASSERT_EQ(first.status, 200) << first.text;
+    auto second = account(UniqueName("Jurgen"), local + "@ex\xc3\xa4mple.org");
+    EXPECT_EQ(second.status, 409) << second.text;
+    // the password of eight characters (sixteen bytes) signs in
+    EXPECT_EQ(client.post("sessions", {{"user[name]", name}, {"user[password]", "ääääääää"}}).status, 200);
+}
+
+TEST(Accounts, AStrangerGuessingANameLocksOutOnlyTheirOwnAddress) {
     ServerClient client;
     TestPlayer player = NewAccount(client, "right password");
+    auto signIn = [&](const std::string& from, const std::string& password) {
+        return client.postFrom(from, "sessions", {{"user[name]", player.name}, {"user[password]", password}});
+    };
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(client.post("sessions", {{"user[name]", player.name}, {"user[password]", "wrong password"}})
-                      .status,
-                  401);
-    auto blocked =
-        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "right password"}});
+        EXPECT_EQ(signIn("127.0.0.66", "wrong password").status, 401);
+    // the stranger's address is held off, with the server's words and when to come back
+    auto blocked = signIn("127.0.0.66", "right password");
     EXPECT_EQ(blocked.status, 429);
-    EXPECT_TRUE(blocked.body["error"].is_string());
+    EXPECT_EQ(blocked.body["error"], "Too many failed sign-ins; please wait a few minutes.");
+    const int wait = blocked.retryAfter.empty() ? 0 : std::stoi(blocked.retryAfter);
+    EXPECT_GT(wait, 0);
+    EXPECT_LE(wait, 15 * 60);
+    // the owner on their own device still signs in
+    EXPECT_EQ(signIn("127.0.0.1", "right password").status, 200);
+    EXPECT_EQ(signIn("127.0.0.67", "right password").status, 200);
+}
+
+TEST(Accounts, OneAddressGuessingManyNamesIsHeldOff) {
+    ServerClient client;
+    std::vector<TestPlayer> players;
+    for (int i = 0; i < 6; ++i)
+        players.push_back(NewAccount(client, "right password"));
+    int refused = 0;
+    std::string retryAfter;
+    for (int round = 0; round < 10; ++round)
+        for (const TestPlayer& player : players) {
+            auto guess = client.postFrom("127.0.0.68", "sessions",
+                                         {{"user[name]", player.name}, {"user[password]", "wrong password"}});
+            if (guess.status == 429) {
+                ++refused;
+                retryAfter = guess.retryAfter;
+            }
+        }
+    // 50 guesses pass, the next 10 do not
+    EXPECT_EQ(refused, 10);
+    EXPECT_FALSE(retryAfter.empty());
+}
+
+TEST(Accounts, ACompletedResetLiftsTheLockOnTheName) {
+    ServerClient client;
+    TestPlayer player = NewAccount(client, "right password");
+    for (int i = 0; i < 11; ++i)
+        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "wrong password"}});
+    ASSERT_EQ(
+        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "right password"}}).status,
+        429);
+    ASSERT_EQ(
+        client.post("password_resets", {{"password_reset[email]", player.name + "@example.org"}}).status,
+        200);
+    std::string token;
+    for (int i = 0; i < 500 && token.empty(); ++i) {
+        for (const auto& text : WaitForMails(Outbox(), 0))
+            if (text.find("To: " + player.name + "@example.org") != std::string::npos)
+                token = text.substr(text.find("token=") + 6, 64);
+        if (token.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(token.size(), 64u);
+    ASSERT_EQ(client
+                  .post("password_resets/complete",
+                        {{"password_reset[token]", token}, {"password_reset[password]", "a new one 2"}})
+                  .status,
+              200);
+    EXPECT_EQ(
+        client.post("sessions", {{"user[name]", player.name}, {"user[password]", "a new one 2"}}).status,
+        200);
 }
 
 std::vector<std::filesystem::path> Mails() {
@@ -216,12 +298,27 @@ TEST(PasswordResets, AMailGoesToTheOutboxAndItsLinkSetsANewPassword) {
     ASSERT_EQ(known.status, 200);
     EXPECT_EQ(known.body["message"], unknown.body["message"]);
     std::string mail;
-    for (auto& path : Mails()) {
-        std::ifstream in(path);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (text.find("To: " + player.name + "@example.org") != std::string::npos) mail = text;
+    for (int i = 0; i < 500 && mail.empty(); ++i) {
+        for (const auto& text : WaitForMails(Outbox(), 0))
+            if (text.find("To: " + player.name + "@example.org") != std::string::npos) mail = text;
+        if (mail.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ASSERT_FALSE(mail.empty());
+    // a complete message for sendmail -t: the fields RFC 5322 requires, CRLF lines, a blank line
+    const std::string head = mail.substr(0, mail.find("\r\n\r\n"));
+    ASSERT_NE(head.size(), mail.size()) << mail;
+    EXPECT_TRUE(
+        std::regex_search(head, std::regex("(^|\r\n)From: [^\r\n]*<[^@<>\r\n]+@[^@<>\r\n]+>(\r\n|$)")))
+        << head;
+    EXPECT_TRUE(std::regex_search(
+        head,
+        std::regex(
+            "(^|\r\n)Date: (Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-3][0-9] "
+            "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) 20[0-9][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] "
+            "\\+0000(\r\n|$)")))
+        << head;
+    EXPECT_TRUE(std::regex_search(head, std::regex("(^|\r\n)Message-ID: <[^@<>]+@[^@<>]+>(\r\n|$)"))) << head;
+    EXPECT_EQ(head.find("\n"), head.find("\r\n") + 1) << "CRLF lines";
     auto at = mail.find("token=");
     ASSERT_NE(at, std::string::npos);
     std::string token = mail.substr(at + 6, 64);

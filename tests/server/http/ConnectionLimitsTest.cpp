@@ -44,6 +44,7 @@ public:
         char buffer[4096];
         for (;;) {
             ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+            if (got == 0) closedByServer_ = true;
             if (got <= 0) break;
             text.append(buffer, static_cast<std::size_t>(got));
             if (text.find("\r\n\r\n") != std::string::npos && closesAfter(text)) break;
@@ -51,6 +52,21 @@ public:
         return text;
     }
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
+    // The server closed the connection (rather than the wait running out).
+    bool closedByServer() const { return closedByServer_; }
+    // Everything until the server closes, however many answers (or the wait runs out).
+    std::string receiveAll() {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+            if (got == 0) closedByServer_ = true;
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
 
 private:
     static bool closesAfter(const std::string& text) {
@@ -61,10 +77,21 @@ private:
     }
     int fd_ = -1;
     bool connected_ = false;
+    bool closedByServer_ = false;
 };
 
 std::string Get(const std::string& version = "1.1") {
     return "GET /api/v2/block_game_high_scores HTTP/" + version + "\r\nHost: x\r\nConnection: close\r\n\r\n";
+}
+
+std::string KeepAliveGet() {
+    return "GET /api/v2/block_game_high_scores HTTP/1.1\r\nHost: x\r\n\r\n";
+}
+
+std::string PostHeader(std::size_t length) {
+    return "POST /api/v2/block_game_records HTTP/1.1\r\nHost: x\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(length) + "\r\n\r\n";
 }
 
 TEST(Connections, CapsPerAddressAndOverallRefuseTheSurplusAndRecover) {
@@ -130,6 +157,79 @@ TEST(Connections, HttpVersionsAndOversizedHeaders) {
     big.send("GET /api/v2/block_game_high_scores HTTP/1.1\r\nHost: x\r\nX-Padding: " +
              std::string(16 * 1024, 'p') + "\r\n\r\n");
     EXPECT_EQ(big.receive().rfind("HTTP/1.1 431", 0), 0u);
+}
+
+TEST(Connections, OneAddressHoldsOnlyItsShareOfTheBodyBudget) {
+    // 16 MiB together: one address may hold 1 MiB of announced bodies
+    SpawnedServer server({true, {"--body-memory-mb", "16"}});
+    std::vector<std::unique_ptr<RawConnection>> stalled;
+    for (int i = 0; i < 17; ++i) {
+        stalled.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.9", 2));
+        ASSERT_TRUE(stalled.back()->send(PostHeader(1 << 20) + "method=mass"));
+    }
+    // the flooding address's second body is refused, another address still writes
+    std::string refused;
+    for (int i = 0; i < 20 && refused.empty(); ++i) {
+        RawConnection more(server.port(), "127.0.0.9", 1);
+        ASSERT_TRUE(more.send(PostHeader(1 << 20)));
+        refused = more.receive();
+    }
+    EXPECT_NE(refused.find("HTTP/1.1 503"), std::string::npos) << refused;
+    RawConnection player(server.port(), "127.0.0.1");
+    ASSERT_TRUE(player.send(PostHeader(8) + "method=x"));
+    EXPECT_NE(player.receive().find("HTTP/1.1 401"), std::string::npos); // read and answered: no token
+}
+
+TEST(Connections, SlowHeadersAndStalledBodiesAreCut) {
+    SpawnedServer server({true, {"--header-seconds", "1"}});
+    struct Case {
+        const char* what;
+        std::string sent;
+        const char* answer; // the start of the answer, or "" for a close without one
+    };
+    const std::vector<Case> cases = {
+        {"a connection that sends nothing", "", ""},
+        {"a header that stops half-way", "GET /api/v2/block_game_high_scores HTTP/1.1\r\nHost", ""},
+        {"a body that never comes", PostHeader(1000) + "method=", ""},
+    };
+    for (const Case& test : cases) {
+        RawConnection slow(server.port(), "127.0.0.1", 20);
+        if (!test.sent.empty()) {
+            ASSERT_TRUE(slow.send(test.sent));
+        }
+        const std::string answer = slow.receive();
+        EXPECT_TRUE(slow.closedByServer()) << test.what;
+        EXPECT_EQ(answer.substr(0, std::string(test.answer).size()), test.answer)
+            << test.what << ": " << answer;
+    }
+}
+
+TEST(Connections, WhenFullAnIdleKeptAliveConnectionMakesRoom) {
+    SpawnedServer server({true, {"--max-connections", "16", "--max-connections-per-address", "16"}});
+    std::vector<std::unique_ptr<RawConnection>> kept;
+    for (int i = 0; i < 16; ++i) {
+        kept.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.12"));
+        ASSERT_TRUE(kept.back()->send(KeepAliveGet()));
+        char first[16] = {};
+        ASSERT_GT(recv(kept.back()->fd(), first, sizeof first - 1, 0), 0); // answered, then kept open
+    }
+    // full of idle connections: a player still gets in, and the longest idle one went
+    RawConnection player(server.port(), "127.0.0.1");
+    ASSERT_TRUE(player.send(Get()));
+    EXPECT_NE(player.receive().find("HTTP/1.1 401"), std::string::npos);
+    // one idle connection was closed (the longest idle: which one that is, the server decides)
+    int closed = 0;
+    for (int round = 0; round < 200 && closed == 0; ++round) {
+        for (auto& connection : kept) {
+            char buffer[4096];
+            ssize_t got;
+            while ((got = recv(connection->fd(), buffer, sizeof buffer, MSG_DONTWAIT)) > 0) {
+            }
+            closed += got == 0;
+        }
+        if (closed == 0) usleep(20000);
+    }
+    EXPECT_EQ(closed, 1);
 }
 
 } // namespace

@@ -23,6 +23,8 @@ struct Forgery {
 const std::vector<Forgery>& Forgeries() {
     static const std::vector<Forgery> forgeries = {
         {"played two days ahead", [](auto& r) { r.playedAt = At(ClockNow() + 2 * 86400); }},
+        // the earliest time zone is 14 h ahead; a device clock may run ten minutes fast
+        {"played 14 h 11 min ahead", [](auto& r) { r.playedAt = At(ClockNow() + 14 * 3600 + 11 * 60); }},
         {"played half a year ago", [](auto& r) { r.playedAt = At(ClockNow() - 180 * 86400); }},
         {"a score its points log does not hold", [](auto& r) { r.score += 1; }},
         {"a billion points in two minutes",
@@ -44,6 +46,8 @@ const std::vector<Forgery>& Forgeries() {
         {"more air than its blocks give", [](auto& r) { r.air = 100000; }},
         {"more void blocks than its speed brings",
          [](auto& r) { r.combos = R"({"water":60,"earth":60,"air":60,"fire":60,"void":40})"; }},
+        // every all-clear pays a gem: a count above the blocks cleared is forged
+        {"more all-clears than blocks cleared", [](auto& r) { r.clears = 60 * 4 + 1 + 1; }},
         {"more blocks than two minutes can drop",
          [](auto& r) { r.combos = R"({"water":9000,"earth":9000,"air":60,"fire":60,"void":1})"; }},
     };
@@ -73,6 +77,26 @@ TEST(ForgedRecords, EachImplausibleRecordIsRefusedAlone) {
     EXPECT_EQ(mixed.body["refused_records"], static_cast<int>(Forgeries().size()));
     EXPECT_EQ(mixed.body["block_game_profile"]["coins"], 5);
     EXPECT_EQ(mixed.body["player_high_score"]["score"], 5000);
+}
+
+// Just inside each limit a record counts, so the limits are where they say.
+TEST(ForgedRecords, ARecordAtTheEdgeOfEachLimitCounts) {
+    ServerClient client;
+    const struct {
+        const char* what;
+        std::function<void(common::GameRecord&)> change;
+    } edges[] = {
+        {"played 14 h 9 min ahead", [](auto& r) { r.playedAt = At(ClockNow() + 14 * 3600 + 9 * 60); }},
+        {"as many all-clears as blocks cleared", [](auto& r) { r.clears = 60 * 4 + 1; }},
+    };
+    for (const auto& edge : edges) {
+        TestPlayer player = NewGuest(client);
+        auto game = Game(player, 5000, 2);
+        edge.change(game);
+        auto answer = Submit(client, player, {Signed(player, game)});
+        ASSERT_EQ(answer.status, 200) << edge.what << ": " << answer.text;
+        EXPECT_EQ(answer.body["accepted_records"], 1) << edge.what << ": " << answer.text;
+    }
 }
 
 TEST(ForgedRecords, AtMostTwelveGamesAMinuteAndTheRefusalIsLoggedOnce) {

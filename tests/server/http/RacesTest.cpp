@@ -46,6 +46,35 @@ TEST(Races, AnAcceptAndARefusalAtOnceLeaveNoOneSidedFriendship) {
     }
 }
 
+TEST(Races, TwoPlayersAskingEachOtherAtOnceBecomeFriends) {
+    ServerClient client;
+    for (int trial = 0; trial < 6; ++trial) {
+        TestPlayer one = NewAccount(client), two = NewAccount(client);
+        std::barrier start(2);
+        int statuses[2] = {0, 0};
+        std::vector<std::thread> asks;
+        for (int i = 0; i < 2; ++i)
+            asks.emplace_back([&, i] {
+                ServerClient own;
+                const TestPlayer& asker = i == 0 ? one : two;
+                const TestPlayer& asked = i == 0 ? two : one;
+                start.arrive_and_wait();
+                statuses[i] =
+                    own.post("friendships/add_friend", {{"friend_name", asked.name}}, asker.token).status;
+            });
+        for (auto& thread : asks)
+            thread.join();
+        EXPECT_EQ(statuses[0], 200) << trial;
+        EXPECT_EQ(statuses[1], 200) << trial;
+        // both asked: that is a yes on both sides, never two requests crossing
+        for (const auto& [me, other] : {std::pair{&one, &two}, std::pair{&two, &one}}) {
+            auto lists = client.post("friendships/friends", {}, me->token).body;
+            EXPECT_TRUE(Lists(lists["friends"], other->id)) << trial << ": " << lists.dump();
+            EXPECT_FALSE(Lists(lists["requests"], other->id)) << trial << ": " << lists.dump();
+        }
+    }
+}
+
 TEST(Races, TwoGuestsTakingOneNameAtOnceGetA409NotA503) {
     ServerClient client;
     for (int trial = 0; trial < 5; ++trial) {

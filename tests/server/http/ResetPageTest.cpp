@@ -12,6 +12,7 @@ namespace {
 
 // The link of the newest mail in the outbox.
 std::string MailedLink(const std::string& outbox) {
+    WaitForMails(outbox, 1);
     std::string newest;
     auto when = std::filesystem::file_time_type::min();
     for (auto& entry : std::filesystem::directory_iterator(outbox))
@@ -45,7 +46,8 @@ TEST(ResetPage, TheMailedLinkShowsAFormWhosePostChangesThePassword) {
     EXPECT_EQ(page->get_header_value("Content-Type").rfind("text/html", 0), 0u);
     EXPECT_NE(page->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"),
               std::string::npos);
-    EXPECT_EQ(page->get_header_value("Referrer-Policy"), "no-referrer");
+    // the token in the address never leaves for another site; the page's own post keeps its Origin
+    EXPECT_EQ(page->get_header_value("Referrer-Policy"), "same-origin");
     EXPECT_NE(page->body.find("action=\"/api/v2/password_resets/complete\""), std::string::npos);
     EXPECT_NE(page->body.find("value=\"" + token + "\""), std::string::npos);
     EXPECT_EQ(page->body.find("<script"), std::string::npos);
@@ -61,6 +63,16 @@ TEST(ResetPage, TheMailedLinkShowsAFormWhosePostChangesThePassword) {
                                form("taken over 1", "taken over 1"), "application/x-www-form-urlencoded");
     ASSERT_TRUE(forged);
     EXPECT_EQ(forged->status, 403);
+    // "null" comes from sandboxed frames and data: pages too: only the browser's own word that the
+    // post came from this site lets it through
+    for (const char* site : {"", "cross-site", "same-site"}) {
+        httplib::Headers headers = {{"Origin", "null"}};
+        if (*site) headers.emplace("Sec-Fetch-Site", site);
+        auto framed = browser.Post("/api/v2/password_resets/complete", headers,
+                                   form("taken over 1", "taken over 1"), "application/x-www-form-urlencoded");
+        ASSERT_TRUE(framed);
+        EXPECT_EQ(framed->status, 403) << site;
+    }
     auto mistyped =
         browser.Post("/api/v2/password_resets/complete", {{"Origin", origin}},
                      form("remembered <b>now</b>", "remembered now"), "application/x-www-form-urlencoded");
@@ -113,13 +125,39 @@ TEST(ResetPage, ResetMailsAreLimitedPerAddressAndPerAccount) {
     const std::string email = player.name + "@example.org";
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(client.post("password_resets", {{"password_reset[email]", email}}).status, 200);
-    std::size_t mails = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(server.folder() + "/outbox"))
-        ++mails;
-    EXPECT_EQ(mails, 3u); // three open links per account at most
+    // mails are written in the order asked: once another account's has come, the four were handled
+    TestPlayer other = NewAccount(client);
+    EXPECT_EQ(client
+                  .postFrom("127.0.0.2", "password_resets",
+                            {{"password_reset[email]", other.name + "@example.org"}})
+                  .status,
+              200);
+    const auto mails = WaitForMails(server.folder() + "/outbox", 4);
+    std::size_t mine = 0;
+    for (const auto& mail : mails)
+        mine += mail.find("To: " + email) != std::string::npos;
+    EXPECT_EQ(mails.size(), 4u);
+    EXPECT_EQ(mine, 3u); // three open links per account at most
     auto limited = client.post("password_resets", {{"password_reset[email]", email}});
     EXPECT_EQ(limited.status, 429);
     EXPECT_FALSE(limited.retryAfter.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ResetPage, TheAnswerToAResetRequestTellsNothingAboutTheAddress) {
+    // the mail cannot be written: still the same answer, so no address is betrayed by a failure
+    // (nor by the time its lookup and mail take: they come after the answer)
+    SpawnedServer server({true, {"--outbox", "/dev/null/outbox"}});
+    ServerClient client = server.client();
+    TestPlayer player = NewAccount(client);
+    auto known = client.post("password_resets", {{"password_reset[email]", player.name + "@example.org"}});
+    auto unknown = client.post("password_resets", {{"password_reset[email]", "nobody@example.org"}});
+    EXPECT_EQ(known.status, 200) << known.text;
+    EXPECT_EQ(unknown.status, 200);
+    EXPECT_EQ(known.text, unknown.text);
 }
 
 } // namespace

@@ -2,11 +2,18 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +75,49 @@ Answer ServerClient::get(const std::string& path, const std::string& token) {
     return ToAnswer(client.Get(("/api/v2/" + path).c_str(), Headers(token)));
 }
 
+Answer ServerClient::postFrom(const std::string& fromAddress, const std::string& path, const Fields& fields,
+                              const std::string& token) {
+    const int port = ports_[next_++ % ports_.size()];
+    const std::string body = FormEncode(fields);
+    std::string request = "POST /api/v2/" + path +
+                          " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n";
+    if (!token.empty()) request += "Authorization: Token " + token + "\r\n";
+    request += "\r\n" + body;
+    Answer answer;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    timeval wait{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, fromAddress.c_str(), &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    std::string text;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+        connect(fd, reinterpret_cast<sockaddr*>(&server), sizeof server) == 0 &&
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[4096];
+        for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    const auto headersEnd = text.find("\r\n\r\n");
+    if (text.rfind("HTTP/1.", 0) != 0 || headersEnd == std::string::npos) return answer;
+    answer.status = std::stoi(text.substr(9, 3));
+    const std::string headers = text.substr(0, headersEnd);
+    if (auto at = headers.find("\r\nRetry-After: "); at != std::string::npos) {
+        const auto start = at + 15;
+        answer.retryAfter = headers.substr(start, headers.find("\r\n", start) - start);
+    }
+    answer.text = text.substr(headersEnd + 4);
+    answer.body = nlohmann::json::parse(answer.text, nullptr, false);
+    return answer;
+}
+
 std::int64_t ClockNow() {
     std::int64_t now = 0;
     std::ifstream(Env("ELEMORA_CLOCK_FILE")) >> now;
@@ -83,4 +133,19 @@ void ClockAdvance(std::int64_t seconds) {
 
 std::string Outbox() {
     return Env("ELEMORA_OUTBOX");
+}
+
+std::vector<std::string> WaitForMails(const std::string& folder, std::size_t count) {
+    std::vector<std::string> mails;
+    for (int i = 0; i < 500; ++i) {
+        mails.clear();
+        std::error_code ignored;
+        for (auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+            std::ifstream in(entry.path());
+            mails.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        if (mails.size() >= count) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return mails;
 }

@@ -28,6 +28,9 @@ public:
     Answer postRaw(const std::string& path, const std::string& body, const std::string& token = "",
                    const std::string& contentType = "application/x-www-form-urlencoded");
     Answer get(const std::string& path, const std::string& token = "");
+    // A post from another loopback address (127.0.0.2, ...): the server sees another peer.
+    Answer postFrom(const std::string& fromAddress, const std::string& path, const Fields& fields,
+                    const std::string& token = "");
     std::size_t serverCount() const { return ports_.size(); }
 
 private:
@@ -43,3 +46,6 @@ void ClockAdvance(std::int64_t seconds);
 
 // The outbox folder of the servers.
 std::string Outbox();
+// The mails in `folder` once it holds at least `count` (they are written just after the answer),
+// or what it holds after 10 s.
+std::vector<std::string> WaitForMails(const std::string& folder, std::size_t count);

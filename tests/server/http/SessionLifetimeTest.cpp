@@ -17,9 +17,10 @@ struct ClockedServer {
     std::string clock = "/tmp/elemora-session-clock-" + std::to_string(getpid());
     std::int64_t now = 1800000000;
     std::unique_ptr<SpawnedServer> server;
-    ClockedServer() {
+    explicit ClockedServer(std::vector<std::string> arguments = {}) {
         set(now);
-        server = std::make_unique<SpawnedServer>(SpawnedServer::Options{true, {"--clock-file", clock}});
+        arguments.insert(arguments.begin(), {"--clock-file", clock});
+        server = std::make_unique<SpawnedServer>(SpawnedServer::Options{true, arguments});
     }
     ~ClockedServer() { std::remove(clock.c_str()); }
     void set(std::int64_t seconds) {
@@ -71,6 +72,23 @@ TEST(SessionLifetime, SigningOutEndsOneSessionAndAnAccountKeepsTwentyAtMost) {
     EXPECT_EQ(client.post("sessions/sign_out", {}, device.token).status, 401);
     device.token = tokens[tokens.size() - 2];
     EXPECT_EQ(Resume(client, device), 200);
+}
+
+// Ten wrong passwords lock a name for fifteen minutes from the first of them, to the second.
+TEST(SignInThrottle, AFailedSignInCountsForFifteenMinutesExactly) {
+    ClockedServer clocked({"--hashes-per-minute", "100000"});
+    ServerClient client = clocked.server->client();
+    TestPlayer owner = NewAccount(client, "owner password");
+    auto signIn = [&](const std::string& password) {
+        return client.post("sessions", {{"user[name]", owner.name}, {"user[password]", password}}).status;
+    };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(signIn("guess " + std::to_string(i)), 401);
+    EXPECT_EQ(signIn("owner password"), 429);
+    clocked.advance(15 * 60 - 1);
+    EXPECT_EQ(signIn("owner password"), 429) << "a second before the window ends";
+    clocked.advance(1);
+    EXPECT_EQ(signIn("owner password"), 200) << "the window has ended";
 }
 
 } // namespace

@@ -10,25 +10,26 @@ struct Note {
     double beats;
 };
 
-// The traditional tune in A minor: the verse (eight bars) and the slow part (eight bars).
+// Our own tune in E minor: a lilting verse (eight bars) and a broad second part (eight bars).
 const std::vector<Note> verse{
-    {76, 1},   {71, 0.5}, {72, 0.5}, {74, 1},   {72, 0.5}, {71, 0.5}, // bar 1
-    {69, 1},   {69, 0.5}, {72, 0.5}, {76, 1},   {74, 0.5}, {72, 0.5}, // bar 2
-    {71, 1.5}, {72, 0.5}, {74, 1},   {76, 1},                         // bar 3
-    {72, 1},   {69, 1},   {69, 2},                                    // bar 4
-    {0, 0.5},  {74, 1},   {77, 0.5}, {81, 1},   {79, 0.5}, {77, 0.5}, // bar 5
-    {76, 1.5}, {72, 0.5}, {76, 1},   {74, 0.5}, {72, 0.5},            // bar 6
-    {71, 1},   {71, 0.5}, {72, 0.5}, {74, 1},   {76, 1},              // bar 7
-    {72, 1},   {69, 1},   {69, 2},                                    // bar 8
+    {64, 0.5}, {67, 0.5}, {71, 1},   {69, 0.5}, {67, 0.5}, {66, 1}, // bar 1
+    {64, 1.5}, {71, 0.5}, {74, 1},   {72, 1},                       // bar 2
+    {71, 0.5}, {72, 0.5}, {74, 0.5}, {76, 0.5}, {79, 1},   {78, 1}, // bar 3
+    {76, 3},   {0, 1},                                              // bar 4
+    {76, 0.5}, {74, 0.5}, {72, 1},   {71, 0.5}, {69, 0.5}, {67, 1}, // bar 5
+    {69, 1.5}, {71, 0.5}, {72, 1},   {69, 1},                       // bar 6
+    {67, 0.5}, {66, 0.5}, {64, 0.5}, {66, 0.5}, {67, 1},   {71, 1}, // bar 7
+    {64, 3},   {0, 1},                                              // bar 8
 };
 const std::vector<Note> slowPart{
-    {76, 2}, {72, 2}, {74, 2}, {71, 2}, {72, 2}, {69, 2}, {68, 2}, {71, 2},
-    {76, 2}, {72, 2}, {74, 2}, {71, 2}, {72, 1}, {76, 1}, {81, 2}, {80, 4},
+    {79, 2}, {78, 1}, {76, 1}, {74, 2}, {71, 2}, {72, 2}, {74, 1}, {76, 1}, {71, 4}, {76, 2},
+    {74, 1}, {72, 1}, {71, 2}, {69, 2}, {67, 1}, {69, 1}, {71, 1}, {66, 1}, {64, 4},
 };
 
-const Chord Am{45, {57, 60, 64}}, E{40, {56, 59, 64}}, Dm{38, {57, 62, 65}}, C{48, {55, 60, 64}};
-const std::array<Chord, 8> verseChords{Am, Am, E, Am, Dm, C, E, Am};
-const std::array<Chord, 8> slowChords{Am, E, Am, E, Am, E, Am, E};
+const Chord Em{40, {55, 59, 64}}, G{43, {55, 59, 62}}, C{48, {55, 60, 64}}, D{38, {54, 57, 62}},
+    Am{45, {57, 60, 64}}, Bm{47, {54, 59, 62}};
+const std::array<Chord, 8> verseChords{Em, Em, G, C, Am, D, C, Em};
+const std::array<Chord, 8> slowChords{G, Bm, C, Em, C, Am, D, Em};
 
 // Plays 32 beats of the tune starting at `beat`; the segment's level picks the arrangement.
 void variation(Segment& s, double beat, bool slow, int level) {
@@ -95,12 +96,12 @@ void composeSegment(Segment& s, int index) {
 
 } // namespace
 
-Canvas KorobeinikiVariations() {
-    TrackPlan plan{themes::korobeinikiTempoTable, 32, 0.2, 1.6};
+Canvas Lanternfall() {
+    TrackPlan plan{themes::lanternfallTempoTable, 32, 0.2, 1.6};
     return RenderTrack(plan, composeSegment);
 }
 
-Canvas KorobeinikiVariationsPreview() {
+Canvas LanternfallPreview() {
     return RenderLoop(108, 32, 6, 0.2, [](Segment& s) { variation(s, 0, false, 6); });
 }
 
