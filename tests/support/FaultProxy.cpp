@@ -122,7 +122,8 @@ std::optional<Message> Forward(int serverPort, const Message& request) {
 std::string WithBody(const Message& answer, const std::string& body) {
     std::string head = answer.startLine + "\r\n";
     for (auto& [name, value] : answer.headers)
-        if (!SameName(name, "Content-Length") && !SameName(name, "Connection")) head += name + ": " + value + "\r\n";
+        if (!SameName(name, "Content-Length") && !SameName(name, "Connection"))
+            head += name + ": " + value + "\r\n";
     return head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -258,8 +259,7 @@ void FaultProxy::serve(int client) {
             serverPort = serverPort_;
         }
         if (rule.fault == Fault::Drop) break;
-        if (rule.fault == Fault::Delay)
-            std::this_thread::sleep_for(std::chrono::milliseconds(rule.delayMs));
+        if (rule.fault == Fault::Delay) std::this_thread::sleep_for(std::chrono::milliseconds(rule.delayMs));
 
         std::optional<Message> answer = Forward(serverPort, *request);
         if (!answer) break;
@@ -276,10 +276,12 @@ void FaultProxy::serve(int client) {
         if (rule.fault == Fault::TruncateBody) {
             std::size_t keep = rule.keepBytes ? rule.keepBytes : answer->body.size() / 2;
             std::string whole = WithBody(*answer, answer->body);
-            SendAll(client, whole.substr(0, whole.size() - answer->body.size() + std::min(keep, answer->body.size())));
+            SendAll(client, whole.substr(0, whole.size() - answer->body.size() +
+                                                std::min(keep, answer->body.size())));
             break;
         }
-        if (!SendAll(client, WithBody(*answer, rule.fault == Fault::ReplaceBody ? rule.body : answer->body))) break;
+        if (!SendAll(client, WithBody(*answer, rule.fault == Fault::ReplaceBody ? rule.body : answer->body)))
+            break;
         if (SameName(request->header("Connection"), "close")) break;
     }
     shutdown(client, SHUT_RDWR);

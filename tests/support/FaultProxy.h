@@ -35,13 +35,15 @@ enum class Fault {
 
 struct FaultRule {
     FaultRule() = default;
-    FaultRule(std::string path_, Fault fault_, int delayMs_ = 0, std::string body_ = "", std::size_t keepBytes_ = 0)
-        : path(std::move(path_)), fault(fault_), delayMs(delayMs_), body(std::move(body_)), keepBytes(keepBytes_) {}
+    FaultRule(std::string path_, Fault fault_, int delayMs_ = 0, std::string body_ = "",
+              std::size_t keepBytes_ = 0)
+        : path(std::move(path_)), fault(fault_), delayMs(delayMs_), body(std::move(body_)),
+          keepBytes(keepBytes_) {}
 
     std::string path; // part of the request target ("block_game_profiles/water_plant"); empty: any
     Fault fault = Fault::Pass;
     int delayMs = 0;
-    std::string body;      // ReplaceBody
+    std::string body;          // ReplaceBody
     std::size_t keepBytes = 0; // TruncateBody; 0 keeps half the body
 };
 
