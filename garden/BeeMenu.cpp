@@ -3,10 +3,10 @@
 #include "economy/CurrencyManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
-#include "garden/FlowerRecord.h"
 #include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
+#include "online/FlowerRecord.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -226,7 +226,7 @@ void BeeMenu::summonBeeCallback(const std::string& text, const std::string& erro
 void BeeMenu::showBee(const std::string& beeString) {
     const engine::Json bee = engine::Json::Parse(beeString);
     // a bee that cannot be read leaves the air as it is and no bee at the door
-    if (const online::AnswerCheck check = CheckBeeRecord(bee); !check.Ok()) {
+    if (const online::AnswerCheck check = online::CheckBeeRecord(bee); !check.Ok()) {
         online::ServerAnswer::Refuse(check.Problem());
         return;
     }

@@ -9,9 +9,9 @@
 #include "engine/Resources.h"
 #include "engine/Store.h"
 #include "garden/FlowerMenu.h"
-#include "garden/FlowerRecord.h"
 #include "garden/GardenBackdrop.h"
 #include "garden/PlantNode.h"
+#include "online/FlowerRecord.h"
 #include "online/ServerManager.h"
 #include "shell/MenuManager.h"
 #include "ui/CameraManager.h"
@@ -127,7 +127,7 @@ bool GardenManager::SetFlowerVars(const Json& flowerVars) {
     // not JSON, a member out of range) changes nothing, and the player hears of it.
     const bool absent = flowerVars.IsNull() && !flowerVars.IsError();
     if (!absent) {
-        const online::AnswerCheck check = CheckFlowerRecord(flowerVars);
+        const online::AnswerCheck check = online::CheckFlowerRecord(flowerVars);
         if (!check.Ok()) {
             online::ServerAnswer::Refuse(check.Problem());
             return false;

@@ -1,6 +1,6 @@
 #include "online/AnswerChecks.h"
 
-#include "garden/FlowerRecord.h"
+#include "online/FlowerRecord.h"
 
 #include <string>
 #include <utility>
@@ -24,7 +24,7 @@ AnswerCheck CheckLoginAnswer(const engine::Json& answer) {
         if (!scores.Ok()) return scores;
     }
     if (check.Ok() && !answer["flower"].IsNull()) {
-        AnswerCheck flower = garden::CheckFlowerRecord(answer["flower"], "login answer flower");
+        AnswerCheck flower = online::CheckFlowerRecord(answer["flower"], "login answer flower");
         if (!flower.Ok()) return flower;
     }
     return check;

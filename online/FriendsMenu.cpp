@@ -3,9 +3,9 @@
 #include "economy/FloatingTextManager.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
-#include "garden/FlowerRecord.h"
 #include "garden/GardenManager.h"
 #include "online/AnswerChecks.h"
+#include "online/FlowerRecord.h"
 #include "online/LoginManager.h"
 #include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
@@ -397,7 +397,7 @@ void FriendsMenu::showFlower(int friendID) {
             engine::Log("Show friend loaded");
             const Json answer = Json::Parse(text);
             // The friend's garden is drawn from these numbers: out of range, it is not drawn.
-            if (const online::AnswerCheck check = garden::CheckFlowerRecord(answer, "friend's flower");
+            if (const online::AnswerCheck check = online::CheckFlowerRecord(answer, "friend's flower");
                 !check.Ok()) {
                 online::ServerAnswer::Refuse(check.Problem());
                 return;

@@ -1,7 +1,7 @@
 #include "online/ServerAnswer.h"
 
-#include "economy/FloatingTextManager.h"
 #include "engine/Log.h"
+#include "ui/ToolkitHooks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -45,7 +45,7 @@ bool ServerAnswer::IsTransient(const std::string& text, const std::string& error
 
 void ServerAnswer::Refuse(const std::string& problem) {
     engine::Log("ERROR READING SERVER ANSWER: " + problem + "; nothing was changed");
-    economy::FloatingTextManager::SpawnMenuMessage(kUnreadable);
+    ui::ShowMenuMessage(kUnreadable);
 }
 
 AnswerCheck::AnswerCheck(std::string_view what, const Json& answer) : what_(what), answer_(answer) {

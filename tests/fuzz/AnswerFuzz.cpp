@@ -2,9 +2,9 @@
 // checked without fault, and an answer that passes its check reads only numbers in range where
 // the game uses them.
 #include "engine/Json.h"
-#include "garden/FlowerRecord.h"
 #include "garden/PlantMeasures.h"
 #include "online/AnswerChecks.h"
+#include "online/FlowerRecord.h"
 #include "online/LeaderboardMenu.h"
 
 #include <cmath>
@@ -27,7 +27,7 @@ void inRange(const Json& value, double low, double high) {
 }
 
 void useFlower(const Json& record) {
-    using L = garden::FlowerRecordLimits;
+    using L = online::FlowerRecordLimits;
     for (const char* amount : {"coins", "gems", "earth", "water", "fire", "air", "void"})
         inRange(record[amount], 0, static_cast<double>(online::AnswerCheck::kMaxAmount));
     for (const char* care : {"sunshine", "wind_speed", "time_speed"}) {
@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Json answer = Json::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
     // the kind this binary was built for: one target per kind of answer
     constexpr std::string_view kind = ELEMORA_ANSWER_KIND;
-    if (kind == "flower" && garden::CheckFlowerRecord(answer).Ok()) useFlower(answer);
-    if (kind == "bee" && garden::CheckBeeRecord(answer).Ok()) useBee(answer);
+    if (kind == "flower" && online::CheckFlowerRecord(answer).Ok()) useFlower(answer);
+    if (kind == "bee" && online::CheckBeeRecord(answer).Ok()) useBee(answer);
     if (kind == "login" && online::CheckLoginAnswer(answer).Ok()) useLogin(answer);
     if (kind == "friends" && online::CheckFriendsList(answer).Ok()) useFriends(answer);
     if (kind == "leaderboard" && online::CheckLeaderboard(answer).Ok()) useLeaderboard(answer);

@@ -1,8 +1,7 @@
-#include "garden/FlowerRecord.h"
+#include "online/FlowerRecord.h"
 
-namespace garden {
+namespace online {
 
-using online::AnswerCheck;
 using L = FlowerRecordLimits;
 
 AnswerCheck CheckFlowerRecord(const engine::Json& record, std::string_view what) {
@@ -57,4 +56,4 @@ AnswerCheck CheckBeeRecord(const engine::Json& bee) {
     return traits.Ok() ? check : traits;
 }
 
-} // namespace garden
+} // namespace online

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace garden {
+namespace online {
 
 // The ranges within which the garden can use the flower record's numbers: beyond them a record is
 // not one the server grows, and drawing from it would overflow.
@@ -20,10 +20,10 @@ struct FlowerRecordLimits {
 
 // Checks a flower record (from a garden answer, a login answer or a score answer) before any of it
 // is applied. It needs its state; every number present must be in range.
-online::AnswerCheck CheckFlowerRecord(const engine::Json& record, std::string_view what = "flower record");
+AnswerCheck CheckFlowerRecord(const engine::Json& record, std::string_view what = "flower record");
 
 // Checks the bee record of a summoning's answer: the bee's name, the air left, its trigrams and the
 // traits it carries.
-online::AnswerCheck CheckBeeRecord(const engine::Json& bee);
+AnswerCheck CheckBeeRecord(const engine::Json& bee);
 
-} // namespace garden
+} // namespace online
