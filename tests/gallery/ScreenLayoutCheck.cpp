@@ -221,11 +221,6 @@ int main(int argc, char** argv) {
     for (const Size& size : kSizes) {
         engine::Device::SetPlatform("ANDROID");
         boot(checker.folder, size);
-        for (const char* screen : kScreens) {
-            MenuManager::ShowMenu(screen);
-            step(40);
-            checker.check(screen, std::string(screen) + "-" + size.name());
-        }
         MenuManager::ShowMenu("START");
         step(20);
         puzzle::GameManager::StartNewGameFromMenu();
@@ -248,6 +243,13 @@ int main(int argc, char** argv) {
             if (other.w == size.w && other.h == size.h) continue;
             resize(other);
             checker.check("START", "START-" + size.name() + "-to-" + other.name());
+        }
+        resize(size);
+        // Every menu last: some leave the black cover on for the next (the router's way back).
+        for (const char* screen : kScreens) {
+            MenuManager::ShowMenu(screen);
+            step(40);
+            checker.check(screen, std::string(screen) + "-" + size.name());
         }
         engine::Engine::StopServices();
         std::filesystem::remove(checker.folder / "screen-layout-store.db");
