@@ -91,7 +91,8 @@ struct Checker {
         std::vector<Box> boxes;
         ui::ButtonManager::ForEachButton([&](const ui::ButtonManager::ButtonInfo& info) {
             engine::UiButton* button = info.button;
-            if (!button || !button->gameObject().activeInHierarchy() || !button->interactable()) return;
+            // A greyed-out button still takes the touch (nothing under it reacts): it counts too.
+            if (!button || !button->gameObject().activeInHierarchy()) return;
             const engine::PixelRect r = button->gameObject().GetComponent<engine::UiRect>()->ScreenRect();
             boxes.push_back({std::string(info.key), static_cast<float>(r.x), static_cast<float>(r.y),
                              static_cast<float>(r.w), static_cast<float>(r.h)});
