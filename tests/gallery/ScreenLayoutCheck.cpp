@@ -43,7 +43,7 @@ const Size kSizes[] = {{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}, {1080
 // Screens whose upright layout is still to come: their upright problems are listed, not failed.
 const std::set<std::string> kNotYetUpright{
     "OPTIONS",         "PROFILE", "ACHIEVEMENTS",        "CREDITS", "LEADERBOARD", "LOGIN", "CREATE_ACCOUNT",
-    "FORGOT_PASSWORD", "BOOSTS",  "DIFFICULTY_TUTORIAL", "FLOWER",  "PAUSE"};
+    "FORGOT_PASSWORD", "BOOSTS",  "DIFFICULTY_TUTORIAL", "PAUSE"};
 const char* kScreens[] = {"START",           "OPTIONS",     "PROFILE", "ACHIEVEMENTS",
                           "CREDITS",         "LEADERBOARD", "LOGIN",   "CREATE_ACCOUNT",
                           "FORGOT_PASSWORD", "STORE",       "BOOSTS",  "DIFFICULTY_TUTORIAL",
