@@ -261,7 +261,7 @@ void BoostMenu::purchaseBoost() {
         {"air_boost", std::to_string(self.airBoost)},     {"fire_boost", std::to_string(self.fireBoost)},
         {"water_boost", std::to_string(self.waterBoost)}, {"earth_boost", std::to_string(self.earthBoost)},
         {"coins", std::to_string(self.coinCost)},         {"gems", std::to_string(self.gemBoost)}};
-    self.StartRoutine(online::ServerManager::ServerPostRequest(
+    self.StartRoutine(online::ServerManager::ServerKeyedPostRequest(
         std::move(form), "block_game_profiles/purchase_boost", purchaseBoostCallback, "Boosted"));
 }
 

@@ -47,6 +47,7 @@ void CurrencyManager::ShowElementConversion(int /*score*/, int /*speed*/) {
     puzzle::GameMenu::UpdateElementCountTextWithOffsets(0, 0, 0, 0, 0);
     self.shownCoinGain = 0;
     self.shownGemGain = 0;
+    self.amountsSettled = false;
     SlideInCoinAmount();
     self.isTransferringElements = false;
     self.transferredAir = self.transferredFire = self.transferredWater = self.transferredEarth =
@@ -170,9 +171,11 @@ void CurrencyManager::releaseNext() {
     if (Gem* gem = popAlive(gemStack)) {
         gem->DoFadeOut();
         isGeneratingCoins = false;
-        UpdateGemAmount(Store::GetInt("gems") + 1);
-        ++shownGemGain;
-        updateGemText();
+        if (!amountsSettled) {
+            UpdateGemAmount(Store::GetInt("gems") + 1);
+            ++shownGemGain;
+            updateGemText();
+        }
         return;
     }
     if (hasElementsToGenerate) {
@@ -183,7 +186,7 @@ void CurrencyManager::releaseNext() {
 }
 
 void CurrencyManager::CoinLanded() {
-    if (!instance) return;
+    if (!instance || instance->amountsSettled) return;
     if (IsGeneratingCurrency()) UpdateCoinAmount(Store::GetInt("coins") + 1);
     if (instance->currencyCounterActive) {
         ++instance->shownCoinGain;

@@ -2,6 +2,7 @@
 #include "economy/CurrencyManager.h"
 
 #include "engine/Store.h"
+#include "online/ServerManager.h"
 #include "puzzle/GameMenu.h"
 #include "puzzle/GameOverManager.h"
 #include "shell/MainManager.h"
@@ -131,6 +132,8 @@ void CurrencyManager::UpdateAllCurrency(int coins, int gems, int earth, int wate
 }
 
 void CurrencyManager::UpdateAllCurrency(const engine::Json& record) {
+    if (instance)
+        instance->amountsAnswer = std::max(instance->amountsAnswer, online::ServerManager::AnswerNumber());
     UpdateAllCurrency(record["coins"].AsInt(), record["gems"].AsInt(), record["earth"].AsInt(),
                       record["water"].AsInt(), record["fire"].AsInt(), record["air"].AsInt(),
                       record["void"].AsInt(), record["earth_t"].AsInt(), record["water_t"].AsInt(),
@@ -141,6 +144,15 @@ void CurrencyManager::ProcessServerCurrencyAmount(int coins, int gems, int earth
                                                   int air, int voidAmount) {
     if (!instance) return;
     CurrencyManager& self = *instance;
+    const std::uint64_t answer = online::ServerManager::AnswerNumber();
+    if (answer != 0 && answer < self.amountsAnswer) return; // newer amounts are shown already
+    self.amountsAnswer = std::max(self.amountsAnswer, answer);
+    // No count is on screen to reach them: they are the amounts now, applied once.
+    if (!self.currencyCounterActive && !resultsUp()) {
+        UpdateAllCurrency(coins, gems, earth, water, fire, air, voidAmount);
+        return;
+    }
+    self.storedAnswer = answer != 0 ? answer : self.amountsAnswer;
     self.storedCoinAmount = coins;
     self.storedGemAmount = gems;
     self.storedEarthAmount = earth;
@@ -159,9 +171,12 @@ void CurrencyManager::setValidatedCurrency() {
     // The server's amounts count this game's coins and gems: the counter's own tally is done.
     self.shownCoinGain = 0;
     self.shownGemGain = 0;
-    UpdateAllCurrency(self.storedCoinAmount, self.storedGemAmount, self.storedEarthAmount,
-                      self.storedWaterAmount, self.storedFireAmount, self.storedAirAmount,
-                      self.storedVoidAmount);
+    self.amountsSettled = self.currencyCounterActive;
+    // Amounts of a newer answer arrived while these waited: they would undo what it told.
+    if (self.storedAnswer >= self.amountsAnswer)
+        UpdateAllCurrency(self.storedCoinAmount, self.storedGemAmount, self.storedEarthAmount,
+                          self.storedWaterAmount, self.storedFireAmount, self.storedAirAmount,
+                          self.storedVoidAmount);
     self.storedCoinAmount = self.storedGemAmount = self.storedEarthAmount = self.storedWaterAmount =
         self.storedFireAmount = self.storedAirAmount = self.storedVoidAmount = -1;
     self.storedCurrencyAmountValid = false;

@@ -118,6 +118,10 @@ public:
     int storedCoinAmount = -1, storedGemAmount = -1, storedEarthAmount = -1, storedWaterAmount = -1,
         storedFireAmount = -1, storedAirAmount = -1, storedVoidAmount = -1;
     bool storedCurrencyAmountValid = false;
+    // Request numbers (see ServerManager) of the newest answer whose amounts were applied, and of
+    // the one whose amounts wait for the count: those are dropped once newer ones were applied.
+    std::uint64_t amountsAnswer = 0;
+    std::uint64_t storedAnswer = 0;
     bool currencyCounterActive = false;
     // Game time from which a tap counts, and whether the conversion waited for one last frame.
     double tapsCountFrom = 0;
@@ -140,6 +144,9 @@ public:
     // amounts replace the stored ones (the store is not written while the results are up).
     int shownCoinGain = 0;
     int shownGemGain = 0;
+    // The server's amounts for this conversion have been applied: they count every coin and gem
+    // of the game, so those still flying or fading add nothing more to the counters.
+    bool amountsSettled = false;
     engine::Vec3 scoreCoinPosition{-4, 13.4f, -8.1f};
     engine::Vec3 speedCoinPosition{-4, 12.4f, -8.1f};
     engine::Vec3 defaultCoinPosition;

@@ -1,6 +1,7 @@
 // The five element buttons that frame the garden and the conversion, with their meters of the
 // lifetime totals against the next achievement target.
 #include "economy/CurrencyManager.h"
+
 #include "engine/Store.h"
 #include "engine/UiImage.h"
 #include "engine/UiOutline.h"
@@ -8,6 +9,7 @@
 #include "puzzle/GameTextColors.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
+
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
 #include "ui/ButtonManager.h"
@@ -15,6 +17,7 @@
 #include "ui/DrawerManager.h"
 #include "ui/Meter.h"
 #include "ui/MeterManager.h"
+#include <algorithm>
 
 #include <array>
 
@@ -185,12 +188,22 @@ void CurrencyManager::updateElementButtons(int airOffset, int fireOffset, int wa
     CurrencyManager& self = *instance;
     // What the player owns here, plus what the transfer has ticked over so far: the server's amounts,
     // which count the winnings, are only written once the transfer is over.
-    auto shown = [](const char* amountKey, int offset) { return Store::GetInt(amountKey) + offset; };
-    setButtonText(self.voidMenuButton, kRows[kVoid].buttonKey, shown("void", voidOffset));
-    setButtonText(self.airMenuButton, kRows[kAir].buttonKey, shown("air", airOffset));
-    setButtonText(self.fireMenuButton, kRows[kFire].buttonKey, shown("fire", fireOffset));
-    setButtonText(self.waterMenuButton, kRows[kWater].buttonKey, shown("water", waterOffset));
-    setButtonText(self.earthMenuButton, kRows[kEarth].buttonKey, shown("earth", earthOffset));
+    // Once those amounts are known the count stops at them: winnings of a count cut short are
+    // ticked over again, but the server had counted them already.
+    const bool known = self.storedCurrencyAmountValid && self.storedAnswer >= self.amountsAnswer;
+    auto shown = [known](const char* amountKey, int offset, int confirmed) {
+        const int owned = Store::GetInt(amountKey);
+        return known && offset > 0 ? std::max(owned, std::min(owned + offset, confirmed)) : owned + offset;
+    };
+    setButtonText(self.voidMenuButton, kRows[kVoid].buttonKey,
+                  shown("void", voidOffset, self.storedVoidAmount));
+    setButtonText(self.airMenuButton, kRows[kAir].buttonKey, shown("air", airOffset, self.storedAirAmount));
+    setButtonText(self.fireMenuButton, kRows[kFire].buttonKey,
+                  shown("fire", fireOffset, self.storedFireAmount));
+    setButtonText(self.waterMenuButton, kRows[kWater].buttonKey,
+                  shown("water", waterOffset, self.storedWaterAmount));
+    setButtonText(self.earthMenuButton, kRows[kEarth].buttonKey,
+                  shown("earth", earthOffset, self.storedEarthAmount));
 }
 
 void CurrencyManager::SlideInElementButtons() {

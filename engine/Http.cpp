@@ -218,6 +218,11 @@ std::shared_ptr<HttpRequest> HttpTransfer::Start(const std::string& url, const H
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+    // A connection of its own for every request: curl sends a request again by itself when a reused
+    // connection closes before the answer, and the server may already have applied the first one
+    // (a purchase paid twice). The caller learns of the loss and decides.
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, http.connectMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, http.totalMs);

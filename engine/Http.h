@@ -46,7 +46,8 @@ private:
 
 // The HTTP client: libcurl's multi interface, advanced once per frame by Poll on the main loop
 // (no threads of ours). TLS certificates are verified; every request has a connect time-out and an
-// overall time-out, so a dead server cannot hold a request forever.
+// overall time-out, so a dead server cannot hold a request forever. A request is sent once: one
+// whose answer is lost completes with an error and is never sent again by the client.
 class Http {
 public:
     // A form post: application/x-www-form-urlencoded, UTF-8, fields in the given order.

@@ -4,7 +4,7 @@
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
-#include "ui/TextManager.h"
+#include "garden/GardenRequests.h"
 
 #include <algorithm>
 
@@ -65,8 +65,8 @@ void Bee::Update() {
         if (currentWaitTime <= 0) {
             isWaiting = false;
             isLeaving = true;
-            ui::TextManager::FlashTextAt(
-                GardenManager::GetFlower()->GetFlowerName() + " pollinated!\nOh my...", 2, {2.5f, 10});
+            // On the garden's message line: a point of the well's world is out of the garden's view.
+            GardenRequests::Tell(GardenManager::GetFlower()->GetFlowerName() + " pollinated!\nOh my...");
         }
     } else if (isLeaving) {
         if (stepTowards(endPosition)) {

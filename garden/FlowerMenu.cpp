@@ -9,10 +9,12 @@
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
 #include "garden/PlantingNeeds.h"
+#include "online/ServerManager.h"
 #include "puzzle/ButtonHold.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "shell/UnlockRules.h"
 #include "themes/AudioManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
@@ -35,6 +37,12 @@ const engine::Color kFlowerIconTint{0.67f, 1, 0.5f, 1};
 constexpr engine::Vec3 kTrailStart{10, 5, 0};
 constexpr engine::Vec3 kSpoutPosition{2.5f, 14, 0};
 constexpr int kDropsPerUnit = 5;
+
+// Every element level a garden needs is there; only the coins may be missing.
+bool elementsOpenPlanting() {
+    return Store::GetInt("air_level") > 0 && Store::GetInt("fire_level") > 0 &&
+           Store::GetInt("water_level") > 0 && Store::GetInt("earth_level") > 0;
+}
 
 bool hasGardenTools() {
     return Store::GetInt("water_level") > 0 && Store::GetInt("earth_level") > 0 &&
@@ -84,6 +92,7 @@ void FlowerMenu::Show() {
     self.dropCount_ = 0;
     self.spent_ = 0;
     self.saved_ = false;
+    self.reportNumber_ = 0;
     waterInAir = waterAdded = waterTick = 0;
     waterIsStreaming = false;
     if (hasGardenTools()) self.buildTools();
@@ -172,6 +181,12 @@ void FlowerMenu::updateSoilMoistureMeter(float moveTime) {
 void FlowerMenu::Hide() {
     if (!instance || !instance->showing_) return;
     FlowerMenu& self = *instance;
+    // Leaving while the pump is held ends the hold as letting go does: the sound fades and what
+    // was poured is reported.
+    if (waterIsStreaming || (self.spent_ > 0 && !self.saved_)) {
+        waterIsStreaming = false;
+        StopWaterTrail();
+    }
     self.showing_ = false;
     if (leftDrawer) leftDrawer->Close();
     if (bottomDrawer) bottomDrawer->Close();
@@ -221,10 +236,15 @@ void FlowerMenu::showFlowerButtons() {
             ButtonManager::CreateButton("plantParentSeed", "REPLANT\n" + Store::GetString("flower_name"), 0,
                                         -60, 240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
     } else if (state == "UNPLANTED") {
-        if (shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED"))
-            plantNewSeedButton =
-                ButtonManager::CreateButton("plantNewSeed", "PLANT SEED\n100 COINS", 0, 60, 240, 100,
-                                            "MEDIUM", 30, "CENTER", true, showNameSeed);
+        // Offered once the player can pay; short of the coins it stays greyed, and the needs
+        // below it say what a seed costs.
+        if (shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED") || elementsOpenPlanting()) {
+            plantNewSeedButton = ButtonManager::CreateButton(
+                "plantNewSeed", "PLANT SEED\n" + std::to_string(kSeedPrice) + " COINS", 0, 60, 240, 100,
+                "MEDIUM", 30, "CENTER", true, showNameSeed);
+            ButtonManager::SetInteractable("plantNewSeed",
+                                           shell::UnlockManager::IsUnlocked("PLANT_NEW_SEED"));
+        }
         showPlantingNeeds();
     }
 }
@@ -396,19 +416,31 @@ void FlowerMenu::saveWaterPlant() {
     self.saved_ = true;
     GardenRequests::Post(self, "block_game_profiles/water_plant", {{"water", std::to_string(count)}},
                          saveWaterPlantCallback, "Saved");
+    self.reportNumber_ = online::ServerManager::LastRequestNumber();
+}
+
+void FlowerMenu::KeepPourSpent(std::uint64_t answer) {
+    if (!instance || instance->spent_ <= 0) return;
+    const FlowerMenu& self = *instance;
+    // An answer to the report, or to a later request, counts the pour already.
+    if (self.saved_ && answer != 0 && answer >= self.reportNumber_) return;
+    economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - self.spent_);
 }
 
 void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::string& error) {
     if (!error.empty()) {
         engine::Log("ERROR UPDATING WATER PLANT: " + error);
         GardenRequests::TellRefusal(text, error);
-        // The server took none of it: the water poured in this visit is the player's again.
+        // The server took none of it: the water poured in this visit is the player's again
+        // (unless a newer answer already showed the server's amount).
         if (instance) {
-            economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
+            if (GardenManager::AppliedAnswer() < instance->reportNumber_)
+                economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
             instance->spent_ = 0;
         }
         return;
     }
+    if (instance) instance->spent_ = 0; // the answer counts it
     GardenManager::SetFlowerVarsFromString(text);
     GardenManager::ReloadFlower();
     waterAdded = 0;

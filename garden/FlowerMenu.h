@@ -8,6 +8,7 @@
 #include "ui/Meter.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace puzzle {
@@ -88,6 +89,11 @@ public:
     static int PouredCount();
     // Water units this visit has taken from the player's water so far.
     static int SpentCount() { return instance ? instance->spent_ : 0; }
+    // Called after a flower record (the answer to request `answer`, 0 for none) set the amounts:
+    // the water poured and not yet counted by the server is taken from them again, so the pump
+    // pours only what the player has and the button shows it. The server counts it in the answer
+    // to the watering report and in answers to requests made after it.
+    static void KeepPourSpent(std::uint64_t answer);
 
 private:
     struct Drop {
@@ -105,6 +111,7 @@ private:
     int dropCount_ = 0;
     int spent_ = 0;
     bool saved_ = false;
+    std::uint64_t reportNumber_ = 0; // the watering report's request number, once sent
     bool showing_ = false;
     puzzle::ButtonHold* hold_ = nullptr;
     engine::RoutineId hiding_;

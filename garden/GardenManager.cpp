@@ -8,6 +8,7 @@
 #include "engine/ParticlePreset.h"
 #include "engine/Resources.h"
 #include "engine/Store.h"
+#include "garden/FlowerMenu.h"
 #include "garden/GardenBackdrop.h"
 #include "garden/PlantNode.h"
 #include "online/ServerManager.h"
@@ -121,6 +122,14 @@ void GardenManager::buildGarden(const Json& flowerVars) {
 
 void GardenManager::SetFlowerVars(const Json& flowerVars) {
     if (!instance) return;
+    // Answers may arrive out of order: one to an earlier request than the record shown is older
+    // news, and would undo what the newer one told (spending included).
+    const std::uint64_t answer = online::ServerManager::AnswerNumber();
+    if (answer != 0 && answer < instance->appliedAnswer_) {
+        engine::Log("GARDEN: an answer older than the flower shown arrived late; it is not applied");
+        return;
+    }
+    instance->appliedAnswer_ = std::max(instance->appliedAnswer_, answer);
     instance->flowerLoadTime_ = engine::DeviceClock::Now();
     if (!flowerVars.IsObject()) {
         SetDefaultFlowerVars();
@@ -133,6 +142,8 @@ void GardenManager::SetFlowerVars(const Json& flowerVars) {
         storeText(flowerVars, "flower_state", "flower_state");
         storeText(flowerVars, "fruit_type", "fruit_type");
         economy::CurrencyManager::UpdateAllCurrency(flowerVars);
+        // Water the pump has poured and the server has not yet been told of stays spent.
+        FlowerMenu::KeepPourSpent(answer);
         storeText(flowerVars, "powerups", "powerups");
         economy::BoostMenu::UpdatePowerupMultipliers();
         for (const char* key : kBoostMaxima)

@@ -8,6 +8,7 @@
 #include "garden/GroundMound.h"
 #include "garden/Sunshine.h"
 #include "garden/Wind.h"
+#include <cstdint>
 
 #include <string>
 
@@ -52,6 +53,8 @@ public:
 
     // Seconds on the device clock when the flower was last loaded.
     static double FlowerLoadTime() { return instance ? instance->flowerLoadTime_ : 0; }
+    // The number of the newest request whose flower record was applied (0 before any).
+    static std::uint64_t AppliedAnswer() { return instance ? instance->appliedAnswer_ : 0; }
     static bool IsInitialized() { return instance && instance->initialized_; }
 
     void Awake() override;
@@ -73,6 +76,8 @@ private:
     Wind* wind_ = nullptr;
     Bee* bee_ = nullptr;
     double flowerLoadTime_ = 0;
+    // The number of the newest request whose flower record was applied (see ServerManager).
+    std::uint64_t appliedAnswer_ = 0;
     bool initialized_ = false;
 };
 

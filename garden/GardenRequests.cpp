@@ -2,13 +2,29 @@
 
 #include "economy/FloatingTextManager.h"
 #include "engine/Json.h"
+#include "garden/GardenManager.h"
 
 namespace garden {
 
+namespace {
+
+// No answer came even when asked again: the server may or may not have applied the request.
+bool OutcomeUnknown(const std::string& error) {
+    return !error.empty() && error != online::ServerManager::OfflineError && !error.starts_with("HTTP/");
+}
+
+} // namespace
+
 void GardenRequests::Post(engine::Behaviour& owner, std::string_view controller, online::FormFields fields,
                           online::RequestCallback callback, std::string_view loadingMessage) {
-    owner.StartRoutine(online::ServerManager::ServerPostRequest(
-        std::move(fields), std::string(controller), std::move(callback), std::string(loadingMessage)));
+    // When the outcome stays unknown the flower is asked for: its answer, newer than the request,
+    // tells what the server did.
+    auto told = [callback = std::move(callback)](const std::string& text, const std::string& error) {
+        if (callback) callback(text, error);
+        if (OutcomeUnknown(error)) GardenManager::reloadFlowerFromServer();
+    };
+    owner.StartRoutine(online::ServerManager::ServerKeyedPostRequest(
+        std::move(fields), std::string(controller), std::move(told), std::string(loadingMessage)));
 }
 
 std::string GardenRequests::RefusalWords(const std::string& text, const std::string& error) {

@@ -12,7 +12,7 @@ namespace garden {
 class GardenRequests {
 public:
     // Starts the post on the owner's object (the screen's instance), so the answer arrives even
-    // after the screen was left.
+    // after the screen was left. Each carries a request key: a lost answer is asked for again.
     static void Post(engine::Behaviour& owner, std::string_view controller, online::FormFields fields,
                      online::RequestCallback callback, std::string_view loadingMessage);
     // What the player reads about a refused request: the server's own words, or the connection's

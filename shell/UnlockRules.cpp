@@ -10,7 +10,7 @@ std::optional<bool> EvaluateUnlock(std::string_view key, const StoredInt& value)
     if (key == "HARD") return value("high_speed") > 29;
     if (key == "MODERN_CONTROLS") return value("high_speed") > 39;
     if (key == "PLANT_NEW_SEED")
-        return value("coins") >= 10 && value("air_level") > 0 && value("fire_level") > 0 &&
+        return value("coins") >= SeedPriceCoins && value("air_level") > 0 && value("fire_level") > 0 &&
                value("water_level") > 0 && value("earth_level") > 0;
     if (key == "VOID_MENU") return value("void_level") > 0;
     if (key == "AIR_MENU") return value("air_level") > 0;

@@ -2,6 +2,7 @@
 
 #include "server/accounts/Secrets.h"
 #include "server/accounts/SessionRules.h"
+#include "server/api/RequestKeys.h"
 #include "server/api/ResetPage.h"
 #include "server/http/AccessLog.h"
 #include "server/http/Metrics.h"
@@ -203,18 +204,36 @@ HttpResponse Api::handle(const HttpRequest& request) {
 
     Call call{request, std::move(*form), options_.clock(), std::nullopt};
     const Route& target = route->second;
+    // a key counts on the paths that change a signed-in player's data in one transaction
+    const bool keyed = !request.requestKey.empty() && !target.raw && !target.readOnly && target.needsPlayer;
+    if (keyed && !RequestKeys::Valid(request.requestKey))
+        return ErrorResponse(400, "The Idempotency-Key header must be 1 to 64 letters, digits, '-' or '_'.");
     // a post from the reset page is answered as a page
     if (route->first == "password_resets/complete" && call.form.text("password_reset[page]") == "1")
         return resetPagePost(call);
     try {
-        nlohmann::json answer;
-        if (target.raw)
-            answer = target.raw(call, database_);
-        else
-            RunTransaction(
-                database_, call, target.needsPlayer,
-                [&](Transaction& tx) { answer = target.endpoint(call, tx); }, target.readOnly);
-        return {200, answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+        auto text = [](const nlohmann::json& answer) {
+            return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        };
+        if (target.raw) return {200, text(target.raw(call, database_))};
+        std::string body;
+        RunTransaction(
+            database_, call, target.needsPlayer,
+            [&](Transaction& tx) {
+                if (keyed) {
+                    RequestKeys::LockPlayer(tx, call.player->id);
+                    if (auto stored = RequestKeys::Find(tx, call.player->id, request.requestKey, route->first,
+                                                        call.now)) {
+                        body = std::move(*stored);
+                        return;
+                    }
+                }
+                body = text(target.endpoint(call, tx));
+                if (keyed)
+                    RequestKeys::Store(tx, call.player->id, request.requestKey, route->first, body, call.now);
+            },
+            target.readOnly);
+        return {200, body};
     } catch (const ApiError& refusal) {
         HttpResponse response = ErrorResponse(refusal.status(), refusal.what());
         if (refusal.retryAfter() > 0)

@@ -314,6 +314,7 @@ protected:
         request->contentType = std::string(message[http::field::content_type]);
         request->authorization = std::string(message[http::field::authorization]);
         request->origin = std::string(message[http::field::origin]);
+        request->requestKey = std::string(message["Idempotency-Key"]);
         request->fetchSite = std::string(message["Sec-Fetch-Site"]);
         request->remoteAddress = client_;
         request->body = std::move(message.body());

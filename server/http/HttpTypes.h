@@ -12,8 +12,9 @@ struct HttpRequest {
     std::string query;  // after '?', without it
     std::string contentType;
     std::string authorization;
-    std::string origin;    // the Origin header a browser sends with a form post
-    std::string fetchSite; // Sec-Fetch-Site: where a browser's request came from ("same-origin", ...)
+    std::string origin;     // the Origin header a browser sends with a form post
+    std::string fetchSite;  // Sec-Fetch-Site: where a browser's request came from ("same-origin", ...)
+    std::string requestKey; // the Idempotency-Key header: a repeated key is answered, not applied again
     std::string remoteAddress;
     std::string body;
 };

@@ -88,6 +88,15 @@ std::vector<Migration> Migrations(bool postgres) {
              "CREATE INDEX profiles_top_scores ON profiles(high_score DESC, user_id)",
              "CREATE INDEX profiles_top_speeds ON profiles(high_speed DESC, user_id)",
          }},
+        {5,
+         {
+             // the answers of requests sent with a key, so a request sent again is not applied again
+             "CREATE TABLE request_keys (user_id BIGINT NOT NULL REFERENCES users(id), request_key TEXT NOT "
+             "NULL,"
+             " path TEXT NOT NULL, answer TEXT NOT NULL, created_at BIGINT NOT NULL,"
+             " PRIMARY KEY (user_id, request_key))",
+             "CREATE INDEX request_keys_created ON request_keys(created_at)",
+         }},
     };
 }
 

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace economy {
@@ -370,6 +371,57 @@ TEST_F(CurrencyTest, AnAnswerAfterTheConversionFinishedIsAppliedAtOnce) {
     EXPECT_EQ(Store::GetInt("coins"), 9);
     EXPECT_EQ(Store::GetInt("void"), 3);
     EXPECT_FALSE(ledger().storedCurrencyAmountValid);
+}
+
+// The server's amounts arrive while coins still fly to the counter, at the pace the player lets
+// them go or hurried: the counter ends at the server's amount, never above it.
+TEST_F(CurrencyTest, TheCoinCounterEndsAtTheServersAmountWhateverStillFlies) {
+    for (bool hurried : {false, true}) {
+        SCOPED_TRACE(hurried);
+        Store::SetInt("coins", 500);
+        Store::SetInt("gems", 3);
+        endGame(12000, 10, 1, 0, 0, 0, 0, 0); // 12 coins for the score, 2 for the speed, a gem
+        CurrencyManager::ShowElementConversion(12000, 10);
+        waitTheMoment();
+        tap();
+        if (hurried) tap();
+        frames(3);
+        CurrencyManager::ProcessServerCurrencyAmount(514, 4, 0, 0, 0, 0, 0);
+        int highest = 0;
+        for (int frame = 0; frame < 600 && (CurrencyManager::IsGeneratingCurrency() || frame < 120);
+             ++frame) {
+            frames(1);
+            highest = std::max(highest, std::stoi(ledger().coinText->text()));
+        }
+        EXPECT_EQ(ledger().coinText->text(), "514");
+        EXPECT_EQ(ledger().gemText->text(), "4");
+        EXPECT_LE(highest, 514);
+        waitTheMoment();
+        tap();
+        frames(20);
+        puzzle::GameOverManager::instance->gameOverActive = false;
+    }
+}
+
+// A count cut short by quitting leaves its winnings stored, though the server counted them: the
+// next count's buttons climb to the server's amounts and stop there.
+TEST_F(CurrencyTest, ElementButtonsCountUpToTheServersAmountsAndNotPastThem) {
+    Store::SetInt("air", 105); // the server's, with the 5 of the game whose count was cut short
+    Store::SetInt("air_level", 1);
+    Store::SetInt("stored_air", 5);
+    endGame(10, 1, 0, 3, 0, 0, 0, 0);
+    CurrencyManager::ShowElementConversion(10, 1);
+    CurrencyManager::ProcessServerCurrencyAmount(0, 0, 0, 0, 0, 108, 0);
+    waitTheMoment();
+    tap();
+    int highest = 0;
+    for (int frame = 0; frame < 900 && CurrencyManager::IsGeneratingCurrency(); ++frame) {
+        frames(1);
+        const std::string shown = buttonText("airCurrencyButton");
+        highest = std::max(highest, std::stoi(shown.substr(0, shown.find(' '))));
+    }
+    EXPECT_EQ(highest, 108) << "up to the server's amount, not 113";
+    EXPECT_EQ(buttonText("airCurrencyButton").substr(0, 3), "108");
 }
 
 TEST_F(CurrencyTest, ACoinsOnlyConversionDoesNotShowItsCoinsAgainNextTime) {

@@ -1,6 +1,8 @@
 #include "GardenWorld.h"
 
+#include "economy/FloatingTextManager.h"
 #include "engine/Camera.h"
+#include "engine/UiText.h"
 #include "garden/CherryNodeFlower.h"
 #include "garden/CherryNodeVeg.h"
 #include "shell/MenuManager.h"
@@ -189,4 +191,25 @@ TEST_F(FlowerRecords, TheEditorReloadsTheFlowerWithTheRKeyOnGardenScreens) {
     EXPECT_EQ(Logged("ERROR RELOADING FLOWER: "), 1);
     shell::MenuManager::ShowMenu("FLOWER");
     EXPECT_EQ(pressR(), 0) << "not on the flower screen";
+}
+
+// The bee's visit ends with a line on the garden's message line, where the garden's other
+// messages stand and the player can read it.
+TEST_F(GardenLife, APollinationIsToldWhereTheGardensMessagesStand) {
+    GardenManager::SetFlowerVars(Record("FLOWER",
+                                        R"({"veg_age":72,"size":360,"bushiness":720,"flower_age":1,)"
+                                        R"("flower_size":3,"flower_petal_count":6})"));
+    shell::MenuManager::ShowMenu("FLOWER");
+    Frames(20);
+    garden::Bee* bee = GardenManager::GetBee();
+    ASSERT_NE(bee, nullptr);
+    bee->StartFly();
+    bee->waitTime = 0.1f;
+    for (int frame = 0; frame < 20000 && !bee->isLeaving; ++frame)
+        Frames(1);
+    ASSERT_TRUE(bee->isLeaving) << "the bee landed and waited";
+    const engine::UiText* line = economy::FloatingTextManager::MenuText();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->gameObject().activeSelf());
+    EXPECT_EQ(line->text(), "Blossom pollinated!\nOh my...");
 }

@@ -113,6 +113,28 @@ TEST_F(Pump, WithoutWaterOrEarthLevelsOnlyTheStateButtonsShow) {
               "REPLANT\n" + Store::GetString("flower_name"));
 }
 
+// A seed costs 100 coins: with fewer the button says so and cannot be pressed; with the price it
+// leads to the naming screen.
+TEST_F(Pump, PlantSeedIsOfferedWhenThePlayerCanPayAndSaysThePriceWhenNot) {
+    Store::SetInt("air_level", 1);
+    Store::SetInt("fire_level", 1);
+    for (int coins : {10, 99, 100}) {
+        SCOPED_TRACE(coins);
+        Store::SetInt("coins", coins);
+        OpenGarden(10, 0, 60);
+        Store::SetString("flower_state", "UNPLANTED");
+        FlowerMenu::hideFlowerButtons();
+        FlowerMenu::showFlowerButtons();
+        Frames(2);
+        engine::UiButton* button = ui::ButtonManager::GetButton("plantNewSeed");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(ui::ButtonManager::GetButtonText("plantNewSeed")->text(), "PLANT SEED\n100 COINS");
+        EXPECT_EQ(button->interactable(), coins >= 100);
+        shell::MenuManager::ShowMenu("START");
+        Frames(20);
+    }
+}
+
 TEST_F(GardenWorld, TheScreensTexts) {
     Store::SetInt("fire_level", 3);
     Store::SetInt("fire", 1234567);

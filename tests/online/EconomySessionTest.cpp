@@ -6,8 +6,10 @@
 
 #include "economy/BoostMenu.h"
 #include "economy/CurrencyManager.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/Http.h"
 #include "engine/Store.h"
+#include "engine/UiText.h"
 #include "online/LoginManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
@@ -181,6 +183,12 @@ TEST_F(EconomySession, APurchaseThePlayerCannotPayIsRefusedAndCanBeTriedAgain) {
     ASSERT_TRUE(game->RunUntilLog("ERROR PURCHASING BOOST: "));
     EXPECT_TRUE(ui::ButtonManager::GetButton("boostConfirmButton")->interactable());
     EXPECT_EQ(price(), "10 COINS\n\n") << "the choice stays";
+    bool told = false;
+    for (int i = 0; i < economy::FloatingTextManager::numTexts(); ++i)
+        if (engine::UiText* text = ui::TextManager::GetText("floatingText" + std::to_string(i)))
+            told =
+                told || (text->gameObject().activeSelf() && text->text() == "You do not have enough coins.");
+    EXPECT_TRUE(told) << "the server's words, not its status line";
     EXPECT_EQ(Store::GetString("earth_boost"), "0");
     EXPECT_EQ(Store::GetInt("coins"), 0);
 }

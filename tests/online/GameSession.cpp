@@ -74,6 +74,25 @@ bool GameSession::Hold(const std::string& key, int frames) {
     return true;
 }
 
+bool GameSession::PointerDown(const std::string& key) {
+    auto& hooks = engine::RunnerHooks::Get();
+    const std::optional<engine::Vec2> centre = hooks.widgetCenter ? hooks.widgetCenter(key) : std::nullopt;
+    if (!centre) return false;
+    downX_ = centre->x;
+    downY_ = centre->y;
+    using T = engine::InputEvent::Type;
+    engine::Engine::StepFrame({engine::InputEvent::OfPointer(T::MouseMove, *centre),
+                               engine::InputEvent::OfPointer(T::MouseDown, *centre)},
+                              1.0 / 60.0);
+    return true;
+}
+
+void GameSession::PointerUp() {
+    using T = engine::InputEvent::Type;
+    engine::Engine::StepFrame({engine::InputEvent::OfPointer(T::MouseUp, engine::Vec2{downX_, downY_})},
+                              1.0 / 60.0);
+}
+
 bool GameSession::Type(const std::string& key, const std::string& text) {
     auto& hooks = engine::RunnerHooks::Get();
     return hooks.typeText && hooks.typeText(key, text);

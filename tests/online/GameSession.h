@@ -37,6 +37,10 @@ public:
     // a frame of its own, as the runner's click and hold do; false when KEY is not visible.
     bool Hold(const std::string& key, int frames);
     bool Click(const std::string& key) { return Hold(key, 1); }
+    // The pointer goes down on visible widget KEY and stays there (frames pass as the test runs
+    // them) until PointerUp lets it go where it went down.
+    bool PointerDown(const std::string& key);
+    void PointerUp();
     // The text of input field KEY, typed as the runner's type does.
     bool Type(const std::string& key, const std::string& text);
     // Steps frames (waiting a little real time for the server between them) until `done` holds;
@@ -54,5 +58,6 @@ private:
     Setup setup_;
     std::vector<std::string> log_;
     int listener_ = 0;
+    float downX_ = 0, downY_ = 0;
     bool running_ = false;
 };

@@ -30,7 +30,8 @@ struct Answer {
     std::string text, error;
 };
 
-// Remembers what arrived; "/api/v2/refuse" answers 422 with a JSON body.
+// Remembers what arrived; "/api/v2/refuse" answers 422 with a JSON body, "/api/v2/broken" 500
+// with a page that gives no reason.
 class Recorder {
 public:
     Response operator()(const Request& request) {
@@ -41,6 +42,11 @@ public:
             response.status = 422;
             response.reason = "Unprocessable Entity";
             response.body = R"({"error":"This name is taken; please choose another."})";
+        } else if (request.target.ends_with("/broken")) {
+            response.status = 500;
+            response.reason = "Internal Server Error";
+            response.body = "<html>oops</html>";
+            response.contentType = "text/html";
         } else {
             response.body = R"({"ok":true})";
         }
@@ -126,7 +132,7 @@ protected:
 
 } // namespace
 
-TEST_F(ServerMessages, EveryAnswerShowsItsMessageOrWhatWentWrongAboveTheWell) {
+TEST_F(ServerMessages, EveryAnswerShowsItsMessageOrTheServersWordsOrWhatWentWrongAboveTheWell) {
     struct Case {
         const char* controller;
         const char* message;
@@ -136,7 +142,8 @@ TEST_F(ServerMessages, EveryAnswerShowsItsMessageOrWhatWentWrongAboveTheWell) {
     const Case cases[] = {
         {"sessions", "Creating Guest Account", false, "Creating Guest Account"},
         {"sessions", "", false, ""},
-        {"refuse", "Saved", false, "Server Error: HTTP/1.1 422 Unprocessable Entity"},
+        {"refuse", "Saved", false, "This name is taken; please choose another."},
+        {"broken", "Saved", false, "Server Error: HTTP/1.1 500 Internal Server Error"},
         {"sessions", "Saved", true, "No network connection"},
     };
     for (const Case& c : cases) {
@@ -171,7 +178,8 @@ TEST_F(ServerMessages, UnderTheFlowerCameraMessagesTakeTheMenuMessageLine) {
         std::string shown;
     } cases[] = {
         {"sessions", "Saved", "Saved"},
-        {"refuse", "Saved", "Server Error: HTTP/1.1 422 Unprocessable Entity"},
+        {"refuse", "Saved", "This name is taken; please choose another."},
+        {"broken", "Saved", "Server Error: HTTP/1.1 500 Internal Server Error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -55,12 +55,15 @@ TEST(UnlockRules, GuestAfterOneGameSeesGardenButNotSocialFeatures) {
     EXPECT_EQ(Unlocked("LEADERBOARD", guest), false);
 }
 
-TEST(UnlockRules, NewSeedNeedsTenCoinsAndEveryElement) {
-    Values v{{"coins", 10}, {"air_level", 1}, {"fire_level", 1}, {"water_level", 1}, {"earth_level", 1}};
+// Offered when the player can pay the seed's 100 coins.
+TEST(UnlockRules, NewSeedNeedsItsPriceAndEveryElement) {
+    Values v{{"coins", 100}, {"air_level", 1}, {"fire_level", 1}, {"water_level", 1}, {"earth_level", 1}};
     EXPECT_EQ(Unlocked("PLANT_NEW_SEED", v), true);
-    v["coins"] = 9;
+    v["coins"] = 99;
     EXPECT_EQ(Unlocked("PLANT_NEW_SEED", v), false);
     v["coins"] = 10;
+    EXPECT_EQ(Unlocked("PLANT_NEW_SEED", v), false);
+    v["coins"] = 100;
     v["water_level"] = 0;
     EXPECT_EQ(Unlocked("PLANT_NEW_SEED", v), false);
 }

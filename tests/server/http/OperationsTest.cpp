@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -34,7 +36,14 @@ TEST(Operations, MetricsAreValidPrometheusTextAndCountWhatHappened) {
                   .status,
               429);
     httplib::Client monitor("127.0.0.1", server.port());
+    // The guest's connections close on their own time: the count settles on the monitor's alone.
     auto metrics = monitor.Get("/metrics");
+    for (int tries = 0;
+         tries < 100 && metrics && metrics->body.find("elemora_open_connections 1\n") == std::string::npos;
+         ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        metrics = monitor.Get("/metrics");
+    }
     ASSERT_TRUE(metrics);
     ASSERT_EQ(metrics->status, 200);
     EXPECT_EQ(metrics->get_header_value("Content-Type").rfind("text/plain; version=0.0.4", 0), 0u);

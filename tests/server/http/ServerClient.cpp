@@ -70,6 +70,16 @@ Answer ServerClient::post(const std::string& path, const Fields& fields, const s
     return postRaw(path, FormEncode(fields), token);
 }
 
+Answer ServerClient::postKeyed(const std::string& path, const Fields& fields, const std::string& token,
+                               const std::string& key) {
+    httplib::Client client("127.0.0.1", ports_[next_++ % ports_.size()]);
+    client.set_read_timeout(30, 0);
+    httplib::Headers headers = Headers(token);
+    headers.emplace("Idempotency-Key", key);
+    return ToAnswer(client.Post(("/api/v2/" + path).c_str(), headers, FormEncode(fields),
+                                "application/x-www-form-urlencoded"));
+}
+
 Answer ServerClient::get(const std::string& path, const std::string& token) {
     httplib::Client client("127.0.0.1", ports_[next_++ % ports_.size()]);
     return ToAnswer(client.Get(("/api/v2/" + path).c_str(), Headers(token)));

@@ -28,6 +28,9 @@ public:
     Answer postRaw(const std::string& path, const std::string& body, const std::string& token = "",
                    const std::string& contentType = "application/x-www-form-urlencoded");
     Answer get(const std::string& path, const std::string& token = "");
+    // A post with a request key (the Idempotency-Key header).
+    Answer postKeyed(const std::string& path, const Fields& fields, const std::string& token,
+                     const std::string& key);
     // A post from another loopback address (127.0.0.2, ...): the server sees another peer.
     Answer postFrom(const std::string& fromAddress, const std::string& path, const Fields& fields,
                     const std::string& token = "");

@@ -31,11 +31,14 @@ SpawnedServer::SpawnedServer(Options options) {
     char pattern[] = "/tmp/elemora-spawned.XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("no temporary folder");
     folder_ = pattern;
-    std::vector<std::string> args = {
-        binary, "--bind", "127.0.0.1", "--port", "0", "--port-file", folder_ + "/port", "--outbox",
-        folder_ + "/outbox", "--db", options.sqlite ? "sqlite:" + databaseFile() : Env("ELEMORA_PG_URL"),
-        // the tests of these quotas set them; the others play freely
-        "--guests-per-hour", "0", "--account-attempts-per-hour", "0", "--records-per-day", "0"};
+    std::vector<std::string> args = {binary, "--bind", "127.0.0.1", "--port", "0", "--port-file",
+                                     folder_ + "/port", "--outbox", folder_ + "/outbox", "--db",
+                                     !options.database.empty() ? options.database
+                                     : options.sqlite          ? "sqlite:" + databaseFile()
+                                                               : Env("ELEMORA_PG_URL"),
+                                     // the tests of these quotas set them; the others play freely
+                                     "--guests-per-hour", "0", "--account-attempts-per-hour", "0",
+                                     "--records-per-day", "0"};
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
     const std::string logPath = folder_ + "/server.log";
     pid_ = fork();

@@ -15,6 +15,7 @@ public:
         bool sqlite = true;                 // false: the suite's PostgreSQL database (skipped on SQLite runs)
         std::vector<std::string> arguments; // added to the command line
         long fileSizeLimit = 0;             // bytes; 0 = none (a full disk for the server's files)
+        std::string database{};             // the --db value instead (a restart on another's database)
     };
     explicit SpawnedServer(Options options);
     ~SpawnedServer();
