@@ -27,8 +27,8 @@ constexpr int kFontSize = 30;
 constexpr float kMessageMargin = 20;
 constexpr int kSmallestFitFont = 12;
 constexpr engine::Vec2 kChainBannerBox{400, 70};
-// Over the well's upper rows, where the pairs enter and clears seldom happen.
-constexpr engine::Vec2 kChainBannerWorld{2.5f, 11.5f};
+// In the well's upper half: no pair falls while a chain runs, and the next pair waits above.
+constexpr engine::Vec2 kChainBannerWorld{2.5f, 9};
 // White in a black rim: the pair stands out from every theme's well and blocks, gold would not
 // over theme 4's brown earth.
 constexpr engine::Color kChainBannerColor{1, 1, 1, 1};
