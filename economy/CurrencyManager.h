@@ -1,12 +1,12 @@
 #pragma once
-#include "economy/ConversionRules.h"
 #include "engine/Behaviour.h"
 #include "engine/Json.h"
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
-#include <cstdint>
+#include "rules/ConversionRules.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 

@@ -43,7 +43,7 @@ start_postgres() {
     pg_data="$work/pg"
     mkdir -p "$pg_data"
     [[ $(id -u) -eq 0 ]] && chown postgres "$pg_data"
-    pg_port=$((20000 + RANDOM % 40000))
+    pg_port=$((10000 + RANDOM % 22000))
     as_pg_user "$pg_bin/initdb" -D "$pg_data" -U elemora --auth=trust -E UTF8 --no-sync >/dev/null
     # durable commits, as in production (ELEMORA_BENCH_PG_SYNC=off measures without waiting for fsync)
     as_pg_user "$pg_bin/pg_ctl" -D "$pg_data" -l "$pg_data/log" -w \

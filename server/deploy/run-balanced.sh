@@ -48,7 +48,7 @@ trap stop EXIT INT TERM
 free_port() {
     local candidate
     for _ in $(seq 200); do
-        candidate=$((20000 + RANDOM % 40000))
+        candidate=$((10000 + RANDOM % 22000)) # below the ephemeral range outgoing connections use
         if ! (exec 3<>"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null; then echo "$candidate"; return; fi
     done
     echo "run-balanced.sh: no free port" >&2

@@ -38,7 +38,9 @@ trap cleanup EXIT
 free_port() {
     local port
     for _ in $(seq 200); do
-        port=$((20000 + RANDOM % 40000))
+        # below the system's ephemeral range (32768 and up), where outgoing connections of other
+        # programs hold ports that a listening test server could not bind
+        port=$((10000 + RANDOM % 22000))
         if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
             echo "$port"
             return
@@ -52,7 +54,7 @@ start_server() { # database, index
     local db=$1 n=$2
     "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port$n" --db "$db" --outbox "$work/outbox" \
         --clock-file "$work/clock" --hashes-per-minute 100000 \
-        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 >"$work/server$n.log" 2>&1 &
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 --accept-unreplayed-records >"$work/server$n.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 100); do
         [[ -s "$work/port$n" ]] && return
@@ -88,7 +90,7 @@ start_postgres() {
     }
     # a port picked as free can be taken meanwhile: try a few
     local started=0
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5 6 7 8; do
         port=$(free_port)
         if as_pg_user "$pg_bin/pg_ctl" -D "$pg_data" -l "$work/sock/postgres.log" -w -t 30 \
             -o "-p $port -k $work/sock -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c max_connections=200" \
@@ -122,7 +124,7 @@ balanced)
     deploy=$(dirname "$0")/../../server/deploy/run-balanced.sh
     "$deploy" --db "$pg_url" --servers 2 --port 0 --server "$server" --work "$work/balanced" -- \
         --outbox "$work/outbox" --clock-file "$work/clock" --hashes-per-minute 100000 \
-        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 >"$work/balanced.log" 2>&1 &
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 --accept-unreplayed-records >"$work/balanced.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 200); do
         [[ -s "$work/balanced/port" ]] && break
