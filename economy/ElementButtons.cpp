@@ -17,6 +17,7 @@
 #include "ui/DrawerManager.h"
 #include "ui/Meter.h"
 #include "ui/MeterManager.h"
+#include "ui/ScreenLayout.h"
 #include <algorithm>
 
 #include <array>
@@ -60,6 +61,10 @@ constexpr float kIconSize = 70, kIconInset = 10;
 // The meter sits just inside the button's lower edge, clear of its rounded ends.
 constexpr float kMeterWidth = 150, kMeterHeight = 10, kMeterInset = 100, kMeterDrop = 24;
 constexpr float kIconOutlineWidth = 1.25f;
+// Upright: one column from under the score and counters down, air first and void last.
+constexpr float kUprightTopRowY = 140, kUprightRowStep = 75;
+constexpr std::array<int, 5> kUprightOrder{4, 0, 1, 2, 3}; // by row: void, air, fire, water, earth
+constexpr float kUprightMeterShift = (kButtonWidth - kMeterWidth) / 2 - kButtonInset;
 
 engine::Color elementColor(std::size_t row) {
     switch (row) {
@@ -111,20 +116,25 @@ void CurrencyManager::showElementButtons() {
                                     &earthMenuButton};
     ui::Meter** meters[] = {&voidMeter, &airMeter, &fireMeter, &waterMeter, &earthMeter};
     void (*actions[])() = {clickVoidMenu, clickWindMenu, clickFireMenu, clickWaterMenu, clickEarthMenu};
+    const bool upright = ui::CurrentOrientation() == ui::Orientation::Portrait;
     for (std::size_t k = 0; k < kRows.size(); ++k) {
         const ElementRow& row = kRows[k];
         // The void button only once the player has void.
         if (k == kVoid && Store::GetInt("void") <= 0) continue;
-        const std::string_view side = row.right ? "MR" : "ML";
-        const float x = row.right ? -kButtonInset : kButtonInset;
+        const std::string_view iconSide = row.right ? "MR" : "ML";
+        // Upright, the two columns would lie on each other: one column in the middle instead.
+        const std::string_view side = upright ? "CENTER" : iconSide;
+        const float x = upright ? 0 : row.right ? -kButtonInset : kButtonInset;
+        const float y =
+            upright ? kUprightTopRowY - kUprightRowStep * static_cast<float>(kUprightOrder[k]) : row.y;
         // A care screen that is not part of the game yet keeps its button from being pressed.
         const bool usable =
             shell::UnlockManager::IsUnlocked(row.unlockKey) && shell::MenuManager::HasScreen(row.screen);
-        *buttons[k] = ButtonManager::CreateButton(row.buttonKey, "", x, row.y, kButtonWidth, kButtonHeight,
+        *buttons[k] = ButtonManager::CreateButton(row.buttonKey, "", x, y, kButtonWidth, kButtonHeight,
                                                   "ROUNDED", kButtonFontSize, side, usable, actions[k]);
         engine::UiImage* icon =
             ButtonManager::AddImageToButton(row.buttonKey, row.icon, row.right ? -kIconInset : kIconInset, 0,
-                                            kIconSize, kIconSize, side, elementColor(k));
+                                            kIconSize, kIconSize, iconSide, elementColor(k));
         // Water and earth are too dark on the button's black: an outline that stands out from the
         // colour, as the counters in a game have (taken off again before the button is pooled).
         if (icon) {
@@ -134,9 +144,12 @@ void CurrencyManager::showElementButtons() {
             rim->effectDistance = {kIconOutlineWidth, kIconOutlineWidth};
             rim->SetEnabled(true);
         }
-        *meters[k] = ui::MeterManager::CreateMeter(row.meterKey, row.right ? -kMeterInset : kMeterInset,
-                                                   row.y - kMeterDrop, kMeterWidth, kMeterHeight, "DEFAULT",
-                                                   side, elementColor(k));
+        // The meter keeps its place inside the button: 25 units from the end without the icon.
+        const float meterX = upright     ? (row.right ? -kUprightMeterShift : kUprightMeterShift)
+                             : row.right ? -kMeterInset
+                                         : kMeterInset;
+        *meters[k] = ui::MeterManager::CreateMeter(row.meterKey, meterX, y - kMeterDrop, kMeterWidth,
+                                                   kMeterHeight, "DEFAULT", side, elementColor(k));
         const int total = Store::GetInt(std::string(row.element) + "_t");
         const int target = menus::AchievementTargets::GetTarget(row.ladder);
         // A target of 0 shows a full meter.
