@@ -528,6 +528,27 @@ bool ScriptRunner::runType(Call& call) {
     return false;
 }
 
+bool ScriptRunner::runLines(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    if (!call.needs(1)) return false;
+    auto& hooks = RunnerHooks::Get();
+    auto drawn = hooks.drawnLines ? hooks.drawnLines(w[1]) : std::nullopt;
+    if (!drawn) {
+        fail(line, "no registered text or button \"" + w[1] + "\"");
+        return false;
+    }
+    std::string joined;
+    for (const std::string& text : drawn->first)
+        joined += (joined.empty() ? "" : "\n") + text;
+    char height[32];
+    std::snprintf(height, sizeof height, "%.0f", drawn->second);
+    print("LINES " + w[1] + " (" + std::to_string(drawn->first.size()) + ", " + height +
+          " high): " + escapeLineBreaks(joined));
+    notify("lines " + w[1]);
+    return false;
+}
+
 bool ScriptRunner::runText(Call& call) {
     const Line& line = call.line;
     const std::vector<std::string>& w = call.words;

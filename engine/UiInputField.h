@@ -92,6 +92,9 @@ private:
     bool overflowing_ = false;
     std::string measured_;
     void keepEndInView(UiText& entry);
+    // Code points shown of a longer entry, and how many of them stand after the caret.
+    static constexpr size_t ShownCharacters = 64, ShownAfterCaret = 8;
+    int windowStart_ = 0; // code points of the entry before the shown stretch
     static inline long keysTakenFrame = -1;
 };
 

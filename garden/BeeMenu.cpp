@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyManager.h"
 #include "engine/Log.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
@@ -57,8 +58,8 @@ std::string BeeMenu::BreezeText(int level, int airLevel) {
 }
 
 std::string BeeMenu::BeeCard(const engine::Json& bee) {
-    std::string card = "<b>Level " + bee["level"].AsString() + "</b>\n<b><size=30>" + bee["name"].AsString() +
-                       "</size></b>\n";
+    std::string card = "<b>Level " + bee["level"].AsString() + "</b>\n<b><size=30>" +
+                       engine::EscapeRichText(bee["name"].AsString()) + "</size></b>\n";
     const engine::Json& traits = bee["traits"];
     if (!traits.IsObject()) return card;
     static constexpr const char* kTraits[][2] = {{"size", "size"},
@@ -236,7 +237,8 @@ void BeeMenu::showBee(const std::string& beeString) {
                 std::to_string(bee["trigram_1"].AsInt()) + " " + bee["traits"].Dump());
     beeStatsText = TextManager::CreateText("beeStatsText", {0, 100}, {600, 80},
                                            engine::TextAlignment::LowerCenter, "CENTER", 36, true);
-    beeStatsText->SetText("Look who dropped in!\n<b>" + bee["name"].AsString() + "</b>");
+    beeStatsText->SetText("Look who dropped in!\n<b>" + engine::EscapeRichText(bee["name"].AsString()) +
+                          "</b>");
     if (beeDescriptionText) beeDescriptionText->gameObject().SetActive(false);
     beeIcon = ui::ImageManager::CreateImage("beeIcon", "bee_icon", 25, -125, 50, 50, "UL");
     beeText = TextManager::CreateText("beeText", {25, -175}, {GardenLayout::BesideThePlant(400), 500},

@@ -4,6 +4,7 @@
 #include "economy/ElementTrailManager.h"
 #include "engine/Log.h"
 #include "engine/ParticlePreset.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -232,9 +233,9 @@ void FlowerMenu::showFlowerButtons() {
         discardSeedButton =
             ButtonManager::CreateButton("discardSeedButton", "DISCARD\nSEED", 0, 60, 240, 100, "MEDIUM", 30,
                                         "CENTER", true, [] { clickDiscardConfirm(true); });
-        plantParentSeedButton =
-            ButtonManager::CreateButton("plantParentSeed", "REPLANT\n" + Store::GetString("flower_name"), 0,
-                                        -60, 240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
+        plantParentSeedButton = ButtonManager::CreateButton(
+            "plantParentSeed", "REPLANT\n" + engine::EscapeRichText(Store::GetString("flower_name")), 0, -60,
+            240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
     } else if (state == "UNPLANTED") {
         // Offered once the player can pay; short of the coins it stays greyed, and the needs
         // below it say what a seed costs.
@@ -279,7 +280,8 @@ void FlowerMenu::clickDiscardConfirm(bool shouldShow) {
     economy::CurrencyManager::SlideOutElementButtons();
     discardWarningText = ui::TextManager::CreateText("discardSeedWarningText", {0, 100}, {600, 80},
                                                      engine::TextAlignment::LowerCenter, "CENTER", 36, true);
-    discardWarningText->SetText("Discard " + Store::GetString("flower_name") + "?\nYou cannot undo this!");
+    discardWarningText->SetText("Discard " + engine::EscapeRichText(Store::GetString("flower_name")) +
+                                "?\nYou cannot undo this!");
     yesButton = ButtonManager::CreateButton("discardSeedYesButton", "YES", -100, 0, 180, 80, "DEFAULT", 24,
                                             "CENTER", true, clickYes);
     noButton = ButtonManager::CreateButton("discardSeedNoButton", "NO", 100, 0, 180, 80, "DEFAULT", 24,
@@ -297,7 +299,8 @@ void FlowerMenu::clickNo() {
 
 void FlowerMenu::doUproot() {
     if (!instance) return;
-    if (discardWarningText) discardWarningText->SetText("Discarding " + Store::GetString("flower_name"));
+    if (discardWarningText)
+        discardWarningText->SetText("Discarding " + engine::EscapeRichText(Store::GetString("flower_name")));
     yesButton = ButtonManager::DestroyAndPool(yesButton);
     noButton = ButtonManager::DestroyAndPool(noButton);
     GardenRequests::Post(*instance, "block_game_profiles/uproot_flower", {}, uprootCallback, "Discarded");

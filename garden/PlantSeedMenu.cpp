@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyManager.h"
 #include "engine/Log.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
@@ -85,7 +86,7 @@ void PlantSeedMenu::onDeactivateInputField() {
                                             "CENTER", !name.empty(), clickYes);
     noButton = ButtonManager::CreateButton("plantNameNoButton", "NO", 100, 0, 180, 80, "DEFAULT", 24,
                                            "CENTER", true, clickNo);
-    plantSeedText->SetText(std::string(kPrompt) + " " + name + "?");
+    plantSeedText->SetText(std::string(kPrompt) + " " + engine::EscapeRichText(name) + "?");
     plantNameInputField->SetText("");
 }
 

@@ -3,6 +3,7 @@
 #include "economy/FloatingTextManager.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "engine/UiRect.h"
 #include "garden/GardenManager.h"
@@ -72,7 +73,8 @@ std::string SentMessage(const Json& answer, const std::string& name) {
     const Json friends = answer["friends"];
     for (std::size_t i = 0; i < friends.Size(); ++i) {
         const std::string friendName = friends[i]["name_formatted"].AsString();
-        if (Folded(friendName) == Folded(name)) return "You and " + friendName + " are now friends";
+        if (Folded(friendName) == Folded(name))
+            return "You and " + engine::EscapeRichText(friendName) + " are now friends";
     }
     return std::string(FriendsMenu::requestSent);
 }
@@ -270,6 +272,7 @@ engine::UiButton* FriendsMenu::rowButton(std::string_view prefix, std::string_vi
                                                            style, 24, "UL", true, std::move(action));
     if (isName) {
         if (engine::UiText* label = ButtonManager::GetButtonText(key)) {
+            label->richText = false; // a name shows as written
             label->alignment = engine::TextAlignment::MiddleLeft;
             label->fontSize = NameFontSize(name);
             // A name has no spaces to break at: a long one gets smaller rather than split.

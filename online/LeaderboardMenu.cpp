@@ -2,6 +2,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "online/AnswerChecks.h"
 #include "online/ServerAnswer.h"
@@ -75,7 +76,7 @@ std::string LeaderboardMenu::ColumnText(std::string_view heading, const engine::
         const bool own = name == ownName;
         if (own) text += "<color=" + TextManager::HighlightColorString + ">";
         const std::string start = "<b>" + std::to_string(rank) + "</b>. <size=";
-        const std::string rest = ">" + name + " - " + value;
+        const std::string rest = ">" + engine::EscapeRichText(name) + " - " + value;
         int size = kEntrySizes[0];
         for (int candidate : kEntrySizes) {
             size = candidate;
