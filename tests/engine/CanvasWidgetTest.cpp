@@ -88,6 +88,7 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
 
 TEST_F(CanvasWidgetTest, AVeryLongEntryShowsTheCaretsNeighbourhood) {
     UiInputField* f = field();
+    f->characterLimit = 0; // a field that takes any length still draws what is near the caret
     std::string name(9999, 'a');
     name += 'Z';
     f->SetText(name);
