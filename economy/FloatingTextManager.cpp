@@ -6,6 +6,7 @@
 #include "engine/UiOutline.h"
 #include "puzzle/AccessibilityOptions.h"
 #include "puzzle/GameTextColors.h"
+#include "puzzle/PlayColors.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
 #include "ui/ImageManager.h"
@@ -35,20 +36,9 @@ constexpr engine::Color kChainBannerColor{1, 1, 1, 1};
 constexpr float kOutlineWidth = 2;
 constexpr float kPointsGap = 4; // canvas units between stacked points texts
 
+// The theme's colours, as the counters take them.
 engine::Color elementColor(FloatingElement element) {
-    switch (element) {
-    case FloatingElement::Air:
-        return shell::MainManager::AirColor;
-    case FloatingElement::Fire:
-        return shell::MainManager::FireColor;
-    case FloatingElement::Water:
-        return shell::MainManager::WaterColor;
-    case FloatingElement::Earth:
-        return shell::MainManager::EarthColor;
-    case FloatingElement::Void:
-        return shell::MainManager::VoidColor;
-    }
-    return engine::Color::White();
+    return puzzle::PlayColor(FloatingElementName(element));
 }
 
 std::string elementKey(FloatingElement element, std::string_view suffix) {
