@@ -10,6 +10,7 @@
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
+#include "ui/NumberText.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/TextManager.h"
 #include "ui/WidgetBox.h"
@@ -73,7 +74,7 @@ std::string LeaderboardMenu::ColumnText(std::string_view heading, const engine::
         const bool own = name == ownName;
         if (own) text += "<color=" + TextManager::HighlightColorString + ">";
         const std::string start = "<b>" + std::to_string(rank) + "</b>. <size=";
-        const std::string rest = ">" + name + " - " + value;
+        const std::string rest = ">" + name + " - " + ui::WithThousandsSeparators(value);
         int size = kEntrySizes[0];
         for (int candidate : kEntrySizes) {
             size = candidate;
