@@ -36,6 +36,8 @@ struct GameRecord {
     std::string platform;
     int itemId = 0;
     RecordTime playedAt;
+    // The game's replay (its seed, settings and moves, as text); empty in records of older games.
+    std::string replay;
 };
 
 // Sum of the token's UTF-16 code units (the token is read as UTF-8).
@@ -47,8 +49,9 @@ inline std::int32_t ScoreHash(std::string_view token, const GameRecord& record) 
     return ScoreHash(TokenCharSum(token), record);
 }
 
-// The record as one JSON object without spaces, members in their fixed order; strings are JSON
-// strings (quotes, backslashes and control characters escaped).
+// The record as one JSON object without spaces, members in their fixed order ("replay" last in
+// the game's part, when there is one); strings are JSON strings (quotes, backslashes and control
+// characters escaped).
 std::string WriteRecord(const GameRecord& record, std::int32_t scoreHash);
 
 } // namespace common

@@ -38,7 +38,7 @@ void AppendText(std::string& out, std::string_view name, std::string_view value)
 
 std::string WriteRecord(const GameRecord& record, std::int32_t scoreHash) {
     std::string out;
-    out.reserve(256 + record.pointsLog.size() + record.combos.size());
+    out.reserve(256 + record.pointsLog.size() + record.combos.size() + record.replay.size());
     out += "{\"block_game_record\":{";
     AppendMember(out, "user_id", record.userId);
     out += ',';
@@ -73,6 +73,10 @@ std::string WriteRecord(const GameRecord& record, std::int32_t scoreHash) {
     AppendText(out, "platform", record.platform);
     out += ',';
     AppendMember(out, "block_game_item_id", record.itemId);
+    if (!record.replay.empty()) {
+        out += ',';
+        AppendText(out, "replay", record.replay);
+    }
     out += "},\"time\":{";
     AppendMember(out, "year", record.playedAt.year);
     out += ',';

@@ -46,7 +46,6 @@ constexpr float kRowX = 125;
 constexpr float kIconSize = 80;
 constexpr float kStepButtonSize = 50;
 constexpr int kCountFontSize = 36;
-constexpr int kMaxGemBoost = 100;
 
 engine::Color rowColor(std::size_t row) {
     switch (row) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "economy/BoostRules.h"
+#include "economy/BoostTexts.h"
 #include "engine/Behaviour.h"
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"

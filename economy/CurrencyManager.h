@@ -1,10 +1,10 @@
 #pragma once
-#include "economy/ConversionRules.h"
 #include "engine/Behaviour.h"
 #include "engine/Json.h"
 #include "engine/UiButton.h"
 #include "engine/UiImage.h"
 #include "engine/UiText.h"
+#include "rules/ConversionRules.h"
 
 #include <string_view>
 #include <vector>

@@ -4,6 +4,13 @@
 #include <chrono>
 #include <thread>
 
+#if defined(__linux__)
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <sys/prctl.h>
+#endif
+
 namespace engine {
 
 FramePacer::FramePacer(double step, double maxFramesPerSecond, double now)
@@ -60,6 +67,18 @@ double SteadySeconds() {
 }
 
 void SleepUntilSteadySeconds(double seconds) {
+#if defined(__linux__)
+    // An absolute wake on the clock steady_clock reads, with the process's timer slack at its
+    // least: on time to a few tens of microseconds, and no yielding in a loop before it.
+    static const bool slackSet = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)slackSet;
+    double whole = std::floor(seconds);
+    timespec at{static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
+    if (at.tv_nsec >= 1000000000L) at = {at.tv_sec + 1, at.tv_nsec - 1000000000L};
+    while (SteadySeconds() < seconds &&
+           clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+    }
+#else
     // The system's sleep wakes up to a few tenths of a millisecond late; the rest is yielded away.
     constexpr double precise = 0.0002;
     double now = SteadySeconds();
@@ -67,6 +86,7 @@ void SleepUntilSteadySeconds(double seconds) {
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds - now - precise));
     while (SteadySeconds() < seconds)
         std::this_thread::yield();
+#endif
 }
 
 } // namespace engine

@@ -46,8 +46,7 @@ private:
     double showDelay_ = 0;
 };
 
-// Sleeps until `seconds` on the steady clock: most of the way with the system's sleep, the last
-// fraction of a millisecond by yielding, so a wake is neither late nor a busy wait.
+// Sleeps until `seconds` on the steady clock, waking neither late nor in a busy wait.
 void SleepUntilSteadySeconds(double seconds);
 double SteadySeconds();
 

@@ -1,8 +1,10 @@
 #include "online/FriendsMenu.h"
 
 #include "economy/FloatingTextManager.h"
+#include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
+#include "engine/UiRect.h"
 #include "garden/GardenManager.h"
 #include "online/LoginManager.h"
 #include "online/ServerManager.h"
@@ -14,6 +16,8 @@
 #include "ui/ScrollPanelManager.h"
 #include "ui/TextManager.h"
 #include "ui/WidgetBox.h"
+
+#include <algorithm>
 
 namespace online {
 
@@ -138,11 +142,41 @@ void FriendsMenu::Show() {
     self.rightDrawer =
         DrawerManager::CreateDrawer("friendsMenuRightDrawer", {0, 0}, 400, 620, kClear, "LR", "HORIZONTAL");
     self.rightDrawer->AddChild(self.friendsPanel);
+    self.fitToScreen();
     self.isActive = true;
     if (self.friendsLoaded && self.loadedForUser_ == Store::GetInt("user_id"))
         self.initializeFriendsList();
     else
         self.loadFriends();
+}
+
+namespace {
+// A screen narrower than the list shows it smaller, held at the lower right: its top then stays
+// clear of the back button.
+constexpr float kListWidth = 400, kSideMargin = 20, kPanelHeight = 600, kBelowBackButton = 110;
+
+float CanvasWidth() {
+    return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
+                             static_cast<float>(engine::Device::ScreenHeight()))
+        .x;
+}
+} // namespace
+
+void FriendsMenu::fitToScreen() {
+    fittedFor_ = CanvasWidth();
+    if (!friendsPanel) return;
+    const float scale = std::min(1.0f, (fittedFor_ - kSideMargin) / kListWidth);
+    const bool narrow = scale < 1;
+    if (auto* box = friendsPanel->gameObject().GetComponent<engine::UiRect>()) {
+        box->anchoredPosition.y = narrow ? -kBelowBackButton : 0;
+        box->sizeDelta.y = narrow ? kPanelHeight - kBelowBackButton : kPanelHeight;
+    }
+    if (engine::UiRect* content = friendsPanel->content())
+        content->transform().SetLocalScale({scale, scale, 1});
+}
+
+void FriendsMenu::Update() {
+    if (isActive && rightDrawer && CanvasWidth() != fittedFor_) fitToScreen();
 }
 
 void FriendsMenu::loadFriends() {
@@ -445,7 +479,10 @@ engine::Routine FriendsMenu::poolAfterSlide(bool waitForSlide) {
 }
 
 void FriendsMenu::poolWidgets() {
-    // The panel hands what it holds back to the canvas first.
+    // The panel hands what it holds back to the canvas first, at its own size for the next
+    // screen that takes it.
+    if (engine::UiRect* content = friendsPanel ? friendsPanel->content() : nullptr)
+        content->transform().SetLocalScale({1, 1, 1});
     friendsPanel = ui::ScrollPanelManager::DestroyAndPool(friendsPanel);
     backButton = ButtonManager::DestroyAndPool(backButton);
     addFriendButton = ButtonManager::DestroyAndPool(addFriendButton);

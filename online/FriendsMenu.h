@@ -26,6 +26,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A screen that changes shape fits the list again.
+    void Update() override;
 
     static void Show();
     static void Hide();
@@ -77,6 +79,8 @@ public:
     bool isActive = false;
 
 private:
+    void fitToScreen();
+    float fittedFor_ = 0;
     void loadFriends();
     void initializeFriendsList();
     void buildTopSection();

@@ -77,7 +77,7 @@ constexpr LocalKey keys[] = {
     {"platform", S},
     {"powerups", S},
     {"preferences_unsaved", I, 0},
-    {"score_version", S, std::nullopt, "v0.1"},
+    {"score_version", S, std::nullopt, "v0.2"},
     {"soil_moisture", I},
     {"stored_air", I},
     {"stored_earth", I},

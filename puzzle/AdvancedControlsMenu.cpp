@@ -1,15 +1,19 @@
 #include "puzzle/AdvancedControlsMenu.h"
 
+#include "engine/Device.h"
 #include "engine/Store.h"
 #include "engine/UiImage.h"
+#include "engine/UiRect.h"
 #include "online/PreferenceManager.h"
 #include "puzzle/BlockControlManager.h"
 #include "shell/MenuManager.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/SliderManager.h"
 #include "ui/TextManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace puzzle {
@@ -22,6 +26,27 @@ namespace {
 engine::UiText* label(std::string_view key, engine::Vec2 position, engine::Vec2 size,
                       TextAlignment alignment) {
     return ui::TextManager::CreateText(key, position, size, alignment, "CENTER", 30, true);
+}
+
+float CanvasWidth() {
+    return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
+                             static_cast<float>(engine::Device::ScreenHeight()))
+        .x;
+}
+
+// A sensitivity line stays on one line inside the screen: on a narrow one it is written smaller.
+constexpr float kLineWidth = 400, kLineMargin = 20;
+constexpr int kLineFont = 30, kSmallestLineFont = 18;
+void showLine(engine::UiText* text, const std::string& line) {
+    if (!text) return;
+    if (engine::UiRect* box = text->rect())
+        box->sizeDelta.x = std::min(kLineWidth, CanvasWidth() - kLineMargin);
+    text->fontSize = kLineFont;
+    text->SetText(line);
+    while (text->lineCount() > 1 && text->fontSize > kSmallestLineFont) {
+        text->fontSize -= 2;
+        text->SetText(line);
+    }
 }
 
 int sliderValue(const engine::UiSlider* slider) {
@@ -64,10 +89,10 @@ void AdvancedControlsMenu::Show(std::string_view menuRoute) {
         verticalSensitivitySlider->SetValueWithoutNotify(static_cast<float>(vertical));
         horizontalSensitivityText = label("advancedControlsMenuHorizontalSensitivityText", {0, 60}, {400, 50},
                                           TextAlignment::UpperCenter);
-        horizontalSensitivityText->SetText("MOVE SENSITIVITY: " + std::to_string(horizontal));
+        showLine(horizontalSensitivityText, "MOVE SENSITIVITY: " + std::to_string(horizontal));
         verticalSensitivityText = label("advancedControlsMenuVerticalSensitivityText", {0, -40}, {400, 50},
                                         TextAlignment::UpperCenter);
-        verticalSensitivityText->SetText("ROTATE SENSITIVITY: " + std::to_string(vertical));
+        showLine(verticalSensitivityText, "ROTATE SENSITIVITY: " + std::to_string(vertical));
         // The label and its check box share one key, one in each registry.
         modernLockText =
             label("advancedControlsMenuModernLock", {-60, -140}, {150, 50}, TextAlignment::MiddleRight);
@@ -84,12 +109,19 @@ void AdvancedControlsMenu::Show(std::string_view menuRoute) {
     ui::CameraManager::FadeInScreen();
 }
 
+void AdvancedControlsMenu::Update() {
+    if (!horizontalSensitivityText || CanvasWidth() == laidOutFor_) return;
+    laidOutFor_ = CanvasWidth();
+    for (engine::UiText* text : {horizontalSensitivityText, verticalSensitivityText})
+        if (text) showLine(text, std::string(text->text()));
+}
+
 void AdvancedControlsMenu::changeHorizontalSensitivity() {
     if (!horizontalSensitivitySlider) return;
     const int value = sliderValue(horizontalSensitivitySlider);
     Store::SetInt("modern_horizontal_sensitivity", value);
     if (horizontalSensitivityText)
-        horizontalSensitivityText->SetText("MOVE SENSITIVITY: " + std::to_string(value));
+        showLine(horizontalSensitivityText, "MOVE SENSITIVITY: " + std::to_string(value));
     settingsChanged = true;
 }
 
@@ -98,7 +130,7 @@ void AdvancedControlsMenu::changeVerticalSensitivity() {
     const int value = sliderValue(verticalSensitivitySlider);
     Store::SetInt("modern_vertical_sensitivity", value);
     if (verticalSensitivityText)
-        verticalSensitivityText->SetText("ROTATE SENSITIVITY: " + std::to_string(value));
+        showLine(verticalSensitivityText, "ROTATE SENSITIVITY: " + std::to_string(value));
     settingsChanged = true;
 }
 

@@ -28,6 +28,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A screen that changes shape fits the sensitivity lines again.
+    void Update() override;
 
     static void Show(std::string_view menuRoute);
     static void Hide();
@@ -36,6 +38,7 @@ public:
     static void changeHorizontalSensitivity();
     static void changeVerticalSensitivity();
     static void toggleModernLock();
+    static inline float laidOutFor_ = 0;
 };
 
 } // namespace puzzle

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
-#include "puzzle/Element.h"
-#include "puzzle/WellBlock.h"
+#include "rules/Element.h"
+#include "rules/WellBlock.h"
 
 #include <string_view>
 

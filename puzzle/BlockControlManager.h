@@ -2,8 +2,8 @@
 #include "engine/Behaviour.h"
 #include "engine/Input.h"
 #include "puzzle/ControlButtons.h"
-#include "puzzle/ControlInput.h"
 #include "puzzle/TouchInputPass.h"
+#include "rules/ControlInput.h"
 
 #include <string>
 
@@ -38,6 +38,8 @@ public:
     // The on-screen controls of the touch schemes.
     static void InitializeControlButtons();
     static void UpdateControlScheme(std::string_view newControlScheme);
+    // The screen's shape changed: the controls move for the new ratio.
+    static void FollowScreen();
     static void UpdateControlSensitivity();
     static void ShowControlButtons();
     static void HideControlButtons();

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "puzzle/Element.h"
+#include "rules/Element.h"
 
 namespace puzzle {
 

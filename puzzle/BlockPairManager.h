@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Sprite.h"
-#include "puzzle/Element.h"
-#include "puzzle/WellBlock.h"
+#include "rules/Element.h"
+#include "rules/WellBlock.h"
 
 #include <array>
 #include <string>

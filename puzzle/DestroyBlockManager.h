@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "puzzle/Element.h"
-#include "puzzle/WellGeometry.h"
+#include "rules/Element.h"
+#include "rules/WellGeometry.h"
 
 #include <vector>
 

@@ -1,14 +1,18 @@
 #include "puzzle/DifficultyMenu.h"
 
+#include "engine/Device.h"
+#include "engine/UiRect.h"
 #include "online/PreferenceManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MenuManager.h"
 #include "shell/UnlockManager.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/TextManager.h"
 #include "ui/ToolkitHooks.h"
+#include "ui/WidgetBox.h"
 
 namespace puzzle {
 
@@ -120,6 +124,37 @@ void DifficultyMenu::updateDescriptionText() {
     default:
         descriptionText->SetText("ERROR");
     }
+    placeDescription();
+}
+
+namespace {
+// Beside the choices the description needs this much canvas; a narrower screen shows it under them.
+constexpr float kWideEnough = 720;
+
+float CanvasWidth() {
+    return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
+                             static_cast<float>(engine::Device::ScreenHeight()))
+        .x;
+}
+} // namespace
+
+void DifficultyMenu::placeDescription() {
+    laidOutFor_ = CanvasWidth();
+    engine::UiRect* box = descriptionText ? descriptionText->rect() : nullptr;
+    if (!box) return;
+    const float y = box->anchoredPosition.y;
+    if (laidOutFor_ >= kWideEnough) {
+        ui::ApplyPlacement(*box,
+                           ui::PlaceByAnchor("MR", {-350, y}, {500, 100}, ui::TextManager::gutterOffset()));
+        descriptionText->alignment = TextAlignment::MiddleRight;
+    } else {
+        ui::ApplyPlacement(*box, ui::PlaceByAnchor("CENTER", {0, -200}, {laidOutFor_ - 20, 100}, 0));
+        descriptionText->alignment = TextAlignment::MiddleCenter;
+    }
+}
+
+void DifficultyMenu::Update() {
+    if (descriptionText && CanvasWidth() != laidOutFor_) updateDescriptionText();
 }
 
 void DifficultyMenu::clickToggle(int difficulty) {

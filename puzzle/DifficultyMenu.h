@@ -28,6 +28,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A screen that changes shape places the description again.
+    void Update() override;
 
     static void Show() { Show(false); }
     static void ShowTutorial() { Show(true); }
@@ -49,6 +51,9 @@ private:
 
     engine::RoutineId hiding_;
     bool showing_ = false;
+    // Beside the chosen difficulty where there is room, else under the three choices.
+    static void placeDescription();
+    static inline float laidOutFor_ = 0;
 };
 
 } // namespace puzzle

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/Random.h"
-#include "puzzle/RandomSource.h"
+#include "rules/RandomSource.h"
 
 namespace puzzle {
 

@@ -4,6 +4,8 @@
 #include "economy/EffectsManager.h"
 #include "economy/ElementTrailManager.h"
 #include "economy/FloatingTextManager.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -16,12 +18,15 @@
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
 #include "puzzle/TutorialManager.h"
+#include "rules/Diagnostics.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
 #include "themes/Theme.h"
+#include "ui/ScreenLayout.h"
 #include "ui/TextManager.h"
+#include "ui/WidgetBox.h"
 
 #include <algorithm>
 
@@ -90,7 +95,10 @@ void GameManager::SessionEvents::ElementTrails(Element type, Vec2 from, Vec2 to,
 
 GameManager::GameManager()
     : events_(std::make_unique<SessionEvents>(*this)),
-      session_(std::make_unique<GameSession>(random_, *events_)) {}
+      session_(std::make_unique<GameSession>(random_, *events_)) {
+    // The rules' warnings belong in the game's log.
+    rules::SetLogSink(&engine::Log);
+}
 GameManager::~GameManager() = default;
 
 void GameManager::Awake() {
@@ -103,6 +111,17 @@ void GameManager::OnDestroy() {
 
 void GameManager::Update() {
     session_->Step(engine::Time::deltaTime(), BlockControlManager::ReadControls());
+}
+
+void GameManager::PlaceScoreText() {
+    static constexpr ui::Placement kScorePlacement{{"UL", {25, -25}, {600, 140}},
+                                                   ui::Spot{"UL", {15, -10}, {250, 62}}};
+    engine::UiText* score = ui::TextManager::GetText(kScoreTextKey);
+    if (!score) return;
+    const bool upright = ui::CurrentOrientation() == ui::Orientation::Portrait;
+    ui::ApplyPlacement(*score->rect(), ui::Resolve(kScorePlacement.For(ui::CurrentOrientation())));
+    score->fontSize = std::min(kLargestScoreTextSize, puzzle::AccessibilityOptions::ScaledTextSize(
+                                                          upright ? kUprightScoreTextSize : kScoreTextSize));
 }
 
 void GameManager::Initialize() {
@@ -140,27 +159,41 @@ void GameManager::UnpauseAndStartNewGame() {
 void GameManager::StartNewGame() {
     GameSession& session = Session();
     session.BeginGame();
+    session.SetRandom(instance->random_);
     themes::Theme* theme = themes::AssetManager::CurrentTheme();
     Progress().gameType = theme ? theme->GameType() : "STANDARD";
     if (shell::MainManager::foregroundPanel) shell::MainManager::foregroundPanel->SetActive(false);
     themes::AudioManager::SetGameOver(false);
     economy::CurrencyManager::HideAllCurrency();
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
-    if (engine::UiText* score = ui::TextManager::GetText(kScoreTextKey))
-        score->fontSize =
-            std::min(kLargestScoreTextSize, puzzle::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
+    PlaceScoreText();
     economy::EffectsManager::StartGame();
     garden::GardenManager::HideGarden();
     UpdateScoreText();
     // The first game on a device is the tutorial (a game without its manager is a normal one).
     if ((!IsFirstGame() && !instance->doTutorial) || !TutorialManager::instance) {
         instance->doTutorial = false;
+        instance->recordGame();
         BlockPairManager::StartNewGame();
         return;
     }
     instance->doTutorial = false;
     TutorialManager::Initialize();
     TutorialManager::StartTutorial();
+}
+
+void GameManager::recordGame() {
+    // Each game draws its elements from a seed of its own, so the draw replays from the seed alone
+    // whatever else took random values meanwhile.
+    rules::ReplaySettings settings;
+    settings.seed = static_cast<std::uint32_t>(engine::Random::Value() * 16777216.0f) << 8 |
+                    static_cast<std::uint32_t>(engine::Random::Value() * 256.0f);
+    settings.difficulty = Progress().difficulty;
+    settings.gameType = Progress().gameType;
+    settings.frameSeconds = engine::Time::deltaTime() > 0 ? engine::Time::deltaTime() : 1.0f / 60.0f;
+    gameRandom_.Seed(settings.seed);
+    session_->SetRandom(gameRandom_);
+    session_->RecordReplay(settings);
 }
 
 void GameManager::QuitActiveGame() {

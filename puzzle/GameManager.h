@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "puzzle/EngineRandom.h"
-#include "puzzle/GameSession.h"
+#include "rules/GameSession.h"
 
 #include <memory>
 #include <string>
@@ -22,6 +22,8 @@ public:
     // The text that shows the score and speed during a game and the results after it.
     static constexpr std::string_view kScoreTextKey = "scoreText";
     static constexpr int kScoreTextSize = 36;
+    // Upright, the score shares the band over the well with the counters.
+    static constexpr int kUprightScoreTextSize = 24;
     // Larger, its two lines would run into the element counters under them.
     static constexpr int kLargestScoreTextSize = 40;
 
@@ -33,6 +35,8 @@ public:
     void Update() override;
 
     // Session control
+    // The score text's place and size for the screen's shape (a game's start, a resize).
+    static void PlaceScoreText();
     static void Initialize();
     static void StartNewGameFromMenu();
     static void StartTutorial();
@@ -85,8 +89,11 @@ private:
     class SessionEvents;
     void refreshScoreText();
     void showScoreText();
+    void recordGame();
 
+    // The tutorial draws from the engine's source; a game from a seed of its own, which its replay keeps.
     EngineRandom random_;
+    SeededRandom gameRandom_{0};
     std::unique_ptr<SessionEvents> events_;
     std::unique_ptr<GameSession> session_;
     std::string scoreText_;

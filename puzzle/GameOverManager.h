@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
-#include "puzzle/FinishedGame.h"
 #include "puzzle/GameResults.h"
+#include "rules/FinishedGame.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/RecordWriting.h"
 
 #include "common/GameRecord.h"
 #include "economy/CurrencyManager.h"
@@ -135,7 +136,7 @@ void HighScoreManager::submitStoredHighScores(FinishedGame game) {
     pointsLog_.clear();
     game.combos = ComboText(game.destroyed, comboLog_);
     comboLog_.clear();
-    game.settings = RecordSettings::FromStore();
+    game.settings = RecordSettingsFromStore();
 
     // The record is in the store before anything is sent: a killed game loses nothing.
     std::vector<std::string> queued = SplitRecords(Store::GetString(queueKey));

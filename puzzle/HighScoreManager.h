@@ -3,8 +3,8 @@
 #include "engine/Json.h"
 #include "engine/UiButton.h"
 #include "engine/UiText.h"
-#include "puzzle/FinishedGame.h"
 #include "puzzle/RecordQueue.h"
+#include "rules/FinishedGame.h"
 #include "ui/Drawer.h"
 
 #include <array>

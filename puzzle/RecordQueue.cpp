@@ -79,8 +79,11 @@ RecordQueue::Batch RecordQueue::NextBatch(const std::vector<std::string>& queue,
                                           std::string_view token, const std::set<std::string>& tried) {
     Batch batch;
     const std::int32_t tokenSum = common::TokenCharSum(token);
+    std::size_t bytes = 0;
     for (const auto& text : queue) {
         if (batch.sent.size() >= common::kMaxRecordsPerBatch) break;
+        // The first record always goes, whatever its size.
+        if (!batch.sent.empty() && bytes + text.size() > common::kMaxBatchTextBytes) break;
         if (tried.contains(text)) continue;
         const Json record = Json::Parse(text);
         const auto checked = record.IsObject() ? ReadChecked(record) : std::nullopt;
@@ -104,6 +107,7 @@ RecordQueue::Batch RecordQueue::NextBatch(const std::vector<std::string>& queue,
             sent = std::move(*signedAgain);
             ++batch.signedAgain;
         }
+        bytes += sent.size();
         batch.queued.push_back(text);
         batch.sent.push_back(std::move(sent));
     }
@@ -117,7 +121,11 @@ std::optional<std::vector<bool>> RecordQueue::Settled(const Json& answer, std::s
     for (std::size_t i = 0; i < sent; ++i) {
         const Json status = statuses.At(i);
         if (!status.IsString()) return std::nullopt;
-        settled.push_back(status.AsString() == "accepted" || status.AsString() == "duplicate");
+        // A record whose replay does not give it, or from a game too old to send one, will never
+        // be taken: it leaves the queue as a stored one does.
+        const std::string text = status.AsString();
+        settled.push_back(text == "accepted" || text == "duplicate" || text == "unverified" ||
+                          text == "outdated");
     }
     return settled;
 }

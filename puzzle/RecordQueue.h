@@ -32,8 +32,9 @@ public:
     static Batch NextBatch(const std::vector<std::string>& queue, int userId, std::string_view token,
                            const std::set<std::string>& tried);
 
-    // For each record sent, whether the answer says the server has it ("accepted" or
-    // "duplicate"); nothing when the answer does not say it of every record.
+    // For each record sent, whether the answer settles it: the server has it ("accepted" or
+    // "duplicate") or will never take it ("unverified", "outdated"); nothing when the answer does
+    // not say it of every record.
     static std::optional<std::vector<bool>> Settled(const engine::Json& answer, std::size_t sent);
 
     // The queue without `settled` (each taken out once).

@@ -1,5 +1,5 @@
 #pragma once
-#include "puzzle/PairControl.h"
+#include "rules/PairControl.h"
 
 namespace puzzle {
 

@@ -14,7 +14,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameMenu.h"
-#include "puzzle/Scoring.h"
+#include "rules/Scoring.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/TextManager.h"

@@ -35,6 +35,8 @@ void PrintUsage() {
            "                      [--trusted-proxy ADDRESS (a load balancer: its X-Forwarded-For is "
            "believed)]\n"
            "                      [--clock-file FILE (tests only: unix time read from FILE)]\n"
+           "                      [--verify-threads N] [--accept-unreplayed-records (older games' records,\n"
+           "                       held to the plausibility checks alone)]\n"
            "                      [--bench-bare (load benchmark: adds POST /bench/bare)]\n";
 }
 
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
             }
             if (option == "--bench-bare") {
                 benchBare = true;
+                continue;
+            }
+            if (option == "--accept-unreplayed-records") {
+                options.acceptUnreplayedRecords = true;
                 continue;
             }
             if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
@@ -144,6 +150,8 @@ int main(int argc, char** argv) {
                 hashQueueGiven = ParseCount(option, value, 0, 1024);
             else if (option == "--hashes-per-minute")
                 options.hashesPerMinute = ParseCount(option, value, 0, 1000000);
+            else if (option == "--verify-threads")
+                options.verifyThreads = ParseCount(option, value, 1, 256);
             else
                 throw std::invalid_argument("unknown option " + option);
         }

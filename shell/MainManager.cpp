@@ -9,6 +9,7 @@
 #include "shell/PlatformVariables.h"
 #include "shell/StartupOrder.h"
 #include "shell/ToolkitHookSetup.h"
+#include "ui/ScreenFollower.h"
 
 #include <string>
 #include <utility>
@@ -19,6 +20,8 @@ namespace shell {
 void MainManager::Awake() {
     instance = this;
     SetPlatformVariables();
+    // First of the listeners: the game's world objects read the ratio it sets.
+    ui::ScreenFollower::AddListener(&MainManager::FollowScreenShape);
     InstallGameToolkitHooks();
     AttachCoreManagers(gameObject());
     chooseHostname();
@@ -32,6 +35,7 @@ void MainManager::Awake() {
 
 void MainManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    ui::ScreenFollower::RemoveListener(&MainManager::FollowScreenShape);
     backgroundPanel = foregroundPanel = eventSystem = nullptr;
 }
 
@@ -39,7 +43,8 @@ void MainManager::SetPlatformVariables() {
     const PlatformVariables vars =
         PlatformVariablesFor(BuildKindFromName(engine::Device::Platform()), engine::Device::Model(),
                              engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
-    PanelSize = {vars.panelWidth, 15, 1};
+    PanelSize = {vars.panelWidth,
+                 PanelHeightFor(engine::Device::ScreenWidth(), engine::Device::ScreenHeight()), 1};
     ScreenRatio = vars.screenRatio;
     isIpad = vars.isIpad;
     // An unknown platform leaves the name as it was.
@@ -47,6 +52,14 @@ void MainManager::SetPlatformVariables() {
     isLocal = vars.isLocal;
     engine::Store::SetString("platform", currentPlatform);
     engine::Store::SetString("score_version", scoreVersion);
+}
+
+void MainManager::FollowScreenShape() {
+    const int width = engine::Device::ScreenWidth(), height = engine::Device::ScreenHeight();
+    ScreenRatio = ScreenRatioFor(width, height);
+    PanelSize = {PanelWidthFor(width, height), PanelHeightFor(width, height), 1};
+    for (engine::GameObject* panel : {foregroundPanel, backgroundPanel})
+        if (panel) panel->transform().SetLocalScale(PanelSize);
 }
 
 void MainManager::chooseHostname() {

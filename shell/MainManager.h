@@ -14,10 +14,10 @@ class MainManager : public engine::Behaviour {
 public:
     static inline MainManager* instance = nullptr;
 
-    static constexpr int BuildVersion = 2;
+    static constexpr int BuildVersion = 3;
     static inline bool isLocal = true;
     static inline std::string currentPlatform;
-    static inline std::string scoreVersion = "v0.1";
+    static inline std::string scoreVersion = "v0.2";
     static inline float ScreenRatio = 1.7777778f;
     static inline bool isIpad = false;
     static inline engine::Vec3 PanelSize{33, 15, 1};
@@ -35,6 +35,8 @@ public:
     static constexpr std::string_view ProductionHostname = "https://play.elemora.app";
 
     static void SetPlatformVariables();
+    // The screen's shape changed: the ratio and panel size follow it (the platform stays).
+    static void FollowScreenShape();
     // No internet and not talking to the development server on this machine.
     static bool IsOffline();
     // Wipes the local store but keeps the guest identity, the platform and the score version.

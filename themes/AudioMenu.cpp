@@ -1,15 +1,19 @@
 #include "themes/AudioMenu.h"
 
+#include "engine/Device.h"
 #include "engine/Store.h"
+#include "engine/UiRect.h"
 #include "online/PreferenceManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AudioManager.h"
 #include "themes/MenuBack.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/SliderManager.h"
 #include "ui/TextManager.h"
+#include "ui/WidgetBox.h"
 
 #include <cmath>
 
@@ -71,6 +75,7 @@ void AudioMenu::Show(std::string_view menuRoute) {
     musicValueText->SetText(std::to_string(static_cast<int>(musicVolumeSlider->value())));
     soundValueText->SetText(std::to_string(static_cast<int>(soundVolumeSlider->value())));
     showMuteBox();
+    layOut();
     if (ButtonManager::ButtonExists("optionsMenuClose"))
         if (engine::UiText* text = ButtonManager::GetButtonText("optionsMenuClose")) text->SetText("OPTIONS");
     audioChanged = false;
@@ -81,6 +86,56 @@ void AudioMenu::Show(std::string_view menuRoute) {
                                                  "HORIZONTAL");
     leftDrawer->AddChild(backButton);
     leftDrawer->Open();
+}
+
+namespace {
+// The side-by-side rows reach from the labels' left edge to the values' right edge.
+constexpr float kRowsWidth = 650;
+
+float CanvasWidth() {
+    return ui::CanvasSizeFor(static_cast<float>(engine::Device::ScreenWidth()),
+                             static_cast<float>(engine::Device::ScreenHeight()))
+        .x;
+}
+
+void place(engine::Component* widget, ui::Vec2 position, ui::Vec2 size) {
+    if (!widget) return;
+    if (auto* box = widget->gameObject().GetComponent<engine::UiRect>())
+        ui::ApplyPlacement(*box, ui::PlaceByAnchor("CENTER", position, size, 0));
+}
+} // namespace
+
+void AudioMenu::Update() {
+    if (musicVolumeSlider && CanvasWidth() != laidOutFor_) layOut();
+}
+
+void AudioMenu::layOut() {
+    laidOutFor_ = CanvasWidth();
+    const bool narrow = laidOutFor_ < kRowsWidth;
+    struct Row {
+        engine::UiText* label;
+        engine::Component* control;
+        engine::UiText* value;
+        float y;
+    };
+    const Row rows[] = {{musicText, musicVolumeSlider, musicValueText, 100.0f},
+                        {soundText, soundVolumeSlider, soundValueText, narrow ? -20.0f : 0.0f}};
+    for (const Row& row : rows) {
+        if (narrow) {
+            place(row.label, {0, row.y + 50}, {300, 50});
+            if (row.label) row.label->alignment = TextAlignment::MiddleCenter;
+            place(row.control, {-40, row.y}, {200, 25});
+            place(row.value, {130, row.y}, {60, 50});
+        } else {
+            place(row.label, {-250, row.y}, {150, 50});
+            if (row.label) row.label->alignment = TextAlignment::MiddleRight;
+            place(row.control, {0, row.y}, {250, 25});
+            place(row.value, {250, row.y}, {100, 50});
+        }
+    }
+    const float muteY = narrow ? -130.0f : -100.0f;
+    place(muteText, {narrow ? -75.0f : -250.0f, muteY}, {150, 50});
+    place(muteButton, {narrow ? 50.0f : -50.0f, muteY}, {70, 70});
 }
 
 void AudioMenu::showMuteBox() {

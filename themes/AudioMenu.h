@@ -31,6 +31,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    // A screen that changes shape lays the rows out again.
+    void Update() override;
 
     static void Show(std::string_view menuRoute);
     static void Hide();
@@ -46,6 +48,10 @@ private:
     static void showMuteBox();
     engine::Routine poolAfterSlide();
     void poolDrawer();
+    // Label, slider and value side by side where they fit; on a narrow screen each label stands
+    // over its slider.
+    static void layOut();
+    static inline float laidOutFor_ = 0;
 
     engine::RoutineId hiding_;
 };

@@ -279,16 +279,25 @@ bool SoftwareDrawContext::FinishFrame() {
     // those pixels are already there. Only the columns of a band that changed draws reach are
     // drawn again.
     int dirty = 0;
+    long dirtyPixels = 0;
     for (int band = 0; band < bands_; ++band) {
-        bandDirty_[static_cast<size_t>(band)] = bandChange(band);
-        dirty += bandDirty_[static_cast<size_t>(band)].Empty() ? 0 : 1;
+        const IntRect& area = bandDirty_[static_cast<size_t>(band)] = bandChange(band);
+        dirty += area.Empty() ? 0 : 1;
+        dirtyPixels += area.Empty() ? 0 : static_cast<long>(area.x1 - area.x0) * (area.y1 - area.y0);
     }
     if (dirty > 0) {
         auto band = [this](int index) {
             const IntRect& area = bandDirty_[static_cast<size_t>(index)];
             if (!area.Empty()) drawBand(index, area);
         };
-        workers_.Run(bands_, band);
+        // A small change is drawn sooner here than the helpers wake up for it.
+        constexpr long FewPixels = 48 * 1024;
+        if (dirtyPixels < FewPixels) {
+            for (int index = 0; index < bands_; ++index)
+                band(index);
+        } else {
+            workers_.Run(bands_, band);
+        }
     }
     drawn_ = true;
     std::swap(commands_, drawnCommands_);

@@ -7,8 +7,10 @@
 #include "server/http/AccessLog.h"
 #include "server/http/Metrics.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 namespace server {
 
@@ -69,6 +71,10 @@ std::string RequireText(const Call& call, const std::string& field, std::size_t 
 Api::Api(Database& database, ApiOptions options)
     : database_(database), options_(std::move(options)),
       hashing_(std::make_unique<HashingPool>(options_.hashSlots, options_.hashQueue)),
+      verification_(std::make_unique<VerificationPool>(
+          options_.verifyThreads > 0
+              ? options_.verifyThreads
+              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1))),
       hashRate_(std::make_unique<AddressRateLimit>(options_.hashesPerMinute)),
       resetRate_(std::make_unique<AddressRateLimit>(options_.resetMailsPerMinute)),
       resetMails_(std::make_unique<MailQueue>()) {

@@ -5,6 +5,7 @@
 #include "server/api/AddressRateLimit.h"
 #include "server/api/FormDecoder.h"
 #include "server/http/HttpTypes.h"
+#include "server/records/RecordVerification.h"
 #include "server/storage/Database.h"
 
 #include <atomic>
@@ -20,7 +21,7 @@ namespace server {
 
 struct ApiOptions {
     std::string outbox;                              // folder the password-reset mails are written to
-    int buildVersion = 2;                            // newest build of the game
+    int buildVersion = 3;                            // newest build of the game: the first to send replays
     std::string publicUrl = "http://127.0.0.1:3000"; // written into reset mails
     std::string mailFrom; // the reset mails' From field; empty: no-reply at the public address's host
     std::function<std::int64_t()> clock; // unix seconds; the system clock when empty
@@ -33,6 +34,10 @@ struct ApiOptions {
     int guestsPerHour = 30;
     int accountAttemptsPerHour = 20;
     int recordsPerDay = 2000; // a game takes half a minute at the very least: more is not a person
+    // Records without a replay (games older than build 3) are refused unless this is set; they are
+    // then held to the plausibility checks alone.
+    bool acceptUnreplayedRecords = false;
+    int verifyThreads = 0; // threads that play replays; 0 = the machine's cores less one
 };
 
 // A refusal the player reads: sent as {"error": message} with the status.
@@ -114,6 +119,7 @@ private:
     ApiOptions options_;
     std::map<std::string, Route> routes_;
     std::unique_ptr<HashingPool> hashing_;
+    std::unique_ptr<VerificationPool> verification_;
     std::unique_ptr<AddressRateLimit> hashRate_;
     std::unique_ptr<AddressRateLimit> resetRate_; // reset mails asked for per address
     std::atomic<bool> stopping_{false};

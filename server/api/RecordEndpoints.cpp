@@ -60,13 +60,18 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
                     {userId, parsed.playedAt, std::int64_t{r.score}, std::int64_t{r.speed},
                      std::int64_t{r.clears}, std::int64_t{r.time}}))
         return false;
+    if (parsed.replayDigest != 0 && tx.queryOne("SELECT 1 FROM game_records WHERE replay_digest = $1",
+                                                {static_cast<std::int64_t>(parsed.replayDigest)}))
+        return false;
+    // Any conflict (the same signed record, or the same replay stored by a request in between)
+    // stores nothing.
     auto inserted = tx.queryOne(
         "INSERT INTO game_records (user_id, played_at, score_hash, score, speed, clears, difficulty, "
         "play_time,"
         " water, earth, air, fire, void_amount, version, controls, platform, item_id, points_log, combos,"
-        " received_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, "
-        "$18,"
-        " $19, $20) ON CONFLICT (user_id, played_at, score_hash) DO NOTHING RETURNING id",
+        " received_at, replay_digest) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, "
+        "$15, "
+        "$16, $17, $18, $19, $20, $21) ON CONFLICT DO NOTHING RETURNING id",
         {userId,
          parsed.playedAt,
          std::int64_t{parsed.scoreHash},
@@ -86,8 +91,18 @@ bool StoreRecord(Transaction& tx, std::int64_t userId, const ParsedRecord& parse
          std::int64_t{r.itemId},
          r.pointsLog,
          r.combos,
-         now});
+         now,
+         parsed.replayDigest != 0 ? SqlValue{static_cast<std::int64_t>(parsed.replayDigest)} : SqlValue{}});
     return inserted.has_value();
+}
+
+// The player's best verified game keeps its replay, for others to watch; a lower one leaves it.
+void KeepBestReplay(Transaction& tx, std::int64_t userId, const ParsedRecord& parsed) {
+    tx.query(
+        "INSERT INTO best_replays (user_id, score, speed, replay) VALUES ($1, $2, $3, $4)"
+        " ON CONFLICT (user_id) DO UPDATE SET score = excluded.score, speed = excluded.speed,"
+        " replay = excluded.replay WHERE excluded.score > best_replays.score",
+        {userId, std::int64_t{parsed.record.score}, std::int64_t{parsed.record.speed}, parsed.record.replay});
 }
 
 // Whether the player already has `maxGamesPerMinute` games with a local time in this record's minute.
@@ -108,6 +123,7 @@ bool AlreadyStored(Transaction& tx, std::int64_t userId, const ParsedRecord& par
 
 // Records that could not have been played are refused one by one and reported once per submission.
 struct Suspicion {
+    std::string what = "suspicious records";
     int records = 0;
     std::string reason;
     void add(std::string why) {
@@ -115,7 +131,7 @@ struct Suspicion {
     }
     void report(const std::optional<Player>& player) const {
         if (records == 0 || !player) return;
-        std::cerr << "elemora-server: suspicious records from player " << player->id << ": " << records
+        std::cerr << "elemora-server: " << what << " from player " << player->id << ": " << records
                   << " refused (first: " << reason << ")\n";
     }
 };
@@ -123,29 +139,63 @@ struct Suspicion {
 } // namespace
 
 void Api::addRecordRoutes() {
+    // The best verified game of a player (the signed-in one without `user_id`), to watch.
+    addReader("GET", "best_replay", [](Call& call, Transaction& tx) {
+        const std::int64_t userId = OptionalInteger(call, "user_id", 1, INT64_MAX).value_or(call.player->id);
+        auto row = tx.queryOne("SELECT u.name, b.score, b.speed, b.replay FROM best_replays b JOIN users u ON"
+                               " u.id = b.user_id WHERE b.user_id = $1",
+                               {userId});
+        if (!row) throw ApiError(404, "This player has no verified game to watch yet.");
+        return json{{"user_id", userId},
+                    {"name", row->text(0)},
+                    {"score", row->int64(1)},
+                    {"speed", row->int64(2)},
+                    {"replay", row->text(3)}};
+    });
+
     // Parsing and answer building run outside the transaction: only the database work holds it.
     const int recordsPerDay = options_.recordsPerDay;
-    addRaw("POST", "block_game_records", [recordsPerDay](Call& call, Database& db) {
-        // the batch is parsed before the transaction; its refusals wait until the token is checked
+    addRaw("POST", "block_game_records", [this, recordsPerDay](Call& call, Database& db) {
+        // the batch is parsed and its replays played before the transaction; its refusals wait
+        // until the token is checked
         const std::string token = BearerToken(call.request.authorization);
         const std::string* text = call.form.find("block_game_records");
         std::string error;
         std::optional<RecordBatch> batch;
         if (text) batch = ParseRecordBatch(*text, common::TokenCharSum(token), -1, error, true);
+        std::vector<std::optional<std::string>> verdicts;
+        if (batch) {
+            // Replays cost CPU: only a signed-in player's own records are played, so a stranger's
+            // batch costs a parse and one read.
+            std::optional<Player> sender;
+            db.read([&](Transaction& tx) { sender = FindPlayer(tx, token, call.now); });
+            std::vector<ParsedRecord*> own;
+            for (ParsedRecord& parsed : batch->accepted)
+                if (sender && parsed.record.userId == sender->id) own.push_back(&parsed);
+            verdicts = verification_->verify(own, batch->size);
+        }
+        const bool acceptUnreplayed = options_.acceptUnreplayedRecords;
         Profile profile;
         int counted = 0;
         int refused = 0;
         Ranks ranks;
         Suspicion suspicion;
+        Suspicion unverified{"records whose replay does not give them", 0, {}};
         struct ReportOnce {
             const Suspicion& suspicion;
+            const Suspicion& unverified;
             const Call& call;
-            ~ReportOnce() { suspicion.report(call.player); }
-        } reportOnce{suspicion, call};
-        // What became of each record, in the order sent: "accepted", "duplicate" or "refused".
+            ~ReportOnce() {
+                suspicion.report(call.player);
+                unverified.report(call.player);
+            }
+        } reportOnce{suspicion, unverified, call};
+        // What became of each record, in the order sent: "accepted", "duplicate", "refused",
+        // "unverified" (its replay does not give it) or "outdated" (a game too old to send one).
         std::vector<std::string> statuses;
         RunTransaction(db, call, true, [&](Transaction& tx) {
             suspicion = Suspicion{};
+            unverified = Suspicion{"records whose replay does not give them", 0, {}};
             if (call.form.text("method") != "mass") throw ApiError(422, "The field method must be mass.");
             if (call.form.has("version")) RequireText(call, "version", 32);
             if (!text) throw ApiError(422, "The field block_game_records is missing.");
@@ -154,9 +204,19 @@ void Api::addRecordRoutes() {
             refused = batch->refused;
             statuses.assign(batch->size, "refused");
             std::vector<const ParsedRecord*> own;
-            for (const auto& parsed : batch->accepted) {
+            for (std::size_t k = 0; k < batch->accepted.size(); ++k) {
+                const ParsedRecord& parsed = batch->accepted[k];
+                const std::optional<std::string>& verdict = verdicts[parsed.position];
+                const bool unreplayed = parsed.record.replay.empty();
                 if (parsed.record.userId != call.player->id) {
                     ++refused;
+                } else if (unreplayed && !acceptUnreplayed) {
+                    ++refused;
+                    statuses[parsed.position] = "outdated";
+                } else if (verdict && !unreplayed) {
+                    ++refused;
+                    statuses[parsed.position] = "unverified";
+                    unverified.add(*verdict);
                 } else if (auto reason = ImplausibleRecord(parsed, call.now)) {
                     ++refused;
                     suspicion.add(*reason);
@@ -173,6 +233,7 @@ void Api::addRecordRoutes() {
             const std::int64_t scoreBefore = profile.highScore;
             const std::int64_t speedBefore = profile.highSpeed;
             int minuteRefusals = 0;
+            const ParsedRecord* bestVerified = nullptr;
             for (const ParsedRecord* parsed : own) {
                 if (!AlreadyStored(tx, call.player->id, *parsed) &&
                     MinuteFull(tx, call.player->id, *parsed)) {
@@ -195,7 +256,11 @@ void Api::addRecordRoutes() {
                 statuses[parsed->position] = "accepted";
                 CountGame(profile, *parsed);
                 ++counted;
+                if (parsed->replayDigest != 0 &&
+                    (!bestVerified || parsed->record.score > bestVerified->record.score))
+                    bestVerified = parsed;
             }
+            if (bestVerified) KeepBestReplay(tx, call.player->id, *bestVerified);
             if (minuteRefusals == static_cast<int>(own.size()) && refused > 0)
                 throw ApiError(422, "The game records failed their check and were not stored.");
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission

@@ -7,6 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 server="$root/build/server/elemora-server"
+games_tool="$root/build/server/elemora-bench-games"
 seconds=${1:-10}
 shift || true
 backends=("${@:-sqlite postgresql}")
@@ -24,11 +25,14 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# a hundred bot games (a few seconds to five minutes each) with their replays
+[[ -x "$games_tool" ]] && "$games_tool" 100 >"$work/games.lua"
 
 start_server() {
     rm -f "$work/port"
     "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port" --db "$1" --outbox "$work/outbox" \
-        --threads 2 --bench-bare >"$work/server.log" 2>&1 &
+        --threads 2 --bench-bare --accept-unreplayed-records \
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 >"$work/server.log" 2>&1 &
     server_pid=$!
     for _ in $(seq 100); do [[ -s "$work/port" ]] && break; sleep 0.1; done
     base="http://127.0.0.1:$(cat "$work/port")"
@@ -75,10 +79,19 @@ for backend in "${backends[@]}"; do
     python3 "$here/make_players.py" "$base" 50 "$work/players.lua"
     run bare bare.lua /bench/bare
     run record_submit submit.lua /api/v2/block_game_records
+    # the same submissions with a replay each, played by the server before it counts the game
+    if [[ -x "$games_tool" ]]; then
+        ELEMORA_BENCH_GAMES="$work/games.lua" run record_submit_verified submit_verified.lua /api/v2/block_game_records
+    fi
     run session_resume signin.lua /api/v2/sessions
     # one connection: the cost of one request without any queueing
     run bare_1conn bare.lua /bench/bare 1 1
     run submit_1conn submit.lua /api/v2/block_game_records 1 1
+    if [[ -x "$games_tool" ]]; then
+        ELEMORA_BENCH_GAMES="$work/games.lua" run submit_verified_1conn submit_verified.lua /api/v2/block_game_records 1 1
+        awk -v a="$(cat "$work/rps_record_submit_verified")" -v b="$(cat "$work/rps_record_submit")" \
+            'BEGIN {printf "%-12s verified submission / unverified submission = %.2f\n", "'"$backend"'", a / b}'
+    fi
     awk -v a="$(cat "$work/rps_record_submit")" -v b="$(cat "$work/rps_bare")" \
         'BEGIN {printf "%-12s record submission / bare request = %.2f\n", "'"$backend"'", a / b}'
     if [[ "$backend" == sqlite ]]; then

@@ -1,5 +1,6 @@
 #include "server/profile/Profile.h"
 
+#include "rules/AchievementLadders.h"
 #include "server/profile/Achievements.h"
 
 #include <algorithm>
@@ -122,8 +123,9 @@ void KeepBest(std::vector<std::int64_t>& best, std::int64_t value) {
 }
 
 ElementLevels LevelsOf(const Profile& p) {
-    return {LadderLevel("EO", p.earthTotal), LadderLevel("WO", p.waterTotal), LadderLevel("FO", p.fireTotal),
-            LadderLevel("AO", p.airTotal), LadderLevel("VO", p.voidTotal)};
+    return {rules::LadderLevel("EO", p.earthTotal), rules::LadderLevel("WO", p.waterTotal),
+            rules::LadderLevel("FO", p.fireTotal), rules::LadderLevel("AO", p.airTotal),
+            rules::LadderLevel("VO", p.voidTotal)};
 }
 
 void GrowGarden(Profile& p, std::int64_t now) {

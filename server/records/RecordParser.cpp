@@ -130,6 +130,12 @@ bool ReadRecord(const json& item, ParsedRecord& parsed) {
               ReadText(b, "controls", r.controls) && ReadText(b, "platform", r.platform) &&
               ReadInt(b, "block_game_item_id", 0, 1000000, r.itemId);
     if (!ok) return false;
+    // The replay is the game's own text (base64 of its moves); older games send none.
+    if (auto replay = b.find("replay"); replay != b.end()) {
+        if (!replay->is_string() || replay->get_ref<const std::string&>().size() > maxReplayLength)
+            return false;
+        r.replay = replay->get<std::string>();
+    }
     auto log = b.find("points_log");
     auto combos = b.find("combos");
     if (log == b.end() || combos == b.end() || !ReadPointsLog(*log, r.speed, r.pointsLog) ||

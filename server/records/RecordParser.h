@@ -18,6 +18,7 @@ struct ParsedRecord {
     std::string playedAt;              // "YYYY-MM-DD hh:mm:ss", the local time the game wrote
     std::map<std::string, int> combos; // chain and all-clear counts ("2", "3", "c_2", ...)
     std::size_t position = 0;          // its place in the batch, from 0
+    std::uint64_t replayDigest = 0;    // of the verified replay's seed, settings and moves; 0 = none
 };
 
 struct RecordBatch {
@@ -27,6 +28,8 @@ struct RecordBatch {
 };
 
 constexpr std::size_t maxRecordsPerBatch = common::kMaxRecordsPerBatch;
+// A replay's text: an hour of play takes well under this.
+constexpr std::size_t maxReplayLength = 256 * 1024;
 
 // Reads the "block_game_records" text: a JSON array of game records. A text that is not such an
 // array gives nothing and sets `error`; a record that is out of range, carries another account's

@@ -1,21 +1,10 @@
 #include "server/records/Rewards.h"
 
+#include "rules/ConversionRules.h"
+
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cmath>
-
 namespace server {
-
-float BoostFraction(int level, int gemBoost) {
-    float base = level == 1 ? 0.5f : level == 2 ? 1.5f : level == 3 ? 3.0f : 0.0f;
-    float power = 1.0f;
-    for (int p = 0; p < gemBoost; ++p) {
-        base += power;
-        power *= 1.04f;
-    }
-    return base;
-}
 
 std::string PowerupsToJson(const Powerups& p) {
     return nlohmann::json{
@@ -41,11 +30,11 @@ Powerups PowerupsFromJson(const std::string& text) {
 
 Earnings RecordEarnings(const common::GameRecord& record, const Powerups& powerups) {
     auto boosted = [&powerups](int earned, int level) {
-        float multiplier = 1.0f + BoostFraction(level, powerups.gem);
-        return static_cast<std::int64_t>(std::floor(static_cast<float>(earned) * multiplier));
+        return static_cast<std::int64_t>(
+            economy::BoostedAmount(earned, economy::BoostMultiplier(level, powerups.gem)));
     };
     Earnings e;
-    e.coins = record.score / 1000 + record.speed / 5;
+    e.coins = economy::ScoreCoins(record.score) + economy::SpeedCoins(record.speed);
     e.gems = record.clears;
     e.air = boosted(record.air, powerups.air);
     e.fire = boosted(record.fire, powerups.fire);

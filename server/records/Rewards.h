@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GameRecord.h"
+#include "rules/BoostRules.h"
 
 #include <cstdint>
 #include <string>
@@ -16,17 +17,14 @@ struct Powerups {
     int gem = 0;
 };
 
-constexpr int maxBoostLevel = 3;
-constexpr int coinsPerBoostLevel = 10;
-constexpr int maxGemBoost = 100;
-
-// The bonus fraction of a boost level with the gem boost, computed in single precision as the game does.
-float BoostFraction(int level, int gemBoost);
+constexpr int maxBoostLevel = economy::kMaxBoostLevel;
+constexpr int coinsPerBoostLevel = economy::kCoinsPerBoostLevel;
+constexpr int maxGemBoost = economy::kMaxGemBoost;
 
 std::string PowerupsToJson(const Powerups& powerups);
 Powerups PowerupsFromJson(const std::string& text);
 
-// What one game earns, the same way the game's ledger converts it.
+// What one game earns, by the rules the game's ledger converts it with.
 struct Earnings {
     std::int64_t coins = 0;
     std::int64_t gems = 0;

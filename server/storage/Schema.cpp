@@ -97,6 +97,20 @@ std::vector<Migration> Migrations(bool postgres) {
              " PRIMARY KEY (user_id, request_key))",
              "CREATE INDEX request_keys_created ON request_keys(created_at)",
          }},
+        {6,
+         {
+             // a verified game's replay counts once, whoever sends it and whatever its date
+             "ALTER TABLE game_records ADD COLUMN replay_digest BIGINT",
+             "CREATE UNIQUE INDEX game_records_replay ON game_records(replay_digest) WHERE replay_digest IS "
+             "NOT NULL",
+         }},
+        {7,
+         {
+             // each player's best verified game, kept with its replay for others to watch
+             "CREATE TABLE best_replays (user_id BIGINT PRIMARY KEY REFERENCES users(id), score BIGINT NOT "
+             "NULL,"
+             " speed BIGINT NOT NULL, replay TEXT NOT NULL)",
+         }},
     };
 }
 

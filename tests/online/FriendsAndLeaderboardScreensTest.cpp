@@ -5,6 +5,7 @@
 #include "engine/Device.h"
 #include "engine/Graphics.h"
 #include "engine/Json.h"
+#include "engine/UiFactory.h"
 #include "engine/UiInputField.h"
 #include "engine/UiRect.h"
 #include "engine/UiText.h"
@@ -13,6 +14,7 @@
 #include "online/ServerManager.h"
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
 
@@ -62,6 +64,22 @@ TEST(FriendNames, LongerNamesGetSmallerLabels) {
     };
     for (const auto& [name, size] : cases)
         EXPECT_EQ(FriendsMenu::NameFontSize(name), size) << name;
+}
+
+TEST_F(FriendsScreen, OnAPhoneHeldUprightTheListFitsTheScreenUnderTheBackButton) {
+    engine::Device::SetScreenSize(720, 1280);
+    ShowWithList(
+        R"({"requests":[{"id":4,"name_formatted":"ash"}],"friends":[{"id":6,"name_formatted":"willow"}]})");
+    // whole boxes in screen pixels from the lower left, not only the parts the screen shows
+    auto box = [](const char* key) { return Box(key)->ScreenRect(); };
+    const engine::PixelRect back = box("friendsMenuClose");
+    for (const char* key : {"addFriendButton", "friendRequestName_ash", "friendRequestConfirm_ash",
+                            "friendRequestReject_ash", "friendName_willow"}) {
+        const engine::PixelRect drawn = box(key);
+        EXPECT_GE(drawn.x, 0) << key;
+        EXPECT_LE(drawn.x + drawn.w, 720) << key;
+        EXPECT_LE(drawn.y + drawn.h, back.y) << key << " stays under the back button";
+    }
 }
 
 TEST_F(FriendsScreen, RequestsComeFirstAndFriendsBelowThem) {

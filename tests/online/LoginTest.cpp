@@ -41,7 +41,7 @@ protected:
         OnlineWorld::TearDown();
     }
     static std::string Answer(const std::string& extra = "") {
-        return R"({"build_version":2,"token":"T0K","name":"ember","name_formatted":"Ember","id":12,"guest":false,)"
+        return R"({"build_version":3,"token":"T0K","name":"ember","name_formatted":"Ember","id":12,"guest":false,)"
                R"("high_score":{"score":5,"speed":2,"score_index":1,"speed_index":1},"player_high_scores":[5],)"
                R"("player_high_speeds":[2],"flower":{})" +
                extra + "}";
@@ -205,7 +205,7 @@ TEST_F(Login, UnreadablePreferencesAreTreatedAsAbsent) {
 
 TEST_F(Login, ANewerBuildOnTheServerStopsAtTheUpdateMessage) {
     std::string answer = Answer();
-    answer.replace(answer.find("\"build_version\":2"), 17, "\"build_version\":3");
+    answer.replace(answer.find("\"build_version\":3"), 17, "\"build_version\":4");
     LoginManager::HandleSuccessfulLogin(answer);
     EXPECT_TRUE(LoginManager::isShowingVersionUpdate());
     EXPECT_FALSE(Store::HasKey("token"));

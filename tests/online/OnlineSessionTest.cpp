@@ -4,6 +4,7 @@
 #include "GameSession.h"
 #include "LoopbackHttpServer.h"
 #include "ServerProcess.h"
+#include "puzzle/RecordWriting.h"
 
 #include "engine/Http.h"
 #include "engine/Json.h"
@@ -63,7 +64,7 @@ std::string StoredRecord(int score, int n, int userId = Store::GetInt("user_id")
     game.pointsLog = R"({"point_types":{"DROP":)" + std::to_string(score) + R"(},"points_by_speed":[)" +
                      std::to_string(score) + "]}";
     game.combos = R"({"water":0,"earth":0,"air":0,"fire":0,"void":0})";
-    game.settings = puzzle::RecordSettings::FromStore();
+    game.settings = puzzle::RecordSettingsFromStore();
     game.settings.userId = userId;
     // Played n minutes before an hour ago: recent enough for the server to take.
     const std::time_t played = std::time(nullptr) - 3600 - 60 * static_cast<std::time_t>(n);

@@ -45,7 +45,7 @@ bool ServerProcess::HaveRealServer() {
 #endif
 }
 
-bool ServerProcess::StartRealServer(const std::string& clockFile) {
+bool ServerProcess::StartRealServer(const std::string& clockFile, bool refuseUnreplayed) {
 #ifdef ELEMORA_SERVER_BIN
     std::vector<std::string> argv{ELEMORA_SERVER_BIN,
                                   "--bind",
@@ -59,6 +59,8 @@ bool ServerProcess::StartRealServer(const std::string& clockFile) {
                                   "--outbox",
                                   folder_ + "/outbox"};
     if (!clockFile.empty()) argv.insert(argv.end(), {"--clock-file", clockFile});
+    // Most tests finish games by their numbers alone, without a replay.
+    if (!refuseUnreplayed) argv.push_back("--accept-unreplayed-records");
     return start(argv);
 #else
     (void)clockFile;

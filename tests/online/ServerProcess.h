@@ -16,7 +16,8 @@ public:
 
     // False when the program is not part of this build or did not start listening.
     // With a clock file the server reads the time from it (unix seconds), so a test can move it.
-    bool StartRealServer(const std::string& clockFile = "");
+    // With `refuseUnreplayed` records without a replay are refused, as a server is by default.
+    bool StartRealServer(const std::string& clockFile = "", bool refuseUnreplayed = false);
     bool StartGarbageServer();
     void Stop();
 

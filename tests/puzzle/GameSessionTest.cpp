@@ -1,6 +1,6 @@
 #include "PuzzleFixtures.h"
 #include "engine/Log.h"
-#include "puzzle/Scoring.h"
+#include "rules/Scoring.h"
 
 #include <gtest/gtest.h>
 

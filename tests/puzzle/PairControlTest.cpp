@@ -1,5 +1,5 @@
 #include "PuzzleFixtures.h"
-#include "puzzle/Scoring.h"
+#include "rules/Scoring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,6 @@
 #include "PuzzleFixtures.h"
+#include "engine/Log.h"
+#include "rules/Diagnostics.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -44,6 +46,7 @@ char toLetter(Element e) {
 } // namespace
 
 SessionFixture::SessionFixture() {
+    rules::SetLogSink(&engine::Log);
     session.StartNewGame();
     // Skip the start delay without spawning a pair: the tests place their own blocks.
     session.Pairs().isStarting = false;

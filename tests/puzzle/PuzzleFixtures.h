@@ -1,5 +1,5 @@
 #pragma once
-#include "puzzle/GameSession.h"
+#include "rules/GameSession.h"
 
 #include <initializer_list>
 #include <string>

@@ -1,8 +1,9 @@
 #include "puzzle/RecordQueue.h"
 #include "common/RecordBatch.h"
 #include "engine/Json.h"
-#include "puzzle/FinishedGame.h"
-#include "puzzle/PlayClock.h"
+#include "puzzle/RecordWriting.h"
+#include "rules/FinishedGame.h"
+#include "rules/PlayClock.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,33 @@ TEST(RecordQueue, BatchesHoldAtMostTheServersCapOldestFirst) {
               (std::vector<std::size_t>{common::kMaxRecordsPerBatch, common::kMaxRecordsPerBatch, 100}));
 }
 
+TEST(RecordQueue, RecordsWithLongReplaysLeaveInBatchesOfAtMostHalfAMegabyte) {
+    std::vector<std::string> queue;
+    for (int i = 0; i < 300; ++i) {
+        FinishedGame game = Game(i);
+        game.replay = std::string(6000, 'A'); // a four-minute game's replay is about this long
+        queue.push_back(puzzle::WriteGameRecord(game, tokenA, {2026, 12, 24, 20, 30, i % 60}));
+    }
+    std::set<std::string> tried;
+    std::size_t sent = 0;
+    for (auto batch = RecordQueue::NextBatch(queue, 7, tokenA, tried); !batch.sent.empty();
+         batch = RecordQueue::NextBatch(queue, 7, tokenA, tried)) {
+        std::size_t bytes = 0;
+        for (const auto& record : batch.sent)
+            bytes += record.size();
+        EXPECT_LE(bytes, common::kMaxBatchTextBytes);
+        EXPECT_GT(batch.sent.size(), 50u);
+        sent += batch.sent.size();
+        tried.insert(batch.queued.begin(), batch.queued.end());
+    }
+    EXPECT_EQ(sent, queue.size());
+    // One record longer than a batch still leaves, alone.
+    FinishedGame huge = Game(1);
+    huge.replay = std::string(common::kMaxBatchTextBytes, 'A');
+    const std::string alone = puzzle::WriteGameRecord(huge, tokenA, {2026, 12, 24, 20, 30, 1});
+    EXPECT_EQ(RecordQueue::NextBatch({alone, Record(2)}, 7, tokenA, {}).sent.size(), 1u);
+}
+
 TEST(RecordQueue, RecordsOfAnEndedSessionAreSignedAgainAndOtherAccountsWait) {
     const std::vector<std::string> queue = {Record(1, tokenA), Record(2, tokenA, 9), Record(3, tokenB),
                                             "{\"block_game_record\":1}", "{\"cut\":"};
@@ -126,6 +154,9 @@ TEST(RecordQueue, OnlyAnAnswerThatNamesEveryRecordSettlesAny) {
         {R"({"record_statuses":"accepted"})", 1, std::nullopt},
         {R"({"record_statuses":["accepted","refused","duplicate","later"]})", 4,
          std::vector<bool>{true, false, true, false}},
+        // a record its replay does not give, or too old to carry one, never will be taken: it goes
+        {R"({"record_statuses":["unverified","outdated","refused"]})", 3,
+         std::vector<bool>{true, true, false}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RecordQueue::Settled(Json::Parse(c.answer), c.sent), c.settled) << c.answer;

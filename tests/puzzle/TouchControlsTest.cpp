@@ -9,6 +9,7 @@
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/PauseMenu.h"
+#include "rules/ReplayPlayer.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
@@ -152,6 +153,35 @@ TEST_F(TouchControlsTest, TheModernLockHoldsTwoTurnsPerTouch) {
     touch(T::TouchDown, at);
     touch(T::TouchMove, {at.x, at.y + 130});
     EXPECT_EQ(GameManager::Session().Control().currentRotation, 1);
+}
+
+// Swipes, turns held back by the modern lock, and drops by touch: the replay holds the moves they
+// made, and plays to the same game without the touch scheme.
+TEST_F(TouchControlsTest, ATouchGameReplaysToTheSameGame) {
+    engine::Store::OpenMemory();
+    start("MODERN");
+    engine::Store::SetInt("modern_lock", 1);
+    BlockControlManager::UpdateControlSensitivity();
+    for (int pair = 0; pair < 200 && !GameManager::IsGameOver(); ++pair) {
+        engine::Vec2 at = screenOf(engine::Vec3(-6, 3, 0));
+        touch(T::TouchDown, at);
+        for (int k = 1; k <= pair % 4; ++k)
+            touch(T::TouchMove, {at.x, at.y + 130.0f * static_cast<float>(k)});
+        touch(T::TouchMove, {at.x + 126.0f * static_cast<float>(pair % 3), at.y + 130.0f * (pair % 4)});
+        touch(T::TouchUp, {at.x + 126.0f * static_cast<float>(pair % 3), at.y + 130.0f * (pair % 4)});
+        world->Frames(pair % 5);
+        touch(T::TouchDown, screenOf(engine::Vec3(2.5f, 2, 0)));
+        touch(T::TouchUp, screenOf(engine::Vec3(2.5f, 2, 0)));
+        world->AwaitPair();
+    }
+    ASSERT_TRUE(GameManager::IsGameOver());
+    const rules::ReplayOutcome replayed = rules::PlayReplay(GameManager::Session().LastReplay());
+    ASSERT_TRUE(replayed.Played()) << replayed.fault;
+    const FinishedGame played = GameManager::Session().Finished();
+    EXPECT_EQ(replayed.game.score, played.score);
+    EXPECT_EQ(replayed.game.speed, played.speed);
+    EXPECT_EQ(replayed.game.earned, played.earned);
+    EXPECT_GT(played.score, 0);
 }
 
 TEST_F(TouchControlsTest, ClassicArrowKeysCatchTouchesNearTheirPoint) {

@@ -1,5 +1,6 @@
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Random.h"
 #include "engine/ReplayRecorder.h"
 #include "engine/ScriptRunner.h"
@@ -11,6 +12,7 @@
 #include "puzzle/GameResults.h"
 #include "puzzle/HighScoreManager.h"
 #include "puzzle/ScoreText.h"
+#include "rules/ReplayPlayer.h"
 #include "shell/InitializerScript.h"
 #include "shell/MenuManager.h"
 
@@ -33,16 +35,20 @@ struct Outcome {
     long frames = 0;
     int loggedPoints = 0;
     std::string firstLoggedType;
+    std::vector<std::string> queuedRecords; // the records waiting to be sent, as the game wrote them
 };
 
 // Boots the real start-up scene, shows the game screen and plays the script's keys until the
 // script ends; the whole game runs through the managers as in the windowed game.
-Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::string& recordTo = "") {
+Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::string& recordTo = "",
+                   int userId = 0) {
     engine::World::Reset();
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Store::OpenMemory();
     engine::Store::SetInt("high_score", 100);
+    // An account's games are recorded (without a server they wait in the queue).
+    engine::Store::SetInt("user_id", userId);
     engine::Device::SetScreenSize(1280, 720);
     engine::Device::SetPlatform("STANDALONE_LINUX");
     engine::Random::Seed(seed);
@@ -75,6 +81,8 @@ Outcome PlayScript(const std::string& script, std::uint32_t seed, const std::str
     }
     EXPECT_FALSE(runner.failed()) << runner.failure();
     recorder.Close();
+    outcome.queuedRecords =
+        HighScoreManager::SplitRecords(engine::Store::GetString(std::string(HighScoreManager::queueKey)));
     outcome.score = GameManager::score();
     outcome.speed = GameManager::speed();
     for (const auto& [type, points] : HighScoreManager::pointsLog())
@@ -116,6 +124,22 @@ TEST(WholeGameScenario, KeysPlayAGameToItsEndAndTheScoreTextShowsIt) {
     Outcome again = PlayScript(WholeGameByKeys(), 1);
     EXPECT_EQ(again.score, game.score);
     EXPECT_EQ(again.scoreText, game.scoreText);
+}
+
+TEST(WholeGameScenario, TheRecordOfAGamePlayedByKeysCarriesAReplayOfIt) {
+    Outcome game = PlayScript(WholeGameByKeys(), 3, "", 7);
+    ASSERT_TRUE(game.gameOver);
+    // The record waiting to be sent carries the game's replay, and the replay plays to its numbers.
+    ASSERT_EQ(game.queuedRecords.size(), 1u);
+    const engine::Json record = engine::Json::Parse(game.queuedRecords[0])["block_game_record"];
+    const rules::ReplayOutcome replayed = rules::PlayReplay(record["replay"].AsString());
+    ASSERT_TRUE(replayed.Played()) << replayed.fault;
+    EXPECT_EQ(replayed.game.score, game.score);
+    EXPECT_EQ(replayed.game.score, record["score"].AsInt());
+    EXPECT_EQ(replayed.game.speed, record["speed"].AsInt());
+    EXPECT_EQ(static_cast<int>(replayed.game.seconds), record["time"].AsInt());
+    EXPECT_EQ(replayed.game.earned[0], record["water"].AsInt());
+    EXPECT_EQ(replayed.game.earned[3], record["fire"].AsInt());
 }
 
 TEST(WholeGameScenario, ARecordedGameReplaysToTheSameScore) {

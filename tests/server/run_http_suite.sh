@@ -54,7 +54,7 @@ start_server() { # database, index
     local db=$1 n=$2
     "$server" --bind 127.0.0.1 --port 0 --port-file "$work/port$n" --db "$db" --outbox "$work/outbox" \
         --clock-file "$work/clock" --hashes-per-minute 100000 \
-        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 >"$work/server$n.log" 2>&1 &
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 --accept-unreplayed-records >"$work/server$n.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 100); do
         [[ -s "$work/port$n" ]] && return
@@ -124,7 +124,7 @@ balanced)
     deploy=$(dirname "$0")/../../server/deploy/run-balanced.sh
     "$deploy" --db "$pg_url" --servers 2 --port 0 --server "$server" --work "$work/balanced" -- \
         --outbox "$work/outbox" --clock-file "$work/clock" --hashes-per-minute 100000 \
-        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 >"$work/balanced.log" 2>&1 &
+        --guests-per-hour 0 --account-attempts-per-hour 0 --records-per-day 0 --accept-unreplayed-records >"$work/balanced.log" 2>&1 &
     server_pids+=($!)
     for _ in $(seq 200); do
         [[ -s "$work/balanced/port" ]] && break

@@ -32,7 +32,7 @@ TEST_F(Startup, StartupObjectMakesTheRootAndRunsTheSequence) {
     EXPECT_NE(shell::MenuManager::instance, nullptr);
     EXPECT_EQ(engine::Store::GetInt("logged_in", -1), 0);
     EXPECT_EQ(engine::Store::GetString("platform"), "STANDALONE_LINUX");
-    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.1");
+    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.2");
     EXPECT_EQ(MainManager::hostname, "127.0.0.1:3000");
     EXPECT_TRUE(MainManager::isLocal);
     EXPECT_EQ(MainManager::AirColor, (engine::Color{0.5f, 1, 0.7f, 1}));
@@ -115,7 +115,7 @@ TEST_F(Startup, LogOutKeepsExactlyTheGuestIdentityPlatformAndScoreVersion) {
     EXPECT_EQ(engine::Store::GetString("guest_name"), "Guest4711");
     EXPECT_EQ(engine::Store::GetString("guest_token"), "t0k3n");
     EXPECT_EQ(engine::Store::GetString("platform"), "STANDALONE_LINUX");
-    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.1");
+    EXPECT_EQ(engine::Store::GetString("score_version"), "v0.2");
     for (const char* gone : {"token", "high_score", "key_bindings", "logged_in"})
         EXPECT_FALSE(engine::Store::HasKey(gone)) << gone;
 }
@@ -132,7 +132,7 @@ TEST_F(Startup, LogOutWithoutAGuestWritesNoGuestKeysAndKeepsTheDevicesSettings) 
     EXPECT_FALSE(engine::Store::HasKey("guest_token"));
     EXPECT_EQ(engine::Store::DumpJson(),
               R"({"colorblind_marks":0,"fullscreen":1,"platform":"STANDALONE_LINUX",)"
-              R"("reduced_flashing":1,"score_version":"v0.1","text_size":150})");
+              R"("reduced_flashing":1,"score_version":"v0.2","text_size":150})");
 }
 
 TEST(MenuRoutes, EveryMenuKeyOnceWithAScreen) {

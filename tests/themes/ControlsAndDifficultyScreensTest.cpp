@@ -1,5 +1,6 @@
 #include "ThemeWorld.h"
 
+#include "engine/Device.h"
 #include "engine/Store.h"
 #include "engine/UiImage.h"
 #include "puzzle/BlockControlManager.h"
@@ -8,7 +9,9 @@
 #include "puzzle/GameManager.h"
 #include "puzzle/SwipeMarkerManager.h"
 #include "shell/MenuManager.h"
+#include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
+#include "ui/TextManager.h"
 
 using engine::InputEvent;
 using puzzle::ControlsMenu;
@@ -88,6 +91,49 @@ TEST_F(ControlScreensTest, TheUnlockedModernSchemeOffersItsAdvancedSettings) {
     EXPECT_EQ(engine::Store::GetInt("modern_lock"), 0);
     ui::ButtonManager::GetButton("advancedControlsClose")->Click();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "CONTROLS");
+}
+
+TEST_F(ControlScreensTest, TheSensitivityLinesStayOnOneLineInsideEveryScreen) {
+    engine::Store::SetInt("high_speed", 40);
+    engine::Store::SetString("mobile_control", "MODERN");
+    engine::Store::SetInt("modern_vertical_sensitivity", 100); // the longest line
+    for (auto [width, height] : {std::pair{1280, 720}, {720, 1280}, {1024, 768}}) {
+        engine::Device::SetScreenSize(width, height);
+        MenuManager::ShowMenu("ADVANCED_CONTROLS");
+        Frames(20);
+        const float canvasWidth = ui::CanvasSizeFor(static_cast<float>(width), static_cast<float>(height)).x;
+        for (const char* key : {"advancedControlsMenuHorizontalSensitivityText",
+                                "advancedControlsMenuVerticalSensitivityText"}) {
+            engine::UiText* line = ui::TextManager::GetText(key);
+            ASSERT_NE(line, nullptr) << key;
+            const std::string where =
+                std::string(key) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            EXPECT_EQ(line->lineCount(), 1) << where;
+            const engine::CanvasRect drawn = line->textRect();
+            EXPECT_GE(drawn.x, 0) << where;
+            EXPECT_LE(drawn.x + drawn.w, canvasWidth) << where;
+        }
+        MenuManager::ShowMenu("OPTIONS");
+        Frames(20);
+    }
+}
+
+TEST_F(ControlScreensTest, TheDifficultysDescriptionIsOnEveryScreen) {
+    for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}}) {
+        engine::Device::SetScreenSize(width, height);
+        MenuManager::ShowMenu("DIFFICULTY");
+        Frames(20);
+        engine::UiText* description = ui::TextManager::GetText("difficultyDescriptionText");
+        ASSERT_NE(description, nullptr);
+        const float canvasWidth = ui::CanvasSizeFor(static_cast<float>(width), static_cast<float>(height)).x;
+        const engine::CanvasRect drawn = description->textRect();
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_GT(drawn.w, 0) << where;
+        EXPECT_GE(drawn.x, 0) << where;
+        EXPECT_LE(drawn.x + drawn.w, canvasWidth) << where;
+        MenuManager::ShowMenu("OPTIONS");
+        Frames(20);
+    }
 }
 
 TEST_F(ControlScreensTest, HardWaitsForSpeedThirtyAndTheChoiceIsTheNextGamesDifficulty) {

@@ -2,7 +2,9 @@
 
 #include "engine/Device.h"
 #include "engine/Sprite.h"
+#include "engine/UiFactory.h"
 #include "engine/UiImage.h"
+#include "engine/UiRect.h"
 #include "puzzle/GameManager.h"
 #include "shell/MenuManager.h"
 #include "themes/AssetManager.h"
@@ -89,14 +91,19 @@ TEST_F(StoreMenuTest, TheNameAndSwitchKeepClearOfTheWellsWallsOnEveryScreen) {
                 description() + " at " + std::to_string(width) + "x" + std::to_string(height);
             EXPECT_GE(drawn.x, left) << where;
             EXPECT_LE(drawn.x + drawn.w, right) << where;
-            // SWITCH stands beside the well or inside it, never on a wall or off the screen
+            // SWITCH stands beside the well, inside it or (upright) under it, never on a wall or off
+            // the screen
             if (shown(StoreMenu::switchButton)) {
                 const engine::CanvasRect button =
                     StoreMenu::switchButton->gameObject().GetComponent<engine::UiRect>()->placement().rect();
                 const float outside = middle + ui::CameraManager::WorldToCanvasCoordinates({6.5f, 7, 0}).x;
                 const bool beside = button.x >= outside;
                 const bool inside = button.x >= left && button.x + button.w <= right;
-                EXPECT_TRUE(beside || inside) << where;
+                const float wellBottom =
+                    ui::CameraManager::WorldToCanvasCoordinates({2.5f, -0.5f, 0}).y +
+                    ui::CanvasSizeFor(static_cast<float>(width), static_cast<float>(height)).y / 2;
+                const bool under = height > width && button.y + button.h <= wellBottom && button.x >= 0;
+                EXPECT_TRUE(beside || inside || under) << where;
                 EXPECT_LE(button.x + button.w, 2 * middle) << where;
             }
             Swipe(-150, static_cast<float>(width) / 2 + 75, static_cast<float>(height) / 2);
@@ -261,4 +268,39 @@ TEST_F(AudioMenuTest, BackLeadsWhereTheScreenWasOpenedFrom) {
     MenuManager::ShowMenu("AUDIO");
     AudioMenu::clickBack();
     EXPECT_EQ(MenuManager::GetCurrentMenu(), "OPTIONS");
+}
+
+TEST_F(AudioMenuTest, EveryLabelSliderAndValueIsOnScreenApartOnEveryScreen) {
+    for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}}) {
+        engine::Device::SetScreenSize(width, height);
+        MenuManager::ShowMenu("AUDIO");
+        Frames(20);
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        std::vector<engine::PixelRect> drawn;
+        for (engine::Component* widget : std::initializer_list<engine::Component*>{
+                 AudioMenu::musicText, AudioMenu::musicVolumeSlider, AudioMenu::musicValueText,
+                 AudioMenu::soundText, AudioMenu::soundVolumeSlider, AudioMenu::soundValueText,
+                 AudioMenu::muteText, AudioMenu::muteButton}) {
+            ASSERT_NE(widget, nullptr) << where;
+            const std::optional<engine::PixelRect> rect =
+                engine::UiFactory::VisibleScreenRect(widget->gameObject());
+            ASSERT_TRUE(rect.has_value()) << where;
+            EXPECT_GE(rect->x, 0) << where;
+            EXPECT_LE(rect->x + rect->w, static_cast<float>(width)) << where;
+            drawn.push_back(*rect);
+        }
+        // the texts' own extent: what a player reads must not run into a slider or another text
+        for (engine::UiText* text : {AudioMenu::musicText, AudioMenu::soundText, AudioMenu::muteText,
+                                     AudioMenu::musicValueText, AudioMenu::soundValueText}) {
+            const engine::CanvasRect words = text->textRect();
+            for (engine::UiSlider* slider : {AudioMenu::musicVolumeSlider, AudioMenu::soundVolumeSlider}) {
+                const engine::CanvasRect track =
+                    slider->gameObject().GetComponent<engine::UiRect>()->placement().rect();
+                const engine::CanvasRect common = engine::CanvasRect::Intersect(words, track);
+                EXPECT_FALSE(common.w > 0 && common.h > 0) << where << ": " << text->text();
+            }
+        }
+        MenuManager::ShowMenu("START");
+        Frames(20);
+    }
 }

@@ -14,7 +14,7 @@ TEST(Guests, CreationAnswersALoginWithAnEmptyGarden) {
     ServerClient client;
     TestPlayer guest = NewGuest(client);
     const auto& login = guest.login;
-    EXPECT_EQ(login["build_version"], 2);
+    EXPECT_EQ(login["build_version"], 3);
     EXPECT_GE(guest.token.size(), 32u);
     EXPECT_EQ(login["name"], guest.name);
     EXPECT_EQ(login["name_formatted"], guest.name);

@@ -40,6 +40,8 @@ SpawnedServer::SpawnedServer(Options options) {
                                      "--guests-per-hour", "0", "--account-attempts-per-hour", "0",
                                      "--records-per-day", "0"};
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
+    // The suite's records are mostly made up by their numbers, without a replay.
+    if (!options.refuseUnreplayed) args.push_back("--accept-unreplayed-records");
     const std::string logPath = folder_ + "/server.log";
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");

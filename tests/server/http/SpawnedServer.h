@@ -16,6 +16,7 @@ public:
         std::vector<std::string> arguments; // added to the command line
         long fileSizeLimit = 0;             // bytes; 0 = none (a full disk for the server's files)
         std::string database{};             // the --db value instead (a restart on another's database)
+        bool refuseUnreplayed = false;      // records without a replay refused, as by default
     };
     explicit SpawnedServer(Options options);
     ~SpawnedServer();

@@ -163,11 +163,4 @@ TEST(Rewards, ConvertsAGameLikeTheLedger) {
     EXPECT_EQ(earned.voidAmount, 2);
 }
 
-TEST(Rewards, GemBoostAddsToEveryLevel) {
-    EXPECT_FLOAT_EQ(server::BoostFraction(0, 0), 0.0f);
-    EXPECT_FLOAT_EQ(server::BoostFraction(3, 0), 3.0f);
-    EXPECT_FLOAT_EQ(server::BoostFraction(0, 2), 2.04f);
-    EXPECT_NEAR(server::BoostFraction(0, 10), 12.006f, 0.001f);
-}
-
 } // namespace
