@@ -68,6 +68,7 @@ public:
         if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
     }
     void ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count, bool withSound) override;
+    void ChainStep(int multiplier) override { economy::FloatingTextManager::ShowChainBanner(multiplier); }
     void CoinEarned(CoinReason reason) override {
         economy::CurrencyManager::SpawnCoinBy(CoinReasonName(reason));
     }
