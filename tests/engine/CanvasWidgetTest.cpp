@@ -88,6 +88,7 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
 
 TEST_F(CanvasWidgetTest, AVeryLongEntryShowsTheCaretsNeighbourhood) {
     UiInputField* f = field();
+    f->characterLimit = 0; // a field without a limit: the longest entry there can be
     std::string name(9999, 'a');
     name += 'Z';
     f->SetText(name);
