@@ -7,28 +7,37 @@
 #include "garden/GardenRequests.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
+#include "ui/NumberText.h"
+#include "ui/StarRating.h"
 #include "ui/TextManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace garden {
 
 using engine::Store;
 using ui::ButtonManager;
 
-std::string FlowerHarvestMenu::TwoDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", std::isfinite(value) ? value : 0.0);
-    return text;
+namespace {
+constexpr std::string_view kStarColor = "#FFD84A";
+
+std::string WholeNumber(double value) {
+    // halves round up, as a player rounds; out-of-range values are held to what a fruit can have
+    const double held = std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : 0.0;
+    return ui::WithThousandsSeparators(std::to_string(std::llround(held)));
 }
+} // namespace
 
 std::string FlowerHarvestMenu::FruitCard(const engine::Json& flowerData, const std::string& fruitType) {
-    return "<size=48>" + fruitType + "</size>\n" + TwoDecimals(flowerData["fruit_value"].AsNumber()) +
-           " star\n\nSize\n" + TwoDecimals(flowerData["fruit_size"].AsNumber()) + "\n\nSweetness\n" +
-           TwoDecimals(flowerData["fruit_sweetness"].AsNumber());
+    // the value as stars, the measures as whole numbers: a player compares fruits, not decimals
+    return "<size=48>" + fruitType + "</size>\n<color=" + std::string(kStarColor) + "><size=40>" +
+           ui::StarsText(flowerData["fruit_value"].AsNumber()) + "</size></color>\n\nSize\n" +
+           WholeNumber(flowerData["fruit_size"].AsNumber()) + "\n\nSweetness\n" +
+           WholeNumber(flowerData["fruit_sweetness"].AsNumber());
 }
 
 void FlowerHarvestMenu::Awake() {

@@ -13,6 +13,7 @@
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
+#include "ui/NumberText.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/TextManager.h"
 #include "ui/WidgetBox.h"
@@ -76,7 +77,8 @@ std::string LeaderboardMenu::ColumnText(std::string_view heading, const engine::
         const bool own = name == ownName;
         if (own) text += "<color=" + TextManager::HighlightColorString + ">";
         const std::string start = "<b>" + std::to_string(rank) + "</b>. <size=";
-        const std::string rest = ">" + engine::EscapeRichText(name) + " - " + value;
+        const std::string rest =
+            ">" + engine::EscapeRichText(name) + " - " + ui::WithThousandsSeparators(value);
         int size = kEntrySizes[0];
         for (int candidate : kEntrySizes) {
             size = candidate;

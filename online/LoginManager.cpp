@@ -24,6 +24,7 @@
 #include "themes/AudioManager.h"
 #include "themes/StoreManager.h"
 #include "ui/ButtonManager.h"
+#include "ui/ImageManager.h"
 #include "ui/TextManager.h"
 
 #include <vector>
@@ -143,6 +144,10 @@ void LoginManager::checkAutoLoginCallback(const std::string& text, const std::st
 
 // --- The login screen
 
+namespace {
+constexpr std::string_view kWordmarkSprite = "ElemoraLogo01";
+} // namespace
+
 void LoginManager::ShowLoginScreen() {
     if (!instance) return;
     using ui::ButtonManager;
@@ -181,6 +186,9 @@ void LoginManager::ShowLoginScreen() {
     self.welcomeTextWidget = TextManager::CreateText("welcomeText", {0, 205}, {600, 80},
                                                      engine::TextAlignment::LowerCenter, "CENTER", 30, true);
     if (newWelcome) self.welcomeTextWidget->SetText(welcome);
+    // the wordmark fills the band between the screen's top and the welcome
+    self.wordmark =
+        ui::ImageManager::CreateImage("loginWordmark", kWordmarkSprite, 0, 252, 240, 75, "CENTER");
     menus::TitleScreen::ShowTitleScreen();
 }
 
@@ -202,6 +210,7 @@ void LoginManager::Hide() {
     if (!instance) return;
     clearLoginInputs();
     instance->welcomeTextWidget = ui::TextManager::DestroyAndPool(instance->welcomeTextWidget);
+    instance->wordmark = ui::ImageManager::DestroyAndPool(instance->wordmark);
     instance->upgradeText = ui::TextManager::DestroyAndPool(instance->upgradeText);
 }
 

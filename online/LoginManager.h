@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/UiButton.h"
+#include "engine/UiImage.h"
 #include "engine/UiInputField.h"
 #include "engine/UiText.h"
 
@@ -79,6 +80,7 @@ public:
     engine::UiButton* forgotPasswordButton = nullptr;
     engine::UiButton* createAccountButton = nullptr;
     engine::UiText* welcomeTextWidget = nullptr;
+    engine::UiImage* wordmark = nullptr; // the game's name above the welcome
     engine::UiText* upgradeText = nullptr;
 
 private:
