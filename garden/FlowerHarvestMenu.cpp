@@ -9,7 +9,9 @@
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace garden {
@@ -93,18 +95,21 @@ void FlowerHarvestMenu::sellFruitCallback(const std::string& text, const std::st
         GardenRequests::TellRefusal(text, error);
         return;
     }
-    const engine::Json record = engine::Json::Parse(text);
-    const int gemsBefore = Store::GetInt("gems");
-    const int gemsAfter = record["gems"].AsInt();
-    economy::CurrencyManager::UpdateCoinAmount(record["coins"].AsInt());
-    economy::CurrencyManager::UpdateGemAmount(gemsAfter);
-    GardenManager::SetFlowerVars(record);
+    const std::int64_t gemsBefore = Store::GetLong("gems");
+    // an answer that cannot be read leaves the fruit, the coins and the gems as they are
+    if (!GardenManager::SetFlowerVarsFromString(text)) {
+        if (sellFruitButton) ButtonManager::SetInteractable("harvestMenuSellFruit", true);
+        return;
+    }
+    // one gem flies up for each gem the fruit brought (a few at most)
+    const int gained = static_cast<int>(std::clamp<std::int64_t>(Store::GetLong("gems") - gemsBefore, 0, 50));
     GardenManager::ReloadFlower();
     if (const Flower* flower = GardenManager::GetFlower()) {
         const engine::Vec3 at = flower->transform().position();
-        for (int i = 0; i < gemsAfter - gemsBefore; ++i)
+        for (int i = 0; i < gained; ++i)
             economy::CurrencyManager::SpawnGemAt(
-                {at.x + (gemsBefore - gemsAfter + 1) * 0.75f + i * 1.5f, at.y + 1, at.z});
+                {at.x + static_cast<float>(1 - gained) * 0.75f + static_cast<float>(i) * 1.5f, at.y + 1,
+                 at.z});
     }
     harvestText = ui::TextManager::DestroyAndPool(harvestText);
     sellFruitButton = ButtonManager::DestroyAndPool(sellFruitButton);

@@ -3,6 +3,7 @@
 #include "engine/UiButton.h"
 #include "engine/UiText.h"
 #include "ui/Drawer.h"
+#include "ui/ScreenWidgets.h"
 
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 namespace menus {
 
 // The hub (menu key "START"): the player's name at the top, side bars of menu icons, PLAY and
-// BOOST at the lower right, and the garden in the middle.
+// BOOST at the lower right, and the garden in the middle. Upright, the side bars are rows along
+// the bottom with PLAY above them.
 class StartMenu : public engine::Behaviour {
 public:
     static inline StartMenu* instance = nullptr;
@@ -43,33 +45,22 @@ public:
     static bool OffersFriends();
     static bool OffersBoost();
 
-    static bool isShowing() { return instance && instance->showing_; }
+    static bool isShowing() { return instance && instance->widgets_.Showing(); }
     static bool shouldHideCurrency() { return instance->shouldHideCurrency_; }
 
-    engine::UiText* nameText = nullptr;
-    engine::UiButton* playButton = nullptr;
-    engine::UiButton* profileButton = nullptr;
-    engine::UiButton* settingsButton = nullptr;
-    engine::UiButton* registerButton = nullptr;
-    engine::UiButton* loginButton = nullptr;
-    engine::UiButton* elementsButton = nullptr;
-    engine::UiButton* friendsButton = nullptr;
-    engine::UiButton* boostButton = nullptr;
-    engine::UiButton* flowerButton = nullptr;
-    ui::Drawer* leftDrawer = nullptr;
-    ui::Drawer* rightDrawer = nullptr;
-    ui::Drawer* topDrawer = nullptr;
-    ui::Drawer* bottomDrawer = nullptr;
+    ui::WidgetHandle<engine::UiText> nameText;
+    ui::WidgetHandle<engine::UiButton> playButton, profileButton, settingsButton, registerButton, loginButton,
+        elementsButton, friendsButton, boostButton, flowerButton;
+    ui::WidgetHandle<ui::Drawer> leftDrawer, rightDrawer, topDrawer, bottomDrawer;
 
 private:
     void buildWidgets();
     void buildDrawers();
-    engine::Routine poolAfterSlide();
-    void poolWidgets();
+    // Upright, the side columns become a bar along the bottom: rebuilt when the screen turns.
+    static void relayout(engine::Behaviour& owner, ui::Orientation before, ui::Orientation now);
 
-    bool showing_ = false;
+    ui::ScreenWidgets widgets_{*this};
     bool shouldHideCurrency_ = true;
-    engine::RoutineId hiding_;
 };
 
 } // namespace menus

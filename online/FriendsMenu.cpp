@@ -3,10 +3,14 @@
 #include "economy/FloatingTextManager.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "engine/UiRect.h"
 #include "garden/GardenManager.h"
+#include "online/AnswerChecks.h"
+#include "online/FlowerRecord.h"
 #include "online/LoginManager.h"
+#include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
 #include "shell/MenuManager.h"
 #include "ui/Anchor.h"
@@ -69,7 +73,8 @@ std::string SentMessage(const Json& answer, const std::string& name) {
     const Json friends = answer["friends"];
     for (std::size_t i = 0; i < friends.Size(); ++i) {
         const std::string friendName = friends[i]["name_formatted"].AsString();
-        if (Folded(friendName) == Folded(name)) return "You and " + friendName + " are now friends";
+        if (Folded(friendName) == Folded(name))
+            return "You and " + engine::EscapeRichText(friendName) + " are now friends";
     }
     return std::string(FriendsMenu::requestSent);
 }
@@ -173,15 +178,21 @@ void FriendsMenu::loadFriends() {
                 engine::Log("ERROR Loading Friends: " + error);
                 return;
             }
-            replaceList(text);
-            initializeFriendsList();
+            // A list that cannot be read is not kept: the next visit asks again.
+            if (replaceList(text)) initializeFriendsList();
         }));
 }
 
-void FriendsMenu::replaceList(const std::string& text) {
+bool FriendsMenu::replaceList(const std::string& text) {
+    const Json answer = Json::Parse(text);
+    if (const online::AnswerCheck check = CheckFriendsList(answer); !check.Ok()) {
+        online::ServerAnswer::Refuse(check.Problem());
+        return false;
+    }
     friendsLoaded = true;
-    friendshipData = Json::Parse(text);
+    friendshipData = answer;
     loadedForUser_ = Store::GetInt("user_id");
+    return true;
 }
 
 void FriendsMenu::initializeFriendsList() {
@@ -261,6 +272,7 @@ engine::UiButton* FriendsMenu::rowButton(std::string_view prefix, std::string_vi
                                                            style, 24, "UL", true, std::move(action));
     if (isName) {
         if (engine::UiText* label = ButtonManager::GetButtonText(key)) {
+            label->richText = false; // a name shows as written
             label->alignment = engine::TextAlignment::MiddleLeft;
             label->fontSize = NameFontSize(name);
             // A name has no spaces to break at: a long one gets smaller rather than split.
@@ -366,7 +378,7 @@ void FriendsMenu::clickAddFriend() {
             // The answer is the new list: a request the other player had already sent makes
             // them friends at once.
             const Json answer = Json::Parse(text);
-            if (answer.IsObject()) self.replaceList(text);
+            if (answer.IsObject() && !self.replaceList(text)) return;
             if (self.searchResponseText) self.searchResponseText->SetText("");
             if (self.isActive) economy::FloatingTextManager::SpawnMenuMessage(SentMessage(answer, name));
             self.rebuildFriendsList();
@@ -391,8 +403,7 @@ void FriendsMenu::answerRequest(int friendID, bool accept) {
                 engine::Log("ERROR Loading Friends: " + error);
                 return;
             }
-            replaceList(text);
-            rebuildFriendsList();
+            if (replaceList(text)) rebuildFriendsList();
         }));
 }
 
@@ -422,6 +433,12 @@ void FriendsMenu::showFlower(int friendID) {
             }
             engine::Log("Show friend loaded");
             const Json answer = Json::Parse(text);
+            // The friend's garden is drawn from these numbers: out of range, it is not drawn.
+            if (const online::AnswerCheck check = online::CheckFlowerRecord(answer, "friend's flower");
+                !check.Ok()) {
+                online::ServerAnswer::Refuse(check.Problem());
+                return;
+            }
             Json record = Json::Object();
             for (const char* member : {"flower_data", "fruit_type", "dna", "sunshine", "wind_speed",
                                        "earth_level", "soil_moisture"})

@@ -87,7 +87,8 @@ private:
     engine::UiButton* rowButton(std::string_view prefix, std::string_view name, float x, float y, float width,
                                 float height, std::string_view style, float contentHeight,
                                 std::function<void()> action);
-    void replaceList(const std::string& text);
+    // Keeps a list that reads; one that does not is refused (logged, told) and false returned.
+    bool replaceList(const std::string& text);
     engine::Routine focusSearchField();
     engine::Routine poolAfterSlide(bool waitForSlide);
     void poolWidgets();

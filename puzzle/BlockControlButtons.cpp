@@ -32,6 +32,10 @@ void BlockControlManager::UpdateControlScheme(std::string_view newControlScheme)
     shareLockWithPieceControl();
 }
 
+void BlockControlManager::FollowScreen() {
+    if (instance) instance->buttons.FollowScreen(shell::MainManager::ScreenRatio);
+}
+
 void BlockControlManager::UpdateControlSensitivity() {
     instance->buttons.UpdateControlSensitivity();
     shareLockWithPieceControl();

@@ -38,6 +38,8 @@ public:
     // The on-screen controls of the touch schemes.
     static void InitializeControlButtons();
     static void UpdateControlScheme(std::string_view newControlScheme);
+    // The screen's shape changed: the controls move for the new ratio.
+    static void FollowScreen();
     static void UpdateControlSensitivity();
     static void ShowControlButtons();
     static void HideControlButtons();

@@ -108,6 +108,7 @@ void ControlButtons::InitializeControlButtons(float screenRatio) {
     layout = choice.layout;
     moveButtonSprites.clear();
     rotateButtonSprites.clear();
+    upright_ = IsUpright(screenRatio);
     const ControlLayout placements = LayoutFor(layout, screenRatio);
     for (int i = 0; i < kSteeringControlCount; ++i)
         makeControl(static_cast<TouchControl>(i), placements[static_cast<size_t>(i)]);
@@ -115,6 +116,37 @@ void ControlButtons::InitializeControlButtons(float screenRatio) {
     UpdateControlSensitivity();
     HideControlButtons();
     setButtonColors(colors.full);
+}
+
+void ControlButtons::FollowScreen(float screenRatio) {
+    const ControlLayout placements = LayoutFor(layout, screenRatio);
+    if (IsUpright(screenRatio) != upright_) {
+        // The controls change their look with the orientation: made again, each as shown as before.
+        std::array<bool, kTouchControlCount> shown{};
+        for (TouchControl control : kTouchControls)
+            if (GameObject* object = Object(control)) shown[IndexOf(control)] = object->activeSelf();
+        destroyControls();
+        moveButtonSprites.clear();
+        rotateButtonSprites.clear();
+        upright_ = IsUpright(screenRatio);
+        for (int i = 0; i < kSteeringControlCount; ++i)
+            makeControl(static_cast<TouchControl>(i), placements[static_cast<size_t>(i)]);
+        makeControl(TouchControl::Pause, PausePlacement(screenRatio));
+        for (TouchControl control : kTouchControls)
+            setShown(control, shown[IndexOf(control)]);
+        setButtonColors(colors.full);
+        return;
+    }
+    auto place = [&](TouchControl control, const ControlPlacement& placement) {
+        GameObject* object = Object(control);
+        if (!object) return;
+        object->transform().SetPosition(placement.position);
+        object->transform().SetLocalScale(placement.scale);
+        object->transform().SetLocalEulerAngles({0, 0, placement.rotation});
+    };
+    for (int i = 0; i < kSteeringControlCount; ++i)
+        place(static_cast<TouchControl>(i), placements[static_cast<size_t>(i)]);
+    place(TouchControl::Pause, PausePlacement(screenRatio));
 }
 
 void ControlButtons::UpdateControlScheme(std::string_view newControlScheme, float screenRatio) {
@@ -186,7 +218,10 @@ void ControlButtons::applyLook(TouchControl control, bool pressed) {
     if (!object) return;
     auto* renderer = object->GetComponent<SpriteRenderer>();
     if (!renderer) return;
-    ControlLook look = LookOf(control, layout, pressed, colors);
+    // Upright, every scheme with controls on screen shows the balanced ones.
+    const ControlLayoutKind looks =
+        upright_ && layout != ControlLayoutKind::Modern ? ControlLayoutKind::Balanced : layout;
+    ControlLook look = LookOf(control, looks, pressed, colors);
     renderer->color = look.color;
     if (look.sheetFrame >= 0) {
         const auto& sheet = control == TouchControl::CcwRotate || control == TouchControl::CwRotate

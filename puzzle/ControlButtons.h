@@ -24,6 +24,9 @@ public:
     void InitializeControlButtons(float screenRatio);
     void UpdateControlScheme(std::string_view newControlScheme, float screenRatio);
     void UpdateControlSensitivity();
+    // The screen's shape changed: every control moves to its place for the new ratio, keeping
+    // whether it shows and how it looks.
+    void FollowScreen(float screenRatio);
 
     void ShowControlButtons();
     void HideControlButtons();
@@ -70,6 +73,7 @@ private:
     void setShown(TouchControl control, bool shown);
 
     std::array<engine::Weak<engine::GameObject>, kTouchControlCount> objects_{};
+    bool upright_ = false;
 };
 
 } // namespace puzzle

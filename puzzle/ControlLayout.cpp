@@ -1,5 +1,7 @@
 #include "puzzle/ControlLayout.h"
 
+#include <algorithm>
+
 namespace puzzle {
 
 namespace {
@@ -78,6 +80,32 @@ ControlLayout BalancedLayout(float r) {
     return layout;
 }
 
+ControlLayout UprightLayout(float r) {
+    const float halfWidth = kUprightViewHalfHeight * r;
+    const float slot = 2 * halfWidth / 4;
+    // The icon is about 2 units across at scale 1: it takes 80 % of its slot.
+    const float s = std::min(0.4f * slot, 2.0f);
+    auto x = [&](int i) { return kWellCentreX - halfWidth + slot * (static_cast<float>(i) + 0.5f); };
+    auto control = [&](int i, float scaleX, std::string_view sprite) {
+        return ControlPlacement{Vec3(x(i), kUprightControlRowY, kControlZ),
+                                Vec3(scaleX, s, 1),
+                                0,
+                                sprite,
+                                false,
+                                false,
+                                TouchShape::Circle};
+    };
+    ControlLayout layout;
+    at(layout, TouchControl::LeftMove) = control(0, -s, kMoveIcon);
+    at(layout, TouchControl::CcwRotate) = control(1, s, kRotateIcon);
+    at(layout, TouchControl::CwRotate) = control(2, -s, kRotateIcon);
+    at(layout, TouchControl::RightMove) = control(3, s, kMoveIcon);
+    // Over the well only: the row under it is the controls'.
+    at(layout, TouchControl::SoftDrop) = dropArea(11.5f, 6, 6);
+    at(layout, TouchControl::HardDrop) = dropArea(4, 6, 9);
+    return layout;
+}
+
 ControlLayout ClassicLayout(float r) {
     const float s = classicScale(r);
     const float L = ViewLeftEdge(r), R = ViewRightEdge(r);
@@ -144,6 +172,8 @@ ControlLayout ModernLayout(float /*screenRatio*/) {
 }
 
 ControlLayout LayoutFor(ControlLayoutKind kind, float screenRatio) {
+    if (IsUpright(screenRatio))
+        return kind == ControlLayoutKind::Modern ? ModernLayout(screenRatio) : UprightLayout(screenRatio);
     switch (kind) {
     case ControlLayoutKind::Classic:
         return ClassicLayout(screenRatio);
@@ -158,6 +188,20 @@ ControlLayout LayoutFor(ControlLayoutKind kind, float screenRatio) {
 }
 
 ControlPlacement PausePlacement(float screenRatio) {
+    if (IsUpright(screenRatio)) {
+        // At the top right, over the band above the well; large enough for a thumb.
+        const float halfWidth = kUprightViewHalfHeight * screenRatio;
+        // The icon is one unit square at scale 1: 2.8 units stay over a finger's 9 mm on phones.
+        constexpr float size = 2.8f, margin = 0.3f;
+        return {Vec3(kWellCentreX + halfWidth - size / 2 - margin,
+                     kViewCentreY + kUprightViewHalfHeight - size / 2 - margin, 0),
+                Vec3(size, size, 1),
+                0,
+                kPauseIcon,
+                false,
+                false,
+                TouchShape::Box};
+    }
     return {Vec3(kViewHalfWidthPerRatio * screenRatio + 0.6f, 13, 0),
             Vec3(2, 2, 1),
             0,

@@ -47,7 +47,20 @@ inline float ViewRightEdge(float screenRatio) {
     return kWellCentreX + kViewHalfWidthPerRatio * screenRatio;
 }
 
+// Upright screens (ratio below 1) see more above and below the well: the score and counters stand
+// over it and the controls in a row under it, sized from the screen's width.
+inline constexpr float kUprightViewHalfHeight = 12.5f;
+inline constexpr float kViewCentreY = 7;
+// The row of controls under the well on an upright screen.
+inline constexpr float kUprightControlRowY = kViewCentreY - kUprightViewHalfHeight + 2.5f;
+inline bool IsUpright(float screenRatio) {
+    return screenRatio < 1;
+}
+
 ControlLayout BalancedLayout(float screenRatio);
+// Every scheme with controls on screen shows them as one row under the well: move left, turn
+// counter-clockwise, turn clockwise, move right; the drops are the well itself.
+ControlLayout UprightLayout(float screenRatio);
 ControlLayout ClassicLayout(float screenRatio);
 ControlLayout CmykLayout(float screenRatio);
 ControlLayout ModernLayout(float screenRatio);

@@ -1,5 +1,7 @@
 #include "puzzle/ElementCounters.h"
 
+#include "puzzle/ControlLayout.h"
+
 #include "economy/ElementTrailManager.h"
 #include "engine/Store.h"
 #include "engine/UiImage.h"
@@ -11,6 +13,7 @@
 #include "shell/MainManager.h"
 #include "ui/ImageManager.h"
 #include "ui/TextManager.h"
+#include "ui/WidgetBox.h"
 
 #include <string>
 
@@ -25,6 +28,8 @@ struct Slot {
 constexpr Slot slots[] = {{"earth", 25, 25}, {"water", 85, 55},  {"fire", 145, 85},
                           {"air", 205, 115}, {"void", 265, 145}, {"gem", 325, 175}};
 constexpr float counterY = -125;
+// Upright: in the band over the well, under the score.
+constexpr float uprightCounterY = -72;
 constexpr float gemIconDrop = 6;
 
 engine::Color colorOf(std::string_view element) {
@@ -66,15 +71,20 @@ void dropOutline(engine::Component* widget) {
 
 engine::Vec2 ElementCounters::GetElementCounterPosition(std::string_view elementName, float screenRatio) {
     const bool narrow = screenRatio < narrowRatio;
+    const float y = screenRatio < 1 ? uprightCounterY : counterY;
     for (const Slot& slot : slots)
-        if (slot.name == elementName) return {narrow ? slot.narrowX : slot.wideX, counterY};
+        if (slot.name == elementName) return {narrow ? slot.narrowX : slot.wideX, y};
     return {0, 0};
 }
 
 engine::Vec3 ElementCounters::GetElementCounterWorldPosition(std::string_view elementName,
                                                              float screenRatio) {
     const engine::Vec2 p = GetElementCounterPosition(elementName, screenRatio);
-    return {2.5f - 7.5f * screenRatio + (p.x + 20) / 40, 14.5f + (p.y - 20) / 40, 0};
+    // Canvas units per world unit follow the game view's height (40 on a landscape screen).
+    const float halfHeight = screenRatio < 1 ? kUprightViewHalfHeight : 7.5f;
+    const float perUnit = 600 / (2 * halfHeight);
+    return {2.5f - halfHeight * screenRatio + (p.x + 20) / perUnit,
+            kViewCentreY + halfHeight + (p.y - 20) / perUnit, 0};
 }
 
 std::string ElementCounters::CountText(int earnedAmount, int inStreams) {
@@ -138,6 +148,31 @@ void ElementCounters::Hide() {
     pool(earth_);
     pool(void_);
     pool(gem_);
+}
+
+void ElementCounters::place(Counter& counter, std::string_view element, float iconDrop,
+                            engine::Vec2 iconBox) const {
+    const engine::Vec2 position = GetElementCounterPosition(element, shell::MainManager::ScreenRatio);
+    const float gutter = ui::TextManager::gutterOffset();
+    if (counter.icon)
+        ui::ApplyPlacement(*counter.icon->rect(),
+                           ui::PlaceByAnchor("UL", {position.x, position.y - iconDrop}, iconBox, gutter));
+    if (counter.text)
+        ui::ApplyPlacement(*counter.text->rect(),
+                           ui::PlaceByAnchor("UL", position + textOffset, {100, 40}, gutter));
+}
+
+void ElementCounters::FollowScreen() {
+    if (!air_.icon) return; // not shown
+    iconSize = shell::MainManager::ScreenRatio < narrowRatio ? narrowIconSize : wideIconSize;
+    textOffset = {static_cast<float>(iconSize / 2 - 50), static_cast<float>(-iconSize)};
+    const float size = static_cast<float>(iconSize);
+    place(air_, "air", 0, {size, size});
+    place(fire_, "fire", 0, {size, size});
+    place(water_, "water", 0, {size, size});
+    place(earth_, "earth", 0, {size, size});
+    place(void_, "void", 0, {size, size});
+    place(gem_, "gem", gemIconDrop, {35, 28});
 }
 
 void ElementCounters::UpdateElementCountText() {

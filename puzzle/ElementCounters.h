@@ -33,6 +33,8 @@ public:
     void Show();
     void Hide();
     void UpdateElementCountText();
+    // The screen's shape changed: the shown counters move and resize for it, keeping their counts.
+    void FollowScreen();
     void UpdateElementCountTextWithOffsets(int earthOffset, int waterOffset, int fireOffset, int airOffset,
                                            int voidOffset);
 
@@ -46,6 +48,7 @@ private:
     };
     void create(Counter& counter, std::string_view element);
     void createGem();
+    void place(Counter& counter, std::string_view element, float iconDrop, engine::Vec2 iconBox) const;
     static void pool(Counter& counter);
 
     Counter air_, fire_, water_, earth_, void_, gem_;

@@ -24,7 +24,9 @@
 #include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
 #include "themes/Theme.h"
+#include "ui/ScreenLayout.h"
 #include "ui/TextManager.h"
+#include "ui/WidgetBox.h"
 
 #include <algorithm>
 
@@ -66,6 +68,7 @@ public:
         if (HighScoreManager::instance) HighScoreManager::LogCombo(count, isClear);
     }
     void ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count, bool withSound) override;
+    void ChainStep(int multiplier) override { economy::FloatingTextManager::ShowChainBanner(multiplier); }
     void CoinEarned(CoinReason reason) override {
         economy::CurrencyManager::SpawnCoinBy(CoinReasonName(reason));
     }
@@ -111,6 +114,17 @@ void GameManager::Update() {
     session_->Step(engine::Time::deltaTime(), BlockControlManager::ReadControls());
 }
 
+void GameManager::PlaceScoreText() {
+    static constexpr ui::Placement kScorePlacement{{"UL", {25, -25}, {600, 140}},
+                                                   ui::Spot{"UL", {15, -10}, {250, 62}}};
+    engine::UiText* score = ui::TextManager::GetText(kScoreTextKey);
+    if (!score) return;
+    const bool upright = ui::CurrentOrientation() == ui::Orientation::Portrait;
+    ui::ApplyPlacement(*score->rect(), ui::Resolve(kScorePlacement.For(ui::CurrentOrientation())));
+    score->fontSize = std::min(kLargestScoreTextSize, puzzle::AccessibilityOptions::ScaledTextSize(
+                                                          upright ? kUprightScoreTextSize : kScoreTextSize));
+}
+
 void GameManager::Initialize() {
     instance->session_->Well().Clear();
     instance->scoreText_.clear();
@@ -153,9 +167,7 @@ void GameManager::StartNewGame() {
     themes::AudioManager::SetGameOver(false);
     economy::CurrencyManager::HideAllCurrency();
     ui::TextManager::SetTextToGameColor(kScoreTextKey);
-    if (engine::UiText* score = ui::TextManager::GetText(kScoreTextKey))
-        score->fontSize =
-            std::min(kLargestScoreTextSize, puzzle::AccessibilityOptions::ScaledTextSize(kScoreTextSize));
+    PlaceScoreText();
     economy::EffectsManager::StartGame();
     garden::GardenManager::HideGarden();
     UpdateScoreText();

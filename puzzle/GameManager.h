@@ -22,6 +22,8 @@ public:
     // The text that shows the score and speed during a game and the results after it.
     static constexpr std::string_view kScoreTextKey = "scoreText";
     static constexpr int kScoreTextSize = 36;
+    // Upright, the score shares the band over the well with the counters.
+    static constexpr int kUprightScoreTextSize = 24;
     // Larger, its two lines would run into the element counters under them.
     static constexpr int kLargestScoreTextSize = 40;
 
@@ -33,6 +35,8 @@ public:
     void Update() override;
 
     // Session control
+    // The score text's place and size for the screen's shape (a game's start, a resize).
+    static void PlaceScoreText();
     static void Initialize();
     static void StartNewGameFromMenu();
     static void StartTutorial();

@@ -1,17 +1,29 @@
 #include "puzzle/GameMenu.h"
 
+#include "puzzle/BlockControlManager.h"
 #include "puzzle/GameManager.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
+#include "ui/ScreenFollower.h"
 
 namespace puzzle {
 
 void GameMenu::Awake() {
     instance = this;
+    ui::ScreenFollower::AddListener(&GameMenu::FollowScreen);
 }
 
 void GameMenu::OnDestroy() {
+    ui::ScreenFollower::RemoveListener(&GameMenu::FollowScreen);
     if (instance == this) instance = nullptr;
+}
+
+void GameMenu::FollowScreen() {
+    // The controls live beside the well in every screen, shown or not; the counters only here.
+    BlockControlManager::FollowScreen();
+    if (!instance) return;
+    instance->counters_.FollowScreen();
+    if (GameManager::instance) GameManager::PlaceScoreText();
 }
 
 void GameMenu::Show() {

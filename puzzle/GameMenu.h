@@ -28,6 +28,8 @@ public:
                                                   int airOffset, int voidOffset);
     static engine::Vec2 GetElementCounterPosition(std::string_view elementName);
     static engine::Vec3 GetElementCounterWorldPosition(std::string_view elementName);
+    // The screen's shape changed (a resized window): the counters follow it.
+    static void FollowScreen();
 
 private:
     engine::Routine showRoutine();

@@ -224,9 +224,9 @@ void HighScoreManager::readSubmissionAnswer(const Json& answer) {
     const Json profile = answer["block_game_profile"];
     if (profile.IsObject()) {
         economy::CurrencyManager::ProcessServerCurrencyAmount(
-            profile["coins"].AsInt(), profile["gems"].AsInt(), profile["earth"].AsInt(),
-            profile["water"].AsInt(), profile["fire"].AsInt(), profile["air"].AsInt(),
-            profile["void"].AsInt());
+            profile["coins"].AsLong(), profile["gems"].AsLong(), profile["earth"].AsLong(),
+            profile["water"].AsLong(), profile["fire"].AsLong(), profile["air"].AsLong(),
+            profile["void"].AsLong());
     }
 }
 

@@ -33,6 +33,7 @@ void Clearing::CheckForDestroyBlocks(int m) {
     }
     if (squares_.count > 0) {
         session_.Events().BlockSound("BREAK");
+        if (m > 1) session_.Events().ChainStep(m);
         progress.AddPoints(SquarePoints(squares_.count, m, progress.speed), AwardType::DestroySquare,
                            toVec(squares_.last));
         startBlockDestroy();

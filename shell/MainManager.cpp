@@ -7,8 +7,10 @@
 #include "engine/Store.h"
 #include "shell/GameParts.h"
 #include "shell/PlatformVariables.h"
+#include "shell/SavingNotice.h"
 #include "shell/StartupOrder.h"
 #include "shell/ToolkitHookSetup.h"
+#include "ui/ScreenFollower.h"
 
 #include <string>
 #include <utility>
@@ -19,7 +21,10 @@ namespace shell {
 void MainManager::Awake() {
     instance = this;
     SetPlatformVariables();
+    // First of the listeners: the game's world objects read the ratio it sets.
+    ui::ScreenFollower::AddListener(&MainManager::FollowScreenShape);
     InstallGameToolkitHooks();
+    InstallSavingNotice();
     AttachCoreManagers(gameObject());
     chooseHostname();
     engine::Store::SetInt("logged_in", 0);
@@ -32,6 +37,7 @@ void MainManager::Awake() {
 
 void MainManager::OnDestroy() {
     if (instance == this) instance = nullptr;
+    ui::ScreenFollower::RemoveListener(&MainManager::FollowScreenShape);
     backgroundPanel = foregroundPanel = eventSystem = nullptr;
 }
 
@@ -39,7 +45,8 @@ void MainManager::SetPlatformVariables() {
     const PlatformVariables vars =
         PlatformVariablesFor(BuildKindFromName(engine::Device::Platform()), engine::Device::Model(),
                              engine::Device::ScreenWidth(), engine::Device::ScreenHeight());
-    PanelSize = {vars.panelWidth, 15, 1};
+    PanelSize = {vars.panelWidth,
+                 PanelHeightFor(engine::Device::ScreenWidth(), engine::Device::ScreenHeight()), 1};
     ScreenRatio = vars.screenRatio;
     isIpad = vars.isIpad;
     // An unknown platform leaves the name as it was.
@@ -47,6 +54,14 @@ void MainManager::SetPlatformVariables() {
     isLocal = vars.isLocal;
     engine::Store::SetString("platform", currentPlatform);
     engine::Store::SetString("score_version", scoreVersion);
+}
+
+void MainManager::FollowScreenShape() {
+    const int width = engine::Device::ScreenWidth(), height = engine::Device::ScreenHeight();
+    ScreenRatio = ScreenRatioFor(width, height);
+    PanelSize = {PanelWidthFor(width, height), PanelHeightFor(width, height), 1};
+    for (engine::GameObject* panel : {foregroundPanel, backgroundPanel})
+        if (panel) panel->transform().SetLocalScale(PanelSize);
 }
 
 void MainManager::chooseHostname() {
@@ -73,7 +88,8 @@ void MainManager::LogOut() {
     // Kept across the wipe: the guest identity (only when there is one), the games not yet sent
     // (each goes when its player signs in again) and the device's own settings.
     std::vector<std::pair<std::string, std::string>> keptTexts;
-    for (const char* key : {"guest_name", "guest_token"})
+    // The guest the server no longer knew is kept as well.
+    for (const char* key : {"guest_name", "guest_token", "previous_guest_name", "previous_guest_token"})
         if (Store::HasKey(key) && !Store::GetString(key).empty())
             keptTexts.emplace_back(key, Store::GetString(key));
     std::vector<std::pair<std::string, int>> keptInts;

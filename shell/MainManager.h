@@ -35,6 +35,8 @@ public:
     static constexpr std::string_view ProductionHostname = "https://play.elemora.app";
 
     static void SetPlatformVariables();
+    // The screen's shape changed: the ratio and panel size follow it (the platform stays).
+    static void FollowScreenShape();
     // No internet and not talking to the development server on this machine.
     static bool IsOffline();
     // Wipes the local store but keeps the guest identity, the platform and the score version.

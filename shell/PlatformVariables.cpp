@@ -45,10 +45,17 @@ float ScreenRatioFor(int screenWidth, int screenHeight) {
 }
 
 float PanelWidthFor(int screenWidth, int screenHeight) {
-    constexpr float kPanelWidth = 33, kPanelHeight = 15, kMargin = 1;
+    constexpr float kPanelWidth = 33, kMargin = 1;
     if (screenHeight <= 0) return kPanelWidth;
-    const float viewWidth = kPanelHeight * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+    const float viewHeight = screenHeight > screenWidth ? 25.0f : 15.0f;
+    const float viewWidth = viewHeight * static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
     return std::max(kPanelWidth, viewWidth + kMargin);
+}
+
+float PanelHeightFor(int screenWidth, int screenHeight) {
+    // The view's height, and a margin once the view is upright (its band above and below the well).
+    constexpr float kPanelHeight = 15, kUprightViewHeight = 25, kMargin = 1;
+    return screenHeight > screenWidth ? kUprightViewHeight + kMargin : kPanelHeight;
 }
 
 PlatformVariables PlatformVariablesFor(BuildKind build, std::string_view deviceModel, int screenWidth,

@@ -29,6 +29,8 @@ float ScreenRatioFor(int screenWidth, int screenHeight);
 // The full-screen panels are 15 units high, as high as the game view, and 33 wide, which covers
 // screens up to 2.2:1; a wider screen widens them (plus a margin) so no bare background shows.
 float PanelWidthFor(int screenWidth, int screenHeight);
+// 15 world units, and upright the taller view's 25 with a margin.
+float PanelHeightFor(int screenWidth, int screenHeight);
 
 struct PlatformVariables {
     float screenRatio = 0;

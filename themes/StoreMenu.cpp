@@ -18,6 +18,7 @@
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
 #include "ui/MenuFocus.h"
+#include "ui/ScreenLayout.h"
 #include "ui/TextManager.h"
 #include "ui/WidgetBox.h"
 
@@ -132,7 +133,7 @@ void StoreMenu::setSwitchShown(bool shown) {
 namespace {
 // The well's inside: six columns from x = -0.5 to 5.5, less a little room by each wall.
 constexpr float kWellInsideLeft = -0.4f, kWellInsideRight = 5.4f;
-constexpr int kNameSizes[] = {46, 42, 38, 34, 30, 26};
+constexpr int kNameSizes[] = {46, 42, 38, 34, 30, 26, 22, 18};
 // The well's outer edge on the right: the wall's far side.
 constexpr float kWellOutsideRight = 6.5f;
 constexpr ui::Vec2 kSwitchSize{210, 70};
@@ -165,7 +166,9 @@ std::string StoreMenu::NameShown(const std::string& name) {
         while (fits && start <= name.size()) {
             const std::size_t end = std::min(name.find(' ', start), name.size());
             descriptionText->SetText("<size=" + std::to_string(size) + ">" + name.substr(start, end - start));
-            fits = descriptionText->lineCount() <= 1;
+            // A word wider than the box stays on one line and runs over its sides.
+            fits = descriptionText->lineCount() <= 1 &&
+                   descriptionText->preferredWidth() <= descriptionText->rect()->size().x;
             start = end + 1;
         }
         if (fits) break;
@@ -181,6 +184,11 @@ void StoreMenu::placeSwitch() {
     const float wellRight = CameraManager::WorldToCanvasCoordinates({kWellOutsideRight, 7, 0}).x;
     const float room = CanvasWidth() / 2 - ui::TextManager::gutterOffset() - wellRight;
     const bool beside = room >= kSwitchSize.x + kSwitchMargin;
+    // Upright, the band under the well (the controls' place in a game) has room for it.
+    if (ui::CurrentOrientation() == ui::Orientation::Portrait) {
+        ui::ApplyPlacement(*box, ui::PlaceByAnchor("LC", {0, kSwitchMargin}, kSwitchSize, 0));
+        return;
+    }
     ui::ApplyPlacement(*box, beside ? ui::PlaceByAnchor("LR", {-kSwitchMargin, kSwitchMargin}, kSwitchSize,
                                                         ui::TextManager::gutterOffset())
                                     : ui::PlaceByAnchor("CENTER", {0, -90}, kSwitchSize, 0));

@@ -1,9 +1,11 @@
 #include "ui/CameraManager.h"
 
+#include "engine/Device.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "ui/Anchor.h"
+#include "ui/ScreenFollower.h"
 #include "ui/ToolkitHooks.h"
 
 #include <cmath>
@@ -27,7 +29,7 @@ void CameraManager::Awake() {
     }
     mainCamera_->transform().SetPosition(mainCameraPosition);
     mainCamera_->orthographic = true;
-    mainCamera_->orthographicSize = GameViewHalfHeight;
+    mainCamera_->orthographicSize = GameViewHalfHeightNow();
     mainCamera_->fieldOfView = FieldOfView;
     mainCamera_->depth = 11;
     cameraCullingMask_ = mainCamera_->cullingMask;
@@ -36,12 +38,13 @@ void CameraManager::Awake() {
     effectsObject->transform().SetPosition(mainCameraPosition);
     effectsCamera_ = effectsObject->AddComponent<Camera>();
     effectsCamera_->orthographic = true;
-    effectsCamera_->orthographicSize = GameViewHalfHeight;
+    effectsCamera_->orthographicSize = GameViewHalfHeightNow();
     effectsCamera_->fieldOfView = FieldOfView;
     effectsCamera_->depth = mainCamera_->depth + 1;
     effectsCamera_->clearMode = ClearMode::Nothing;
     effectsCamera_->cullingMask = 1u << EffectsLayer;
     effectsObject->SetActive(false);
+    ScreenFollower::AddListener(&CameraManager::FollowScreen);
 
     effects_ = {};
     screen_ = GameObject::Create("Screen", &mainCamera_->transform());
@@ -56,7 +59,25 @@ void CameraManager::Awake() {
 }
 
 void CameraManager::OnDestroy() {
+    ScreenFollower::RemoveListener(&CameraManager::FollowScreen);
     if (instance == this) instance = nullptr;
+}
+
+float CameraManager::GameViewHalfHeightFor(float screenWidth, float screenHeight) {
+    return screenHeight > screenWidth ? UprightGameViewHalfHeight : GameViewHalfHeight;
+}
+
+float CameraManager::GameViewHalfHeightNow() {
+    return GameViewHalfHeightFor(static_cast<float>(engine::Device::ScreenWidth()),
+                                 static_cast<float>(engine::Device::ScreenHeight()));
+}
+
+void CameraManager::FollowScreen() {
+    if (!instance) return;
+    const float halfHeight = GameViewHalfHeightNow();
+    if (instance->mainCamera_) instance->mainCamera_->orthographicSize = halfHeight;
+    if (instance->effectsCamera_) instance->effectsCamera_->orthographicSize = halfHeight;
+    if (instance->screen_) instance->screen_->transform().SetLocalScale(PanelSize());
 }
 
 engine::Camera* CameraManager::MainCamera() {
@@ -181,6 +202,8 @@ void CameraManager::SetFlowerCameraPosition(engine::Vec3 position) {
 
 engine::Vec2 CameraManager::WorldToCanvasCoordinates(engine::Vec3 worldPosition) {
     if (!instance) return {};
+    // A screen that changed shape earlier in this frame, before the follower told the cameras.
+    instance->mainCamera_->orthographicSize = GameViewHalfHeightNow();
     const engine::Vec3 viewport =
         instance->mainCamera_->WorldToViewportPoint({worldPosition.x, worldPosition.y, 0});
     return ViewportToCanvas(viewport.xy(), CanvasSizeFor(static_cast<float>(engine::Camera::ScreenWidth()),

@@ -19,6 +19,14 @@ public:
     static constexpr int BlocksLayer = 10;
     static constexpr int EffectsLayer = 11;
     static constexpr float GameViewHalfHeight = 7.5f;
+    // Upright, the view reaches further up and down: a band above the well for the score and
+    // counters and one below it for the touch controls.
+    static constexpr float UprightGameViewHalfHeight = 12.5f;
+    // The game view's half-height on a screen of this shape.
+    static float GameViewHalfHeightFor(float screenWidth, float screenHeight);
+    static float GameViewHalfHeightNow();
+    // The screen's shape changed: the game view follows it.
+    static void FollowScreen();
     static constexpr float FieldOfView = 60;
 
     static inline engine::Vec3 mainCameraPosition{2.5f, 7, -10};

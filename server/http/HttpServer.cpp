@@ -155,11 +155,12 @@ public:
         Metrics::instance().connectionOpened();
     }
     ~Session() {
-        Metrics::instance().connectionClosed();
         releaseBody();
         leaveIdle();
         if (counted_) state_.requestDone();
-        state_.closeConnection(remote_);
+        releaseSlot();
+        // last: a connection the gauge no longer shows has given up its slot
+        Metrics::instance().connectionClosed();
     }
 
 protected:
@@ -183,6 +184,14 @@ protected:
             forwarded.remove_suffix(1);
         if (forwarded.empty() || forwarded.size() > 64) return remote_;
         return std::string(forwarded);
+    }
+
+    // Gives the connection's place under the caps back; a plain connection does it before the peer
+    // sees the close, so that a peer who reconnects at once finds the room it left.
+    void releaseSlot() {
+        if (!holdsSlot_) return;
+        holdsSlot_ = false;
+        state_.closeConnection(remote_);
     }
 
     void leaveIdle() {
@@ -405,6 +414,7 @@ private:
     unsigned version_ = 11;        // HTTP/1.0 is answered as 1.0
     std::size_t reserved_ = 0;     // bytes of the body budget this connection holds
     std::uint64_t idleTicket_ = 0; // while waiting idle between requests
+    bool holdsSlot_ = true;        // counted under the connection caps
     int served_ = 0;               // answers written on this connection
     std::chrono::steady_clock::time_point started_{};
     std::string method_ = "-"; // of the request being answered, for the access log
@@ -423,6 +433,7 @@ public:
         asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->waitForRequest(); });
     }
     void close() {
+        releaseSlot();
         beast::error_code ec;
         stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
     }

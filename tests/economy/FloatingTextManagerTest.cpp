@@ -4,6 +4,7 @@
 #include "engine/Input.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
+#include "engine/UiOutline.h"
 #include "engine/UiRect.h"
 #include "engine/World.h"
 #include "puzzle/GameManager.h"
@@ -208,6 +209,99 @@ TEST_F(FloatingTextTest, CompleteStaysWithinTheWellOnEveryScreen) {
         // Smaller only as far as it must be.
         EXPECT_GE(complete->fontSize, 40) << width << "x" << height;
     }
+}
+
+// A cascade's awards as the well makes them, a few frames apart and close together in the well:
+// each points text is bold in its rim, and no two showing at once ever overlap.
+TEST_F(FloatingTextTest, ACascadesPointsStackInsteadOfPilingUp) {
+    const struct {
+        int amount;
+        puzzle::Vec2 cell;
+        int framesAfter;
+    } cascade[] = {
+        {5, {2, 1}, 0},  {81, {4, 2}, 0}, {48, {3, 1}, 12}, {96, {2, 2}, 0}, {72, {2, 1}, 9},
+        {17, {2, 1}, 0}, {6, {1, 0}, 14}, {36, {1, 1}, 0},  {5, {1, 1}, 30},
+    };
+    std::size_t mostShowing = 0;
+    for (const auto& award : cascade) {
+        puzzle::GameManager::AddPoints(award.amount, puzzle::AwardType::DestroySquare, award.cell);
+        for (int frame = 0; frame <= award.framesAfter; ++frame) {
+            const std::vector<engine::UiText*> shown = FloatingTextManager::ShowingPointsTexts();
+            mostShowing = std::max(mostShowing, shown.size());
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const auto* rim = shown[i]->gameObject().GetComponent<engine::UiOutline>();
+                ASSERT_TRUE(rim && rim->enabled()) << shown[i]->text();
+                EXPECT_EQ(shown[i]->fontStyle, engine::FontStyle::Bold);
+                for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                    const engine::CanvasRect common =
+                        engine::CanvasRect::Intersect(shown[i]->textRect(), shown[j]->textRect());
+                    EXPECT_FALSE(common.w > 0 && common.h > 0)
+                        << shown[i]->text() << " over " << shown[j]->text() << " after award "
+                        << award.amount;
+                }
+            }
+            frames(1);
+        }
+    }
+    EXPECT_GE(mostShowing, 8u); // they were all up at once
+    // A lone award still floats from its own point.
+    frames(200);
+    puzzle::GameManager::AddPoints(25, puzzle::AwardType::Drop, {1, 2});
+    const std::vector<engine::UiText*> alone = FloatingTextManager::ShowingPointsTexts();
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(position(alone[0]), ui::CameraManager::WorldToCanvasCoordinates({1, 3, 0}));
+}
+
+TEST_F(FloatingTextTest, TheChainBannerNamesEachStepAndGrowsWithIt) {
+    const struct {
+        int multiplier;
+        const char* text;
+        int size;
+    } steps[] = {{2,
+                  "Chain \xc3\x97"
+                  "2",
+                  32},
+                 {3,
+                  "Chain \xc3\x97"
+                  "3",
+                  38},
+                 {4,
+                  "Chain \xc3\x97"
+                  "4",
+                  44},
+                 {5,
+                  "Chain \xc3\x97"
+                  "5",
+                  50},
+                 {6,
+                  "Chain \xc3\x97"
+                  "6",
+                  56},
+                 {9,
+                  "Chain \xc3\x97"
+                  "9",
+                  56}};
+    engine::UiText* banner = FloatingTextManager::ChainBanner();
+    ASSERT_NE(banner, nullptr);
+    FloatingTextManager::ShowChainBanner(1); // a drop's first clear is no chain
+    EXPECT_FALSE(banner->gameObject().activeSelf());
+    engine::Vec2 start{};
+    for (const auto& step : steps) {
+        FloatingTextManager::ShowChainBanner(step.multiplier);
+        EXPECT_TRUE(banner->gameObject().activeSelf());
+        EXPECT_EQ(banner->text(), step.text);
+        EXPECT_EQ(banner->fontSize, step.size) << step.multiplier;
+        EXPECT_FLOAT_EQ(banner->color.a, 1);
+        if (step.multiplier == 2) start = position(banner);
+        EXPECT_EQ(position(banner), start); // each step starts again where the first did
+        frames(40);
+        EXPECT_LT(banner->color.a, 1);
+    }
+    // The banner is the manager's own: it fades out and is never handed out as a general text.
+    frames(300);
+    EXPECT_FALSE(banner->gameObject().activeSelf());
+    EXPECT_EQ(FloatingTextManager::IdleTextCount(), 3u);
+    EXPECT_EQ(ChainBannerText(1), "");
 }
 
 } // namespace

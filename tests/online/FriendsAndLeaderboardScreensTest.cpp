@@ -13,6 +13,8 @@
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
 
+#include <atomic>
+
 using engine::Json;
 using engine::Store;
 using online::FriendsMenu;
@@ -125,6 +127,42 @@ TEST_F(FriendsScreen, AnEmptyListSaysSoUntilItHasAnEntry) {
         shell::MenuManager::ShowMenu("START");
         Frames(20);
         EXPECT_EQ(ui::TextManager::GetText("friendsEmptyText"), nullptr) << "pooled with the screen";
+    }
+}
+
+TEST_F(FriendsScreen, AListThatCannotBeReadIsNotKeptAndTheNextVisitAsksAgain) {
+    const std::string good = R"({"requests":[],"friends":[{"id":6,"name_formatted":"willow"}]})";
+    const std::string broken[] = {
+        good.substr(0, good.size() / 2),
+        "<html>gateway</html>",
+        "{}",
+        R"({"requests":[],"friends":[{"id":6}]})",
+        R"({"requests":[],"friends":[{"id":-1,"name_formatted":"willow"}]})",
+        R"({"requests":[],"friends":[{"id":6,"name_formatted":")" + std::string(300, 'w') + R"("}]})",
+    };
+    for (const std::string& answer : broken) {
+        std::atomic<int> asked = 0;
+        testing_http::LoopbackHttpServer server([&](const testing_http::Request& request) {
+            testing_http::Response response;
+            response.body = request.target.find("friendships/friends") != std::string::npos && asked++ == 0
+                                ? answer
+                                : good;
+            return response;
+        });
+        online::ServerManager::apiURL = "http://127.0.0.1:" + std::to_string(server.Port()) + "/api/v2/";
+        FriendsMenu::instance->friendsLoaded = false;
+        shell::MenuManager::ShowMenu("FRIENDS");
+        ASSERT_TRUE(RunUntil([&] { return asked == 1 && engine::Http::InFlight() == 0; }));
+        Frames(20);
+        EXPECT_FALSE(FriendsMenu::instance->friendsLoaded) << answer;
+        EXPECT_FALSE(EmptyLineShown()) << answer << ": it does not say there are no friends";
+        shell::MenuManager::ShowMenu("START");
+        Frames(20);
+        shell::MenuManager::ShowMenu("FRIENDS");
+        ASSERT_TRUE(RunUntil([&] { return ui::ButtonManager::ButtonExists("friendName_willow"); })) << answer;
+        EXPECT_EQ(asked, 2);
+        shell::MenuManager::ShowMenu("START");
+        Frames(20);
     }
 }
 

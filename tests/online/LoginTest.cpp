@@ -43,7 +43,7 @@ protected:
     static std::string Answer(const std::string& extra = "") {
         return R"({"build_version":3,"token":"T0K","name":"ember","name_formatted":"Ember","id":12,"guest":false,)"
                R"("high_score":{"score":5,"speed":2,"score_index":1,"speed_index":1},"player_high_scores":[5],)"
-               R"("player_high_speeds":[2],"flower":{})" +
+               R"("player_high_speeds":[2],"flower":{"flower_state":"UNPLANTED"})" +
                extra + "}";
     }
     std::vector<std::string> log;
@@ -268,7 +268,7 @@ TEST(LocalKeyTable, HoldsEveryKeyOnceWithItsDefaults) {
         const bool typed = entry.type == online::LocalKeyType::Int ? !entry.defaultText : !entry.defaultInt;
         EXPECT_TRUE(typed) << entry.key << ": the default's type is the key's";
     }
-    EXPECT_EQ(seen.size(), 87u);
+    EXPECT_EQ(seen.size(), 89u);
     EXPECT_EQ(online::DefaultInt("colorblind_marks"), 1) << "the marks are on for a new player";
     EXPECT_EQ(online::DefaultInt("modern_horizontal_sensitivity"), 65);
     EXPECT_EQ(online::DefaultInt("air_boost_max"), 3);

@@ -51,6 +51,7 @@ public:
     }
     void BlocksDestroyed() override { ++blocksDestroyed; }
     void ComboLogged(int count, bool isClear) override { combos.push_back({count, isClear}); }
+    void ChainStep(int multiplier) override { chainSteps.push_back(multiplier); }
     void GameOver(const FinishedGame& game) override { gameOverScores.push_back(game.score); }
 
     int TrailsOf(Element type) const {
@@ -69,6 +70,7 @@ public:
     std::vector<std::pair<Element, int>> trails;
     int blocksDestroyed = 0;
     std::vector<Combo> combos;
+    std::vector<int> chainSteps;
     std::vector<int> gameOverScores;
 };
 

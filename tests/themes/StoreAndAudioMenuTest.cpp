@@ -91,14 +91,19 @@ TEST_F(StoreMenuTest, TheNameAndSwitchKeepClearOfTheWellsWallsOnEveryScreen) {
                 description() + " at " + std::to_string(width) + "x" + std::to_string(height);
             EXPECT_GE(drawn.x, left) << where;
             EXPECT_LE(drawn.x + drawn.w, right) << where;
-            // SWITCH stands beside the well or inside it, never on a wall or off the screen
+            // SWITCH stands beside the well, inside it or (upright) under it, never on a wall or off
+            // the screen
             if (shown(StoreMenu::switchButton)) {
                 const engine::CanvasRect button =
                     StoreMenu::switchButton->gameObject().GetComponent<engine::UiRect>()->placement().rect();
                 const float outside = middle + ui::CameraManager::WorldToCanvasCoordinates({6.5f, 7, 0}).x;
                 const bool beside = button.x >= outside;
                 const bool inside = button.x >= left && button.x + button.w <= right;
-                EXPECT_TRUE(beside || inside) << where;
+                const float wellBottom =
+                    ui::CameraManager::WorldToCanvasCoordinates({2.5f, -0.5f, 0}).y +
+                    ui::CanvasSizeFor(static_cast<float>(width), static_cast<float>(height)).y / 2;
+                const bool under = height > width && button.y + button.h <= wellBottom && button.x >= 0;
+                EXPECT_TRUE(beside || inside || under) << where;
                 EXPECT_LE(button.x + button.w, 2 * middle) << where;
             }
             Swipe(-150, static_cast<float>(width) / 2 + 75, static_cast<float>(height) / 2);

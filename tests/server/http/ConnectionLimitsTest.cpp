@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,7 +96,9 @@ std::string PostHeader(std::size_t length) {
 }
 
 TEST(Connections, CapsPerAddressAndOverallRefuseTheSurplusAndRecover) {
-    SpawnedServer server({true, {"--max-connections", "24", "--max-connections-per-address", "8"}});
+    // the silent connections must outlast a slow machine's test: the header time is not what is tested
+    SpawnedServer server(
+        {true, {"--max-connections", "24", "--max-connections-per-address", "8", "--header-seconds", "120"}});
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 8; ++i)
         idle.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.2"));
@@ -105,7 +108,9 @@ TEST(Connections, CapsPerAddressAndOverallRefuseTheSurplusAndRecover) {
     EXPECT_EQ(ninth.receive(), "");
     RawConnection other(server.port(), "127.0.0.1");
     other.send(Get());
-    EXPECT_NE(other.receive().find("HTTP/1.1 401"), std::string::npos);
+    // read until the server closes it: its place is free again before the rest fill the server
+    EXPECT_NE(other.receiveAll().find("HTTP/1.1 401"), std::string::npos);
+    EXPECT_TRUE(other.closedByServer());
     // all 24 taken by three addresses: nobody else gets in
     for (const char* from : {"127.0.0.3", "127.0.0.4"})
         for (int i = 0; i < 8; ++i)
@@ -114,12 +119,14 @@ TEST(Connections, CapsPerAddressAndOverallRefuseTheSurplusAndRecover) {
     surplus.send(Get());
     EXPECT_EQ(surplus.receive(), "");
     idle.clear();
-    // room again once they are gone
+    // room again once the server has seen them go (which takes a while on a loaded machine)
     std::string answer;
-    for (int i = 0; i < 50 && answer.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (answer.empty() && std::chrono::steady_clock::now() < deadline) {
         RawConnection again(server.port(), "127.0.0.2");
         again.send(Get());
         answer = again.receive();
+        if (answer.empty()) usleep(20000);
     }
     EXPECT_NE(answer.find("HTTP/1.1 401"), std::string::npos) << answer;
 }
@@ -205,7 +212,9 @@ TEST(Connections, SlowHeadersAndStalledBodiesAreCut) {
 }
 
 TEST(Connections, WhenFullAnIdleKeptAliveConnectionMakesRoom) {
-    SpawnedServer server({true, {"--max-connections", "16", "--max-connections-per-address", "16"}});
+    // kept-alive connections outlast a slow machine's test: only the eviction may close one
+    SpawnedServer server(
+        {true, {"--max-connections", "16", "--max-connections-per-address", "16", "--idle-seconds", "300"}});
     std::vector<std::unique_ptr<RawConnection>> kept;
     for (int i = 0; i < 16; ++i) {
         kept.push_back(std::make_unique<RawConnection>(server.port(), "127.0.0.12"));
@@ -219,7 +228,8 @@ TEST(Connections, WhenFullAnIdleKeptAliveConnectionMakesRoom) {
     EXPECT_NE(player.receive().find("HTTP/1.1 401"), std::string::npos);
     // one idle connection was closed (the longest idle: which one that is, the server decides)
     int closed = 0;
-    for (int round = 0; round < 200 && closed == 0; ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (closed == 0 && std::chrono::steady_clock::now() < deadline) {
         for (auto& connection : kept) {
             char buffer[4096];
             ssize_t got;
