@@ -2,15 +2,21 @@
 
 #include "engine/Gamepad.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "engine/UiText.h"
+#include "puzzle/AccessibilityOptions.h"
 #include "shell/MainManager.h"
 #include "ui/TextManager.h"
+
+#include <cmath>
 
 namespace economy::ContinuePrompt {
 
 namespace {
 constexpr std::string_view kKey = "continuePromptText";
 constexpr float kWidest = 560, kMargin = 30; // canvas units
+constexpr double kPulsePeriod = 1.4;         // seconds
+constexpr float kFaintest = 0.45f;
 } // namespace
 
 std::string_view TextFor(std::string_view platform, bool gamepadPlugged) {
@@ -37,6 +43,13 @@ void Show() {
     // A narrow screen breaks the line in two rather than cutting it at the sides.
     ui::TextManager::FitToScreenWidth(text, kWidest, kMargin);
     text->SetText(TextFor(shell::MainManager::currentPlatform, engine::Gamepad::Count() > 0));
+    text->color.a = PulseAlpha(engine::Time::time(), puzzle::AccessibilityOptions::ReducedFlashing());
+}
+
+float PulseAlpha(double seconds, bool still) {
+    if (still) return 1;
+    const double phase = std::cos(2 * 3.14159265358979 * seconds / kPulsePeriod);
+    return kFaintest + (1 - kFaintest) * static_cast<float>(0.5 + 0.5 * phase);
 }
 
 void Hide() {

@@ -15,6 +15,9 @@ constexpr double kMoment = 1.0;
 // "Tap to continue" on a touch platform; on a desktop the keys, and a gamepad's A when one is in.
 std::string_view TextFor(std::string_view platform, bool gamepadPlugged);
 
+// The prompt's opacity as it pulses (full at whole periods); it holds still for reduced flashing.
+float PulseAlpha(double seconds, bool still);
+
 // Whether this frame's input moves the results on.
 bool Tapped();
 

@@ -4,6 +4,7 @@
 #include "economy/ContinuePrompt.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Gem.h"
+#include "economy/ResultsCard.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "puzzle/GameManager.h"
@@ -58,6 +59,11 @@ void CurrencyManager::ShowElementConversion(int /*score*/, int /*speed*/) {
     self.WaitToGenerateCurrency();
     SlideInElementButtons();
     SlideInElementMeters();
+    // Bests were kept at the game's end, so a game equal to the best is the best. Made after the
+    // element buttons, so that it is drawn over whatever of them comes near.
+    const puzzle::GameProgress& game = puzzle::GameManager::Progress();
+    ResultsCard::Show(game.score, game.speed, game.score >= Store::GetInt("high_score"),
+                      game.speed >= Store::GetInt("high_speed"));
 }
 
 void CurrencyManager::storeCoinsAndElements() {
@@ -114,6 +120,9 @@ void CurrencyManager::Update() {
     const double now = engine::Time::time();
     if (waiting && !awaitingTap) tapsCountFrom = std::max(tapsCountFrom, now + ContinuePrompt::kMoment);
     awaitingTap = waiting;
+    ResultsCard::Update(
+        {shownCoinGain, shownGemGain,
+         transferredAir + transferredFire + transferredWater + transferredEarth + transferredVoid});
     const bool ready = now >= tapsCountFrom;
     if (waiting && ready)
         ContinuePrompt::Show();
@@ -172,7 +181,7 @@ void CurrencyManager::releaseNext() {
         gem->DoFadeOut();
         isGeneratingCoins = false;
         if (!amountsSettled) {
-            UpdateGemAmount(Store::GetInt("gems") + 1);
+            UpdateGemAmount(Store::GetLong("gems") + 1);
             ++shownGemGain;
             updateGemText();
         }
@@ -187,7 +196,7 @@ void CurrencyManager::releaseNext() {
 
 void CurrencyManager::CoinLanded() {
     if (!instance || instance->amountsSettled) return;
-    if (IsGeneratingCurrency()) UpdateCoinAmount(Store::GetInt("coins") + 1);
+    if (IsGeneratingCurrency()) UpdateCoinAmount(Store::GetLong("coins") + 1);
     if (instance->currencyCounterActive) {
         ++instance->shownCoinGain;
         updateCoinText();
@@ -207,8 +216,8 @@ void CurrencyManager::finishGeneratingCurrency() {
         // Everything has been shown: the next conversion must not lay out these winnings again.
         clearStoredCoinsAndElements();
     }
-    UpdateCoinAmount(Store::GetInt("coins") + ScoreCoins(puzzle::GameManager::score()));
-    UpdateCoinAmount(Store::GetInt("coins") + SpeedCoins(puzzle::GameManager::speed()));
+    UpdateCoinAmount(Store::GetLong("coins") + ScoreCoins(puzzle::GameManager::score()));
+    UpdateCoinAmount(Store::GetLong("coins") + SpeedCoins(puzzle::GameManager::speed()));
     isWaitingToGenerate = false;
     isGenerating = false;
     setValidatedCurrency();
@@ -237,6 +246,7 @@ void CurrencyManager::leaveOffline() {
 
 void CurrencyManager::returnToStartAfterGameOver() {
     ContinuePrompt::Hide();
+    ResultsCard::Hide();
     dueTickChains = newTickChains = 0;
     shownCoinGain = 0;
     shownGemGain = 0;

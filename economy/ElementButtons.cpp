@@ -1,5 +1,6 @@
 // The five element buttons that frame the garden and the conversion, with their meters of the
 // lifetime totals against the next achievement target.
+#include "economy/AmountText.h"
 #include "economy/CurrencyManager.h"
 
 #include "engine/Store.h"
@@ -17,6 +18,7 @@
 #include "ui/DrawerManager.h"
 #include "ui/Meter.h"
 #include "ui/MeterManager.h"
+#include "ui/ScreenLayout.h"
 #include <algorithm>
 
 #include <array>
@@ -60,6 +62,10 @@ constexpr float kIconSize = 70, kIconInset = 10;
 // The meter sits just inside the button's lower edge, clear of its rounded ends.
 constexpr float kMeterWidth = 150, kMeterHeight = 10, kMeterInset = 100, kMeterDrop = 24;
 constexpr float kIconOutlineWidth = 1.25f;
+// Upright: one column from under the score and counters down, air first and void last.
+constexpr float kUprightTopRowY = 140, kUprightRowStep = 75;
+constexpr std::array<int, 5> kUprightOrder{4, 0, 1, 2, 3}; // by row: void, air, fire, water, earth
+constexpr float kUprightMeterShift = (kButtonWidth - kMeterWidth) / 2 - kButtonInset;
 
 engine::Color elementColor(std::size_t row) {
     switch (row) {
@@ -81,10 +87,9 @@ void openToCareScreen(std::string_view screen) {
     shell::MenuManager::ShowMenu(screen);
 }
 
-void setButtonText(engine::UiButton* button, std::string_view buttonKey, int amount) {
+void setButtonText(engine::UiButton* button, std::string_view buttonKey, Amount amount) {
     if (!button) return;
-    if (engine::UiText* label = ui::ButtonManager::GetButtonText(buttonKey))
-        label->SetText(puzzle::FormatAmount(amount));
+    if (engine::UiText* label = ui::ButtonManager::GetButtonText(buttonKey)) ShowAmount(*label, amount);
 }
 
 } // namespace
@@ -111,20 +116,25 @@ void CurrencyManager::showElementButtons() {
                                     &earthMenuButton};
     ui::Meter** meters[] = {&voidMeter, &airMeter, &fireMeter, &waterMeter, &earthMeter};
     void (*actions[])() = {clickVoidMenu, clickWindMenu, clickFireMenu, clickWaterMenu, clickEarthMenu};
+    const bool upright = ui::CurrentOrientation() == ui::Orientation::Portrait;
     for (std::size_t k = 0; k < kRows.size(); ++k) {
         const ElementRow& row = kRows[k];
         // The void button only once the player has void.
-        if (k == kVoid && Store::GetInt("void") <= 0) continue;
-        const std::string_view side = row.right ? "MR" : "ML";
-        const float x = row.right ? -kButtonInset : kButtonInset;
+        if (k == kVoid && Store::GetLong("void") <= 0) continue;
+        const std::string_view iconSide = row.right ? "MR" : "ML";
+        // Upright, the two columns would lie on each other: one column in the middle instead.
+        const std::string_view side = upright ? "CENTER" : iconSide;
+        const float x = upright ? 0 : row.right ? -kButtonInset : kButtonInset;
+        const float y =
+            upright ? kUprightTopRowY - kUprightRowStep * static_cast<float>(kUprightOrder[k]) : row.y;
         // A care screen that is not part of the game yet keeps its button from being pressed.
         const bool usable =
             shell::UnlockManager::IsUnlocked(row.unlockKey) && shell::MenuManager::HasScreen(row.screen);
-        *buttons[k] = ButtonManager::CreateButton(row.buttonKey, "", x, row.y, kButtonWidth, kButtonHeight,
+        *buttons[k] = ButtonManager::CreateButton(row.buttonKey, "", x, y, kButtonWidth, kButtonHeight,
                                                   "ROUNDED", kButtonFontSize, side, usable, actions[k]);
         engine::UiImage* icon =
             ButtonManager::AddImageToButton(row.buttonKey, row.icon, row.right ? -kIconInset : kIconInset, 0,
-                                            kIconSize, kIconSize, side, elementColor(k));
+                                            kIconSize, kIconSize, iconSide, elementColor(k));
         // Water and earth are too dark on the button's black: an outline that stands out from the
         // colour, as the counters in a game have (taken off again before the button is pooled).
         if (icon) {
@@ -134,9 +144,12 @@ void CurrencyManager::showElementButtons() {
             rim->effectDistance = {kIconOutlineWidth, kIconOutlineWidth};
             rim->SetEnabled(true);
         }
-        *meters[k] = ui::MeterManager::CreateMeter(row.meterKey, row.right ? -kMeterInset : kMeterInset,
-                                                   row.y - kMeterDrop, kMeterWidth, kMeterHeight, "DEFAULT",
-                                                   side, elementColor(k));
+        // The meter keeps its place inside the button: 25 units from the end without the icon.
+        const float meterX = upright     ? (row.right ? -kUprightMeterShift : kUprightMeterShift)
+                             : row.right ? -kMeterInset
+                                         : kMeterInset;
+        *meters[k] = ui::MeterManager::CreateMeter(row.meterKey, meterX, y - kMeterDrop, kMeterWidth,
+                                                   kMeterHeight, "DEFAULT", side, elementColor(k));
         const int total = Store::GetInt(std::string(row.element) + "_t");
         const int target = menus::AchievementTargets::GetTarget(row.ladder);
         // A target of 0 shows a full meter.
@@ -178,7 +191,7 @@ void CurrencyManager::showElementButtons() {
     for (std::size_t k = 0; k < kRows.size(); ++k) {
         if (!*buttons[k] || shell::UnlockManager::IsUnlocked(kRows[k].unlockKey)) continue;
         if (engine::UiText* label = ButtonManager::GetButtonText(kRows[k].buttonKey))
-            label->SetText(std::string(label->text()) + std::string(kRows[k].lockedHint));
+            ShowAmount(*label, Store::GetLong(kRows[k].element), kRows[k].lockedHint);
     }
 }
 
@@ -191,9 +204,10 @@ void CurrencyManager::updateElementButtons(int airOffset, int fireOffset, int wa
     // Once those amounts are known the count stops at them: winnings of a count cut short are
     // ticked over again, but the server had counted them already.
     const bool known = self.storedCurrencyAmountValid && self.storedAnswer >= self.amountsAnswer;
-    auto shown = [known](const char* amountKey, int offset, int confirmed) {
-        const int owned = Store::GetInt(amountKey);
-        return known && offset > 0 ? std::max(owned, std::min(owned + offset, confirmed)) : owned + offset;
+    auto shown = [known](const char* amountKey, int offset, Amount confirmed) {
+        const Amount owned = Store::GetLong(amountKey);
+        return known && offset > 0 ? std::max(owned, std::min<Amount>(owned + offset, confirmed))
+                                   : owned + offset;
     };
     setButtonText(self.voidMenuButton, kRows[kVoid].buttonKey,
                   shown("void", voidOffset, self.storedVoidAmount));

@@ -3,7 +3,10 @@
 #include "economy/FloatingText.h"
 #include "engine/Canvas.h"
 #include "engine/Scene.h"
+#include "engine/UiOutline.h"
 #include "puzzle/AccessibilityOptions.h"
+#include "puzzle/GameTextColors.h"
+#include "puzzle/PlayColors.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
 #include "ui/ImageManager.h"
@@ -24,21 +27,18 @@ constexpr engine::Vec2 kMenuMessagePosition{0, 150};
 constexpr int kFontSize = 30;
 constexpr float kMessageMargin = 20;
 constexpr int kSmallestFitFont = 12;
+constexpr engine::Vec2 kChainBannerBox{400, 70};
+// In the well's upper half: no pair falls while a chain runs, and the next pair waits above.
+constexpr engine::Vec2 kChainBannerWorld{2.5f, 9};
+// White in a black rim: the pair stands out from every theme's well and blocks, gold would not
+// over theme 4's brown earth.
+constexpr engine::Color kChainBannerColor{1, 1, 1, 1};
+constexpr float kOutlineWidth = 2;
+constexpr float kPointsGap = 4; // canvas units between stacked points texts
 
+// The theme's colours, as the counters take them.
 engine::Color elementColor(FloatingElement element) {
-    switch (element) {
-    case FloatingElement::Air:
-        return shell::MainManager::AirColor;
-    case FloatingElement::Fire:
-        return shell::MainManager::FireColor;
-    case FloatingElement::Water:
-        return shell::MainManager::WaterColor;
-    case FloatingElement::Earth:
-        return shell::MainManager::EarthColor;
-    case FloatingElement::Void:
-        return shell::MainManager::VoidColor;
-    }
-    return engine::Color::White();
+    return puzzle::PlayColor(FloatingElementName(element));
 }
 
 std::string elementKey(FloatingElement element, std::string_view suffix) {
@@ -63,6 +63,28 @@ void fitWithin(UiText& text, float width) {
         std::max(kSmallestFitFont, static_cast<int>(static_cast<float>(text.fontSize) * width / wide));
     while (text.fontSize > kSmallestFitFont && text.preferredWidth() > width)
         --text.fontSize;
+}
+
+// Texts of a game in play are drawn bold inside a rim of black or white, whichever stands out
+// from their colour, so they read over every theme's well and blocks; menu messages stay plain.
+void setGameLook(UiText& text, bool bold) {
+    auto* rim = text.gameObject().GetComponent<engine::UiOutline>();
+    if (!rim) rim = text.gameObject().AddComponent<engine::UiOutline>();
+    rim->effectColor = puzzle::ReadableOutlineFor(text.color);
+    rim->effectDistance = {kOutlineWidth, kOutlineWidth};
+    rim->useGraphicAlpha = true;
+    rim->SetEnabled(true);
+    text.fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+}
+
+void setMenuLook(UiText& text) {
+    if (auto* rim = text.gameObject().GetComponent<engine::UiOutline>()) rim->SetEnabled(false);
+    text.fontStyle = engine::FontStyle::Normal;
+}
+
+bool overlaps(const engine::CanvasRect& a, const engine::CanvasRect& b) {
+    const engine::CanvasRect common = engine::CanvasRect::Intersect(a, b);
+    return common.w > 0 && common.h > 0;
 }
 
 UiText* makeText(const std::string& key, engine::Vec2 box, TextAlignment alignment) {
@@ -106,6 +128,7 @@ void FloatingTextManager::Initialize() {
     for (int i = 0; i < kInitialTexts; ++i)
         if (UiText* text = makeGeneralText()) s.unusedTexts.push_back(text);
     s.menuFloatingText = makeText("menuFloatingText", kGeneralBox, TextAlignment::UpperCenter);
+    s.chainBanner = makeText("chainBannerText", kChainBannerBox, TextAlignment::MiddleCenter);
 }
 
 UiText* FloatingTextManager::makeGeneralText() {
@@ -131,7 +154,9 @@ UiText* FloatingTextManager::spawnFloatingText(std::string_view str, int size, e
     UiText* text = takeIdleText();
     if (!text) return nullptr;
     // Handed out again: whatever it flashed before has ended.
-    std::erase_if(state().flashes, [text](const engine::Weak<UiText>& flash) { return flash.Get() == text; });
+    const auto same = [text](const engine::Weak<UiText>& shown) { return shown.Get() == text; };
+    std::erase_if(state().flashes, same);
+    std::erase_if(state().points, same);
     text->SetText(str);
     text->gameObject().SetActive(true);
     text->color = isMenu ? ui::TextManager::menuFontColor() : ui::TextManager::fontColor();
@@ -146,6 +171,10 @@ UiText* FloatingTextManager::spawnFloatingText(std::string_view str, int size, e
     text->horizontalOverflow =
         isMenu ? engine::HorizontalOverflow::Wrap : engine::HorizontalOverflow::Overflow;
     floatOf(*text)->motion.speedCoefficient = 1;
+    if (isMenu)
+        setMenuLook(*text);
+    else
+        setGameLook(*text, false);
     placeAtWorldPoint(*text, {worldPosition.x, worldPosition.y + 1});
     return text;
 }
@@ -190,8 +219,63 @@ std::size_t FloatingTextManager::ShowingFlashCount() {
     return count;
 }
 
+void FloatingTextManager::stackAbovePoints(UiText& text) {
+    State& s = state();
+    std::erase_if(s.points, [](const engine::Weak<UiText>& shown) {
+        const UiText* points = shown.Get();
+        return !points || !points->gameObject().activeSelf();
+    });
+    engine::UiRect* box = text.rect();
+    if (!box) return;
+    // All points rise at one speed, so a text set clear of the others stays clear: a cascade's
+    // points stack upward instead of piling on one another. Each pass moves above one text it
+    // covers; as many passes as texts settle it.
+    for (std::size_t pass = 0; pass <= s.points.size() + s.elementTexts.size(); ++pass) {
+        const engine::CanvasRect area = text.textRect();
+        const UiText* covered = nullptr;
+        auto check = [&](UiText* other) {
+            if (!covered && other && other != &text && other->gameObject().activeSelf() &&
+                overlaps(area, other->textRect()))
+                covered = other;
+        };
+        for (const engine::Weak<UiText>& shown : s.points)
+            check(shown.Get());
+        // The element totals beside the clears too.
+        for (const engine::Weak<UiText>& total : s.elementTexts)
+            check(total.Get());
+        if (!covered) break;
+        const engine::CanvasRect below = const_cast<UiText*>(covered)->textRect();
+        box->anchoredPosition.y += below.y + below.h + kPointsGap - area.y;
+    }
+    s.points.push_back(&text);
+}
+
+std::vector<UiText*> FloatingTextManager::ShowingPointsTexts() {
+    std::vector<UiText*> shown;
+    for (const engine::Weak<UiText>& points : state().points)
+        if (UiText* text = points.Get(); text && text->gameObject().activeSelf()) shown.push_back(text);
+    return shown;
+}
+
 void FloatingTextManager::SpawnFloatingPointsText(int amount, engine::Vec2 worldPosition) {
-    spawnFloatingText(std::to_string(amount), PointsTextSize(amount), worldPosition, false);
+    UiText* text = spawnFloatingText(std::to_string(amount), PointsTextSize(amount), worldPosition, false);
+    if (!text) return;
+    setGameLook(*text, true);
+    stackAbovePoints(*text);
+}
+
+void FloatingTextManager::ShowChainBanner(int multiplier) {
+    UiText* text = ChainBanner();
+    const std::string banner = ChainBannerText(multiplier);
+    if (!text || banner.empty()) return;
+    text->SetText(banner);
+    text->fontSize = puzzle::AccessibilityOptions::ScaledTextSize(ChainBannerSize(multiplier));
+    text->color = kChainBannerColor;
+    setGameLook(*text, true);
+    // Each step starts it again where it began, so a long chain does not climb off the well.
+    placeAtWorldPoint(*text, kChainBannerWorld);
+    floatOf(*text)->motion.speedCoefficient = 0.6f;
+    text->gameObject().SetActive(true);
 }
 
 void FloatingTextManager::SpawnFloatingText(std::string_view str, int size, engine::Vec2 worldPosition) {
@@ -244,9 +328,10 @@ std::nullptr_t FloatingTextManager::DestroyAndPool(UiText* text) {
             return nullptr;
         }
     }
-    // The menu line is the manager's own: queued with the general texts it could be handed out
-    // as one while still serving menu messages.
-    if (s.menuFloatingText != text && text->gameObject().activeSelf()) s.unusedTexts.push_back(text);
+    // The menu line and the chain banner are the manager's own: queued with the general texts
+    // they could be handed out as one while still in use.
+    const bool own = s.menuFloatingText == text || s.chainBanner == text;
+    if (!own && text->gameObject().activeSelf()) s.unusedTexts.push_back(text);
     text->gameObject().SetActive(false);
     return nullptr;
 }

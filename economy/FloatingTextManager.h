@@ -31,6 +31,12 @@ public:
     static void SpawnFloatingMenuTextWithin(std::string_view str, int size, engine::Vec2 worldPosition,
                                             float maxWorldWidth);
     static void SpawnMenuMessage(std::string_view str);
+    // A cascade's step: the banner over the well reads "Chain ×N" in a font that grows with N,
+    // and stands fully opaque again before it rises and fades.
+    static void ShowChainBanner(int multiplier);
+    static engine::UiText* ChainBanner() { return state().chainBanner.Get(); }
+    // Points texts still rising.
+    static std::vector<engine::UiText*> ShowingPointsTexts();
     static void SpawnFloatingElementText(int amount, int multiplier, std::string_view element,
                                          engine::Vec2 worldPosition);
     // The end of a floating text: an element text forgets its total, a general text waits for reuse.
@@ -51,6 +57,9 @@ private:
         std::deque<engine::Weak<engine::UiText>> unusedTexts;
         // The general texts showing a flashed message, so that a new one can end those it would cover.
         std::vector<engine::Weak<engine::UiText>> flashes;
+        // The general texts showing points, so that a new one stacks above those it would cover.
+        std::vector<engine::Weak<engine::UiText>> points;
+        engine::Weak<engine::UiText> chainBanner;
         int numTexts = 0;
         engine::Weak<engine::UiText> menuFloatingText;
         std::array<engine::Weak<engine::UiText>, kFloatingElementCount> elementTexts{};
@@ -64,6 +73,7 @@ private:
     static void flash(std::string_view str, int size, engine::Vec2 worldPosition, bool isMenu,
                       float maxWorldWidth);
     static void endFlashesUnder(engine::UiText& text);
+    static void stackAbovePoints(engine::UiText& text);
 };
 
 } // namespace economy

@@ -12,6 +12,17 @@ int PointsTextSize(int amount) {
     return 40;
 }
 
+std::string ChainBannerText(int multiplier) {
+    if (multiplier < 2) return {};
+    return "Chain \xc3\x97" // the multiplication sign in UTF-8
+           + std::to_string(multiplier);
+}
+
+int ChainBannerSize(int multiplier) {
+    constexpr int kFirst = 32, kStep = 6, kLargest = 56;
+    return std::clamp(kFirst + kStep * (multiplier - 2), kFirst, kLargest);
+}
+
 std::string ElementTotalText(int total, int multiplier) {
     const int size = total < 5 ? 24 : total <= 10 ? 30 : total <= 20 ? 36 : 40;
     std::string text;

@@ -8,6 +8,11 @@ namespace economy {
 // The font size of a points text: bigger awards read bigger.
 int PointsTextSize(int amount);
 
+// The banner of a cascade's step: "Chain ×2", "Chain ×3", ... (nothing below 2), and its font
+// size, which grows with the chain up to a limit.
+std::string ChainBannerText(int multiplier);
+int ChainBannerSize(int multiplier);
+
 // The text of an element's running total, with the chain multiplier in front when above 1.
 std::string ElementTotalText(int total, int multiplier);
 // Large totals rise and fade more slowly, so they linger longer.

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -18,6 +20,10 @@ struct RunnerHooks {
     std::function<bool(const std::string& key)> secretField;
     // Content of the registered text or button label KEY.
     std::function<std::optional<std::string>(const std::string& key)> text;
+    // The lines of registered text or button label KEY as they are drawn (left to right, after
+    // wrapping) and the height they take in canvas units.
+    std::function<std::optional<std::pair<std::vector<std::string>, float>>(const std::string& key)>
+        drawnLines;
     // The current menu key ("" before the first).
     std::function<std::string()> menu;
     // Shows the screen of menu key KEY, as a button leading there would.

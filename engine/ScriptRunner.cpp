@@ -138,7 +138,7 @@ bool ScriptRunner::ApplyPresets(const std::string& path, std::string& error) {
         } else if (value.IsNumber()) {
             std::string text = restAfter(line, 2);
             if (text.find_first_of(".eE") == std::string::npos)
-                Store::SetInt(w[1], value.AsInt());
+                Store::SetLong(w[1], value.AsLong());
             else
                 Store::SetFloat(w[1], value.AsFloat());
         } else {
@@ -525,6 +525,27 @@ bool ScriptRunner::runType(Call& call) {
     }
     const bool secret = hooks.secretField && hooks.secretField(w[1]);
     notify(TextCommandLine("type", w[1], secret ? ReplayRecorder::SecretStandIn(*text) : *text));
+    return false;
+}
+
+bool ScriptRunner::runLines(Call& call) {
+    const Line& line = call.line;
+    const std::vector<std::string>& w = call.words;
+    if (!call.needs(1)) return false;
+    auto& hooks = RunnerHooks::Get();
+    auto drawn = hooks.drawnLines ? hooks.drawnLines(w[1]) : std::nullopt;
+    if (!drawn) {
+        fail(line, "no registered text or button \"" + w[1] + "\"");
+        return false;
+    }
+    std::string joined;
+    for (const std::string& text : drawn->first)
+        joined += (joined.empty() ? "" : "\n") + text;
+    char height[32];
+    std::snprintf(height, sizeof height, "%.0f", drawn->second);
+    print("LINES " + w[1] + " (" + std::to_string(drawn->first.size()) + ", " + height +
+          " high): " + escapeLineBreaks(joined));
+    notify("lines " + w[1]);
     return false;
 }
 

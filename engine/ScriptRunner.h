@@ -86,6 +86,7 @@ private:
     bool runHold(Call& call);
     bool runType(Call& call);
     bool runText(Call& call);
+    bool runLines(Call& call);
     bool runBackground(Call& call);
     bool runMenu(Call& call);
     bool runWhere(Call& call);

@@ -23,7 +23,10 @@ public:
     static constexpr char PasswordDot[] = "\u2022";
 
     InputContentType contentType = InputContentType::Standard;
-    int characterLimit = 0; // characters; 0 for none
+    // Characters; 0 for none. A one-line field never needs more than this by default, and a line
+    // far longer than the field would be too wide to draw.
+    static constexpr int kDefaultCharacterLimit = 128;
+    int characterLimit = kDefaultCharacterLimit;
     Weak<UiText> textComponent, placeholder;
     Weak<UiGraphic> targetGraphic;
     ColorBlock colors;
@@ -89,6 +92,9 @@ private:
     bool overflowing_ = false;
     std::string measured_;
     void keepEndInView(UiText& entry);
+    // Code points shown of a longer entry, and how many of them stand after the caret.
+    static constexpr size_t ShownCharacters = 64, ShownAfterCaret = 8;
+    int windowStart_ = 0; // code points of the entry before the shown stretch
     static inline long keysTakenFrame = -1;
 };
 

@@ -64,6 +64,9 @@ public:
     // The lines shown after wrapping and truncation, and each one's text without tags.
     int lineCount();
     std::string lineText(int line);
+    // The same characters in the order they are drawn from left to right (differs from the
+    // reading order where a line holds right-to-left text).
+    std::string lineDrawnText(int line);
     // Where the laid-out text lies on the canvas (it may pass the box when overflowing).
     CanvasRect textRect();
     // The caret index nearest to a canvas point (for placing an input field's caret).
@@ -71,6 +74,10 @@ public:
 
     void Paint(const UiPainter& painter, const UiPlacement& placement, const UiPaintStyle& style) override;
     CanvasRect drawnBounds(const UiPlacement& placement, float pixelsPerUnit) override;
+
+    // Whether a character has a glyph in the font (a resource path) or in the fallback font
+    // the engine draws missing characters from; one without shows as a box.
+    static bool CanDraw(std::string_view font, uint32_t codepoint);
 
     // Texts laid out and rasterised since start (for benchmarks and tests).
     static long LayoutCount();

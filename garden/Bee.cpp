@@ -1,6 +1,7 @@
 #include "garden/Bee.h"
 
 #include "engine/Resources.h"
+#include "engine/RichText.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -66,7 +67,8 @@ void Bee::Update() {
             isWaiting = false;
             isLeaving = true;
             // On the garden's message line: a point of the well's world is out of the garden's view.
-            GardenRequests::Tell(GardenManager::GetFlower()->GetFlowerName() + " pollinated!\nOh my...");
+            GardenRequests::Tell(engine::EscapeRichText(GardenManager::GetFlower()->GetFlowerName()) +
+                                 " pollinated!\nOh my...");
         }
     } else if (isLeaving) {
         if (stepTowards(endPosition)) {

@@ -2,10 +2,12 @@
 
 #include "economy/CurrencyManager.h"
 #include "engine/Log.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
+#include "online/FlowerRecord.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -56,8 +58,8 @@ std::string BeeMenu::BreezeText(int level, int airLevel) {
 }
 
 std::string BeeMenu::BeeCard(const engine::Json& bee) {
-    std::string card = "<b>Level " + bee["level"].AsString() + "</b>\n<b><size=30>" + bee["name"].AsString() +
-                       "</size></b>\n";
+    std::string card = "<b>Level " + bee["level"].AsString() + "</b>\n<b><size=30>" +
+                       engine::EscapeRichText(bee["name"].AsString()) + "</size></b>\n";
     const engine::Json& traits = bee["traits"];
     if (!traits.IsObject()) return card;
     static constexpr const char* kTraits[][2] = {{"size", "size"},
@@ -153,7 +155,7 @@ void BeeMenu::updateBreezeButton(engine::UiButton* breezeButton, int breezeLevel
 void BeeMenu::updateWindText() {
     if (!windText) return;
     windText->SetText("Level " + std::to_string(Store::GetInt("air_level")) + "<size=48>  WIND</size>\n" +
-                      puzzle::FormatAmount(Store::GetInt("air")) + kIconRoom + "\n\n");
+                      puzzle::FormatAmount(Store::GetLong("air")) + kIconRoom + "\n\n");
 }
 
 void BeeMenu::clickBack() {
@@ -224,13 +226,19 @@ void BeeMenu::summonBeeCallback(const std::string& text, const std::string& erro
 
 void BeeMenu::showBee(const std::string& beeString) {
     const engine::Json bee = engine::Json::Parse(beeString);
-    economy::CurrencyManager::UpdateAirAmount(bee["air"].AsInt());
+    // a bee that cannot be read leaves the air as it is and no bee at the door
+    if (const online::AnswerCheck check = online::CheckBeeRecord(bee); !check.Ok()) {
+        online::ServerAnswer::Refuse(check.Problem());
+        return;
+    }
+    economy::CurrencyManager::UpdateAirAmount(bee["air"].AsLong());
     updateWindText();
     engine::Log("BEE: " + bee["name"].AsString() + " " + std::to_string(bee["trigram_0"].AsInt()) + " " +
                 std::to_string(bee["trigram_1"].AsInt()) + " " + bee["traits"].Dump());
     beeStatsText = TextManager::CreateText("beeStatsText", {0, 100}, {600, 80},
                                            engine::TextAlignment::LowerCenter, "CENTER", 36, true);
-    beeStatsText->SetText("Look who dropped in!\n<b>" + bee["name"].AsString() + "</b>");
+    beeStatsText->SetText("Look who dropped in!\n<b>" + engine::EscapeRichText(bee["name"].AsString()) +
+                          "</b>");
     if (beeDescriptionText) beeDescriptionText->gameObject().SetActive(false);
     beeIcon = ui::ImageManager::CreateImage("beeIcon", "bee_icon", 25, -125, 50, 50, "UL");
     beeText = TextManager::CreateText("beeText", {25, -175}, {GardenLayout::BesideThePlant(400), 500},
@@ -257,7 +265,7 @@ void BeeMenu::pollinateFlowerCallback(const std::string& text, const std::string
         GardenRequests::TellRefusal(text, error);
         return;
     }
-    GardenManager::SetFlowerVarsFromString(text);
+    if (!GardenManager::SetFlowerVarsFromString(text)) return;
     GardenManager::ReloadFlower();
     if (Bee* bee = GardenManager::GetBee()) bee->StartFly();
     shell::MenuManager::ShowMenu("FLOWER");

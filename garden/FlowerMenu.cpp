@@ -4,6 +4,7 @@
 #include "economy/ElementTrailManager.h"
 #include "engine/Log.h"
 #include "engine/ParticlePreset.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "garden/GardenManager.h"
@@ -232,9 +233,9 @@ void FlowerMenu::showFlowerButtons() {
         discardSeedButton =
             ButtonManager::CreateButton("discardSeedButton", "DISCARD\nSEED", 0, 60, 240, 100, "MEDIUM", 30,
                                         "CENTER", true, [] { clickDiscardConfirm(true); });
-        plantParentSeedButton =
-            ButtonManager::CreateButton("plantParentSeed", "REPLANT\n" + Store::GetString("flower_name"), 0,
-                                        -60, 240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
+        plantParentSeedButton = ButtonManager::CreateButton(
+            "plantParentSeed", "REPLANT\n" + engine::EscapeRichText(Store::GetString("flower_name")), 0, -60,
+            240, 100, "MEDIUM", 30, "CENTER", true, showNameSeed);
     } else if (state == "UNPLANTED") {
         // Offered once the player can pay; short of the coins it stays greyed, and the needs
         // below it say what a seed costs.
@@ -279,7 +280,8 @@ void FlowerMenu::clickDiscardConfirm(bool shouldShow) {
     economy::CurrencyManager::SlideOutElementButtons();
     discardWarningText = ui::TextManager::CreateText("discardSeedWarningText", {0, 100}, {600, 80},
                                                      engine::TextAlignment::LowerCenter, "CENTER", 36, true);
-    discardWarningText->SetText("Discard " + Store::GetString("flower_name") + "?\nYou cannot undo this!");
+    discardWarningText->SetText("Discard " + engine::EscapeRichText(Store::GetString("flower_name")) +
+                                "?\nYou cannot undo this!");
     yesButton = ButtonManager::CreateButton("discardSeedYesButton", "YES", -100, 0, 180, 80, "DEFAULT", 24,
                                             "CENTER", true, clickYes);
     noButton = ButtonManager::CreateButton("discardSeedNoButton", "NO", 100, 0, 180, 80, "DEFAULT", 24,
@@ -297,7 +299,8 @@ void FlowerMenu::clickNo() {
 
 void FlowerMenu::doUproot() {
     if (!instance) return;
-    if (discardWarningText) discardWarningText->SetText("Discarding " + Store::GetString("flower_name"));
+    if (discardWarningText)
+        discardWarningText->SetText("Discarding " + engine::EscapeRichText(Store::GetString("flower_name")));
     yesButton = ButtonManager::DestroyAndPool(yesButton);
     noButton = ButtonManager::DestroyAndPool(noButton);
     GardenRequests::Post(*instance, "block_game_profiles/uproot_flower", {}, uprootCallback, "Discarded");
@@ -305,9 +308,10 @@ void FlowerMenu::doUproot() {
 
 void FlowerMenu::uprootCallback(const std::string& text, const std::string& error) {
     if (error.empty()) {
-        GardenManager::SetFlowerVarsFromString(text);
-        GardenManager::ReloadFlower();
-        GardenRequests::Tell("Discarded");
+        if (GardenManager::SetFlowerVarsFromString(text)) {
+            GardenManager::ReloadFlower();
+            GardenRequests::Tell("Discarded");
+        }
     } else {
         engine::Log("ERROR DISCARDING SEED: " + error);
         GardenRequests::TellRefusal(text, error);
@@ -349,7 +353,7 @@ void FlowerMenu::SpawnWaterTrail() {
     FlowerMenu& self = *instance;
     const int room = Store::GetInt("max_soil_moisture") - Store::GetInt("soil_moisture");
     // The pump pours what the soil can take and what the player owns.
-    const bool canPour = PouredCount() < room && Store::GetInt("water") > 0;
+    const bool canPour = PouredCount() < room && Store::GetLong("water") > 0;
     if (!canPour) {
         if (waterIsStreaming) {
             waterIsStreaming = false;
@@ -361,7 +365,7 @@ void FlowerMenu::SpawnWaterTrail() {
     waterTick = (waterTick + 1) % kFramesPerWaterUnit;
     if (waterTick == 1 && self.dropCount_ < kMaxDrops) {
         ++self.spent_;
-        economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - 1);
+        economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") - 1);
         economy::ElementTrailManager::SpawnElementTrail("water", 1, kTrailStart, kSpoutPosition, kTrailTime,
                                                         false);
         self.drops_[static_cast<std::size_t>(self.dropCount_++)] = Drop{};
@@ -424,7 +428,7 @@ void FlowerMenu::KeepPourSpent(std::uint64_t answer) {
     const FlowerMenu& self = *instance;
     // An answer to the report, or to a later request, counts the pour already.
     if (self.saved_ && answer != 0 && answer >= self.reportNumber_) return;
-    economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - self.spent_);
+    economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") - self.spent_);
 }
 
 void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::string& error) {
@@ -435,13 +439,14 @@ void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::stri
         // (unless a newer answer already showed the server's amount).
         if (instance) {
             if (GardenManager::AppliedAnswer() < instance->reportNumber_)
-                economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
+                economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") + instance->spent_);
             instance->spent_ = 0;
         }
         return;
     }
     if (instance) instance->spent_ = 0; // the answer counts it
-    GardenManager::SetFlowerVarsFromString(text);
+    // an answer that cannot be read leaves the garden as it is drawn
+    if (!GardenManager::SetFlowerVarsFromString(text)) return;
     GardenManager::ReloadFlower();
     waterAdded = 0;
     updateSoilMoistureMeter(1);

@@ -12,7 +12,7 @@ struct Credit {
 };
 
 // In the game and its data: linked libraries, fonts and what they pull in.
-constexpr std::array<Credit, 13> kShipped{{
+constexpr std::array<Credit, 14> kShipped{{
     {"SDL2, SDL2_image, SDL2_ttf", "zlib License"},
     {"FreeType", "FreeType License"},
     {"HarfBuzz", "MIT License"},
@@ -26,6 +26,7 @@ constexpr std::array<Credit, 13> kShipped{{
     {"GNU C++ library (libstdc++)", "GPL 3 with the GCC Runtime Library Exception"},
     {"DejaVu Sans fonts", "Bitstream Vera Fonts License (and public domain changes)"},
     {"Jura font", "SIL Open Font License 1.1"},
+    {"Symbola font (George Douros)", "free for any use"},
 }};
 
 // Used to build, test and serve it.

@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/FloatingTextManager.h"
+#include "engine/RichText.h"
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
 #include "online/LoginManager.h"
@@ -29,7 +30,8 @@ void StartMenu::OnDestroy() {
 }
 
 std::string StartMenu::NameText() {
-    return Store::GetString("name_formatted") + (shell::MainManager::IsOffline() ? " (offline)" : "");
+    return engine::EscapeRichText(Store::GetString("name_formatted")) +
+           (shell::MainManager::IsOffline() ? " (offline)" : "");
 }
 
 bool StartMenu::ShowsGuestIcons() {

@@ -1,5 +1,6 @@
 #include "engine/RichText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -74,6 +75,24 @@ bool ParseHtmlColor(std::string_view s, Color& color) {
     return true;
 }
 
+constexpr std::string_view NoParseOpen = "<noparse>", NoParseClose = "</noparse>";
+
+std::string EscapeRichText(std::string_view text) {
+    if (text.find('<') == std::string_view::npos) return std::string(text);
+    std::string out(NoParseOpen);
+    size_t pos = 0;
+    // A closing tag inside the text is split by a lone '<' (never a tag: another '<' follows
+    // before its '>'), so it cannot end the literal stretch.
+    for (size_t found; (found = text.find(NoParseClose, pos)) != std::string_view::npos;) {
+        out.append(text.substr(pos, found - pos));
+        out += "</noparse><<noparse>/noparse>";
+        pos = found + NoParseClose.size();
+    }
+    out.append(text.substr(pos));
+    out += NoParseClose;
+    return out;
+}
+
 std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
     std::vector<TextRun> runs;
     std::vector<OpenTag> open;
@@ -81,6 +100,15 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
     style.text.clear();
     size_t literalStart = 0, pos = 0;
     while ((pos = text.find('<', pos)) != std::string_view::npos) {
+        if (text.substr(pos, NoParseOpen.size()) == NoParseOpen) {
+            append(runs, style, text.substr(literalStart, pos - literalStart));
+            size_t start = pos + NoParseOpen.size();
+            size_t end = text.find(NoParseClose, start);
+            if (end == std::string_view::npos) end = text.size();
+            append(runs, style, text.substr(start, end - start));
+            pos = literalStart = std::min(text.size(), end + NoParseClose.size());
+            continue;
+        }
         std::string_view inside;
         size_t length = 0;
         if (!readTag(text, pos, inside, length)) {

@@ -1,5 +1,6 @@
 #include "engine/canvas/TextEngine.h"
 
+#include "engine/canvas/Bidi.h"
 #include "engine/canvas/Utf8.h"
 
 #include "engine/Log.h"
@@ -17,6 +18,10 @@ namespace engine::canvas {
 namespace {
 
 long layouts = 0, rasters = 0;
+
+// Drawn for characters the text's own font lacks (symbols, emoji, other scripts), so that
+// nothing shows as a box.
+constexpr const char* FallbackFont = "DefaultAssets/Fallback";
 
 // Open fonts by (file resource, pixel size, bold, italic); kept open for the run because
 // opening one costs about a millisecond.
@@ -61,6 +66,7 @@ FontLibrary& fonts() {
 struct GlyphImage {
     int width = 0, height = 0;
     std::vector<uint8_t> alpha;
+    int inkLeft = 0, inkRight = 0; // the first and one past the last column with ink
 };
 
 const GlyphImage& glyphImage(platform::FontFace* font, uint32_t codepoint) {
@@ -70,6 +76,14 @@ const GlyphImage& glyphImage(platform::FontFace* font, uint32_t codepoint) {
     if (found != cache.end()) return found->second;
     GlyphImage& image = cache[key];
     platform::RenderGlyph(font, codepoint, image.width, image.height, image.alpha);
+    image.inkLeft = image.width;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.alpha[static_cast<size_t>(y) * image.width + x]) {
+                image.inkLeft = std::min(image.inkLeft, x);
+                image.inkRight = std::max(image.inkRight, x + 1);
+            }
+    if (image.inkLeft >= image.inkRight) image.inkLeft = image.inkRight = 0;
     return image;
 }
 
@@ -78,7 +92,12 @@ struct Glyph {
     platform::FontFace* font;
     float advance;
     uint32_t color;
+    bool mark = false; // drawn on the character before it
 };
+
+bool drawsNothing(uint32_t codepoint) {
+    return codepoint == ' ' || IsInvisibleFormat(codepoint);
+}
 
 struct LineRange {
     size_t begin, end; // glyph indices, end exclusive, trailing break spaces excluded
@@ -174,22 +193,34 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
 
     std::vector<Glyph> glyphs;
     for (const TextRun& run : runs) {
-        platform::FontFace* font = fonts().Get(request.font, pixelsOf(run.size), run.bold, run.italic);
+        int pixels = pixelsOf(run.size);
+        platform::FontFace* font = fonts().Get(request.font, pixels, run.bold, run.italic);
         if (!font) continue;
+        platform::FontFace* fallback = nullptr;
+        bool fallbackTried = false;
         uint32_t color = run.color.Packed();
         for (size_t i = 0; i < run.text.size();) {
             uint32_t cp = NextCodepoint(run.text, i);
             if (cp == '\r') continue;
             if (cp == '\t') cp = ' ';
+            platform::FontFace* face = font;
+            bool mark = IsCombiningMark(cp);
             float advance = 0;
-            if (cp != '\n') {
+            if (cp != '\n' && !IsInvisibleFormat(cp)) {
+                if (!platform::HasGlyph(font, cp)) {
+                    if (!fallbackTried) {
+                        fallback = fonts().Get(FallbackFont, pixels, run.bold, run.italic);
+                        fallbackTried = true;
+                    }
+                    if (fallback && platform::HasGlyph(fallback, cp)) face = fallback;
+                }
                 int adv = 0;
-                if (platform::GlyphAdvance(font, cp, adv)) advance = static_cast<float>(adv);
-                if (!glyphs.empty() && glyphs.back().font == font && glyphs.back().codepoint != '\n')
+                if (!mark && platform::GlyphAdvance(face, cp, adv)) advance = static_cast<float>(adv);
+                if (!mark && !glyphs.empty() && glyphs.back().font == face && glyphs.back().codepoint != '\n')
                     glyphs.back().advance +=
-                        static_cast<float>(platform::GlyphKerning(font, glyphs.back().codepoint, cp));
+                        static_cast<float>(platform::GlyphKerning(face, glyphs.back().codepoint, cp));
             }
-            glyphs.push_back({cp, font, advance, color});
+            glyphs.push_back({cp, face, advance, color, mark});
         }
     }
 
@@ -242,12 +273,22 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
                  : request.horizontalAlign == 1 ? std::floor(slack / 2)
                                                 : slack;
         float x = line.x, baseline = line.top + metrics[l].ascent;
-        for (size_t i = ranges[l].begin; i < ranges[l].end; ++i) {
+        std::vector<uint32_t> codepoints;
+        for (size_t i = ranges[l].begin; i < ranges[l].end; ++i)
+            codepoints.push_back(glyphs[i].codepoint);
+        VisualLine visual = VisualOrder(codepoints);
+        for (size_t v : visual.order) {
+            size_t i = ranges[l].begin + v;
             const Glyph& g = glyphs[i];
-            block->caretStops[i] = {x, line.top, line.height};
-            if (g.codepoint != ' ') block->glyphs.push_back({g.codepoint, g.font, x, baseline, g.color});
+            // A caret stands on the side a character is read from.
+            block->caretStops[i] = {visual.rightToLeft[v] ? x + g.advance : x, line.top, line.height};
+            uint32_t drawn = visual.rightToLeft[v] ? Mirrored(g.codepoint) : g.codepoint;
+            AppendUtf8(line.drawn, drawn);
+            if (!drawsNothing(g.codepoint) && g.codepoint != '\n')
+                block->glyphs.push_back({drawn, g.font, x, baseline, g.color, g.mark});
             x += g.advance;
         }
+        if (visual.lineRightToLeft) x = line.x;
         // The break after the line (a newline, the space a wrap ate, or the end) sits at its end.
         TextBlock::CaretStop end{x, line.top, line.height};
         block->caretStops[ranges[l].end] = end;
@@ -356,11 +397,22 @@ void Rasterise(TextBlock& block) {
     width = std::min(width, MaxTexturePixels);
     height = std::min(height, MaxTexturePixels);
     Image image(width, height);
+    int baseLeft = 0, baseInkLeft = 0, baseInkRight = 0;
     for (const PlacedGlyph& g : block.glyphs) {
         auto* font = static_cast<platform::FontFace*>(g.font);
         const GlyphImage& glyph = glyphImage(font, g.codepoint);
         int top = static_cast<int>(std::lround(g.baseline)) - platform::FontAscent(font);
-        blend(image, glyph, static_cast<int>(std::lround(g.x)), top, g.color);
+        int left = static_cast<int>(std::lround(g.x));
+        int inkLeft = glyph.inkLeft, inkRight = glyph.inkRight;
+        if (g.mark) {
+            // A mark's ink is centred over its base's ink, whatever bearings the font gives it.
+            left = baseLeft + (baseInkLeft + baseInkRight) / 2 - (inkLeft + inkRight) / 2;
+        } else {
+            baseLeft = left;
+            baseInkLeft = inkLeft;
+            baseInkRight = inkRight;
+        }
+        blend(image, glyph, left, top, g.color);
     }
     block.imageWidth = width;
     block.imageHeight = height;
@@ -379,6 +431,14 @@ TextureId Silhouette(TextBlock& block) {
         white.rgba[i] = white.rgba[i + 1] = white.rgba[i + 2] = 255;
     block.silhouette = makeTexture(std::move(white));
     return block.silhouette;
+}
+
+bool Drawable(const std::string& font, uint32_t codepoint) {
+    if (codepoint == ' ' || codepoint == '\n' || IsInvisibleFormat(codepoint)) return true;
+    for (const char* resource : {font.c_str(), FallbackFont})
+        if (platform::FontFace* face = fonts().Get(resource, 24, false, false))
+            if (platform::HasGlyph(face, codepoint)) return true;
+    return false;
 }
 
 long LayoutCount() {

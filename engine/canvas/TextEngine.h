@@ -27,7 +27,8 @@ struct TextRequest {
 
 struct TextLine {
     float x = 0, top = 0, width = 0, height = 0;
-    std::string plain;
+    std::string plain; // in reading order
+    std::string drawn; // the same characters in the order they stand from left to right
 };
 
 struct PlacedGlyph {
@@ -35,6 +36,7 @@ struct PlacedGlyph {
     void* font; // the platform's font face
     float x, baseline;
     uint32_t color; // 0xRRGGBBAA
+    bool mark;      // a combining mark, drawn on the glyph before it
 };
 
 // A laid-out text in pixels, with its texture made on first use.
@@ -60,6 +62,8 @@ std::shared_ptr<TextBlock> AcquireText(const TextRequest& request);
 void Rasterise(TextBlock& block);
 // A white copy keeping only coverage, for outlines (made once).
 TextureId Silhouette(TextBlock& block);
+
+bool Drawable(const std::string& font, uint32_t codepoint);
 
 long LayoutCount();
 long RasterCount();

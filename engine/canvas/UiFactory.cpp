@@ -161,6 +161,18 @@ void UiFactory::ConnectRunnerHooks(std::function<GameObject*(const std::string& 
         GameObject* widget = find(key);
         return widget ? Content(*widget) : std::nullopt;
     };
+    hooks.drawnLines =
+        [find](const std::string& key) -> std::optional<std::pair<std::vector<std::string>, float>> {
+        GameObject* widget = find(key);
+        if (!widget) return std::nullopt;
+        UiText* text = widget->GetComponent<UiText>();
+        if (auto* button = widget->GetComponent<UiButton>(); !text && button) text = button->label();
+        if (!text) return std::nullopt;
+        std::vector<std::string> lines;
+        for (int i = 0; i < text->lineCount(); ++i)
+            lines.push_back(text->lineDrawnText(i));
+        return std::make_pair(std::move(lines), text->textRect().h);
+    };
 }
 
 bool UiFactory::SetInputText(GameObject& widget, const std::string& text) {

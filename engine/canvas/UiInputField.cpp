@@ -191,6 +191,7 @@ void UiInputField::refresh() {
     links_.Resolve(gameObject());
     if (UiText* entry = textComponent.Get()) {
         entry->richText = false;
+        const std::string* content = &text_;
         if (contentType == InputContentType::Password) {
             size_t count = canvas::CodepointCount(text_);
             if (shown_.size() != count * (sizeof(PasswordDot) - 1)) {
@@ -198,12 +199,28 @@ void UiInputField::refresh() {
                 for (size_t i = 0; i < count; ++i)
                     shown_ += PasswordDot;
             }
-            entry->SetText(shown_);
+            content = &shown_;
+        }
+        // A very long entry shows only the stretch around the caret: laid out whole it would
+        // pass the largest texture, and the end (where the caret is) would be cut away.
+        size_t count = canvas::CodepointCount(*content);
+        windowStart_ = 0;
+        if (count > ShownCharacters) {
+            size_t caret = static_cast<size_t>(caret_);
+            size_t end = std::min(count, caret + ShownAfterCaret);
+            windowStart_ = static_cast<int>(end > ShownCharacters ? end - ShownCharacters : 0);
+            size_t from = 0, i = 0;
+            for (int skipped = 0; skipped < windowStart_; ++skipped)
+                canvas::NextCodepoint(*content, i);
+            from = i;
+            for (size_t taken = static_cast<size_t>(windowStart_); taken < end; ++taken)
+                canvas::NextCodepoint(*content, i);
+            entry->SetText(std::string_view(*content).substr(from, i - from));
         } else {
-            entry->SetText(text_);
+            entry->SetText(*content);
         }
         entry->showCaret = focused_;
-        entry->caretIndex = caret_;
+        entry->caretIndex = caret_ - windowStart_;
         keepEndInView(*entry);
     }
     if (UiText* hint = placeholder.Get()) hint->SetEnabled(text_.empty());
@@ -278,7 +295,7 @@ void UiInputField::OnPointerClick(const PointerEvent& event) {
     if (!focused_ || !entry || text_.empty()) return;
     refresh(); // lay the entry out as it shows now
     int index = entry->CaretIndexAt(event.position);
-    if (index >= 0) caret_ = std::min(index, static_cast<int>(canvas::CodepointCount(text_)));
+    if (index >= 0) caret_ = std::min(index + windowStart_, static_cast<int>(canvas::CodepointCount(text_)));
 }
 
 } // namespace engine

@@ -119,6 +119,15 @@ std::string UiText::lineText(int line) {
     return line >= 0 && line < static_cast<int>(lines.size()) ? lines[line].plain : std::string();
 }
 
+bool UiText::CanDraw(std::string_view font, uint32_t codepoint) {
+    return canvas::Drawable(std::string(font), codepoint);
+}
+
+std::string UiText::lineDrawnText(int line) {
+    const auto& lines = blockForRect().lines;
+    return line >= 0 && line < static_cast<int>(lines.size()) ? lines[line].drawn : std::string();
+}
+
 CanvasRect UiText::textRect() {
     UiRect* r = rect();
     if (!r) return {};

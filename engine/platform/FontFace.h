@@ -14,6 +14,8 @@ FontFace* OpenFontFace(const std::string& file, int pixels, bool bold, bool ital
 void CloseFontFace(FontFace* face);
 int FontAscent(const FontFace* face);
 int FontLineSkip(const FontFace* face);
+// Whether the font has a glyph of its own for the code point (not its "missing" box).
+bool HasGlyph(const FontFace* face, uint32_t codepoint);
 // Pixels the pen moves after the glyph; false for a glyph the font lacks.
 bool GlyphAdvance(const FontFace* face, uint32_t codepoint, int& advance);
 // Extra pixels between two glyphs (usually negative or 0).

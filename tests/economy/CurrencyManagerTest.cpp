@@ -20,6 +20,7 @@
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
 #include "ui/DrawerManager.h"
+#include "ui/ImageManager.h"
 #include "ui/Meter.h"
 #include "ui/MeterManager.h"
 #include "ui/SliderManager.h"
@@ -291,6 +292,62 @@ TEST_F(CurrencyTest, TheResultsStandAMomentThenSayWhatLeavesThemAndOnlyThatDoes)
     tap();
     EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
     EXPECT_EQ(ui::TextManager::GetText("continuePromptText"), nullptr) << "the prompt goes with the results";
+}
+
+// After "Complete!" the card shows the score large with its star when it is the best, the speed,
+// and counts the coins, gems and elements as they fly in; the prompt under it pulses; all of it
+// goes with the results.
+TEST_F(CurrencyTest, TheResultsCardTalliesWhatFliesInAndGoesWithTheResults) {
+    auto text = [](const char* key) {
+        engine::UiText* shown = ui::TextManager::GetText(key);
+        if (!shown || !shown->gameObject().activeInHierarchy()) return std::string("(none)");
+        // The tally may break before "Elements" on a narrow card.
+        std::string line = shown->text();
+        if (const auto at = line.find('\n'); at != std::string::npos) line.replace(at, 1, "    ");
+        return line;
+    };
+    Store::SetInt("high_score", 900);
+    Store::SetInt("high_speed", 9);
+    endGame(2500, 5, 1, 3, 0, 2, 0, 0);
+    CurrencyManager::ShowElementConversion(2500, 5);
+    frames(1);
+    EXPECT_EQ(text("resultsCardScore"), "2,500");
+    EXPECT_EQ(text("resultsCardBest"), "New best!");
+    ASSERT_NE(ui::ImageManager::GetImage("resultsCardStar"), nullptr);
+    EXPECT_TRUE(ui::ImageManager::GetImage("resultsCardStar")->gameObject().activeSelf());
+    EXPECT_EQ(text("resultsCardSpeed"), "Speed 5");
+    EXPECT_EQ(text("resultsCardTally"), "Coins +0    Gems +0    Elements +0");
+    waitTheMoment();
+    const float first = ui::TextManager::GetText("continuePromptText")->color.a;
+    frames(30);
+    EXPECT_NE(ui::TextManager::GetText("continuePromptText")->color.a, first) << "the prompt pulses";
+    CurrencyManager& self = ledger();
+    tap();
+    for (int frame = 0; frame < 600 && self.isGeneratingCoins; ++frame)
+        frames(1);
+    for (int frame = 0; frame < 120 && self.shownCoinGain < 3; ++frame)
+        frames(1);
+    EXPECT_EQ(self.shownCoinGain, 3);
+    frames(1); // the card counts what landed by the frame before
+    EXPECT_EQ(text("resultsCardTally").rfind("Coins +3 ", 0), 0u) << text("resultsCardTally");
+    for (int frame = 0; frame < 900 && CurrencyManager::IsGeneratingCurrency(); ++frame)
+        frames(1);
+    EXPECT_EQ(text("resultsCardTally"), "Coins +3    Gems +1    Elements +5");
+    waitTheMoment();
+    tap();
+    EXPECT_EQ(shell::MenuManager::GetCurrentMenu(), puzzle::GameOverManager::AfterResultsMenu());
+    for (const char* key : {"resultsCardScore", "resultsCardBest", "resultsCardSpeed", "resultsCardTally"})
+        EXPECT_EQ(text(key), "(none)") << key;
+    EXPECT_EQ(ui::ImageManager::GetImage("resultsCardPanel"), nullptr);
+
+    // A game short of the best shows no star.
+    endGame(10, 1, 0, 0, 0, 0, 0, 0);
+    CurrencyManager::ShowElementConversion(10, 1);
+    frames(1);
+    EXPECT_EQ(text("resultsCardScore"), "10");
+    EXPECT_EQ(text("resultsCardBest"), "");
+    EXPECT_FALSE(ui::ImageManager::GetImage("resultsCardStar")->gameObject().activeSelf());
+    EXPECT_EQ(text("resultsCardSpeed"), "Speed 1");
 }
 
 TEST_F(CurrencyTest, ButtonsAndMetersShowAmountsTotalsAndTheVoidOnlyWhenThePlayerHasIt) {

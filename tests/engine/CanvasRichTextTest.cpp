@@ -116,4 +116,34 @@ TEST(CanvasRichText, EmptyAndPlainTexts) {
     EXPECT_EQ(runs[0].text, "Score: 1,000");
 }
 
+// Names players chose, put into the game's own rich texts: each must read exactly as written,
+// in the style around it, and the text after it keeps its own tags.
+TEST(CanvasRichText, EscapedPlayerTextIsLiteralInsideMarkup) {
+    const char* names[] = {
+        "<size=200>Big",
+        "<b>bold</b>",
+        "</b>",
+        "<color=#F00>red",
+        "a<noparse>b",
+        "x</noparse><size=9>y",
+        "</noparse></noparse>",
+        "<<>>",
+        "plain",
+        "",
+        "<noparse>",
+        "<",
+    };
+    for (const char* name : names) {
+        std::string text = "Discard <b>" + engine::EscapeRichText(name) + "</b>?<size=10>!</size>";
+        auto runs = ParseRichText(text, base());
+        ASSERT_EQ(plain(runs), std::string("Discard ") + name + "?!") << name;
+        for (const auto& run : runs) {
+            EXPECT_EQ(run.color, Color::White()) << name;
+            bool tail = run.text == "!";
+            EXPECT_EQ(run.size, tail ? 10 : 30) << name;
+        }
+        EXPECT_TRUE(runs.size() >= 2 && runs[runs.size() - 2].text.back() == '?') << name;
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "CanvasFixture.h"
+#include "engine/RichText.h"
 #include "engine/UiText.h"
 
 using namespace engine;
@@ -18,6 +19,44 @@ protected:
         return t;
     }
 };
+
+TEST_F(CanvasTextTest, PlayersNamesDrawAsWrittenInAnyScript) {
+    struct Case {
+        const char* text;
+        const char* drawn; // left to right
+    } cases[] = {
+        {"Rose", "Rose"},
+        {"\u05E9\u05DC\u05D5\u05DD", "\u05DD\u05D5\u05DC\u05E9"},
+        {"Hi \u05D0\u05D1!", "Hi \u05D1\u05D0!"},
+        {"(\u05D0)", "(\u05D0)"}, // mirrored brackets read the same
+    };
+    for (const Case& c : cases) {
+        UiText* t = text(c.text, {600, 100});
+        EXPECT_EQ(t->lineText(0), c.text);
+        EXPECT_EQ(t->lineDrawnText(0), c.drawn) << c.text;
+        GameObject::Destroy(&t->gameObject());
+        World::FlushDestroyed();
+    }
+    // Emoji and symbols the game font lacks come from the fallback font; an unassigned code
+    // point has neither.
+    for (uint32_t cp : {0x1F600u, 0x1F338u, 0x2764u, 0x05D0u, 0x0627u, 0x61u})
+        EXPECT_TRUE(UiText::CanDraw(UiText::DefaultFont, cp)) << cp;
+    EXPECT_FALSE(UiText::CanDraw(UiText::DefaultFont, 0x10FFFDu));
+    // A drawn emoji is as wide as the fallback's glyph, not the missing-glyph box.
+    UiText* emoji = text("\U0001F600", {600, 100});
+    UiText* box = text("\U0010FFFD", {600, 100});
+    EXPECT_GT(emoji->preferredWidth(), 0);
+    EXPECT_NE(emoji->preferredWidth(), box->preferredWidth());
+    // A combining mark takes no room of its own.
+    UiText* plainE = text("e", {600, 100});
+    UiText* accented = text("e\u0301\u0323", {600, 100});
+    EXPECT_FLOAT_EQ(plainE->preferredWidth(), accented->preferredWidth());
+    // Markup in a name stays text.
+    UiText* name = text("Discard " + EscapeRichText("<size=200>Big") + "?", {600, 100});
+    EXPECT_EQ(name->lineText(0), "Discard <size=200>Big?");
+    UiText* same = text("Discard xsize=200>Big?", {600, 100});
+    EXPECT_NEAR(name->preferredHeight(), same->preferredHeight(), 0.5f);
+}
 
 TEST_F(CanvasTextTest, WrapsAtSpacesAndBreaksLongWords) {
     UiText* t = text("alpha beta gamma delta", {120, 300});

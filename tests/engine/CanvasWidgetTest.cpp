@@ -86,6 +86,30 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
     EXPECT_EQ(f->text(), "Ann");
 }
 
+TEST_F(CanvasWidgetTest, AVeryLongEntryShowsTheCaretsNeighbourhood) {
+    UiInputField* f = field();
+    f->characterLimit = 0; // a field that takes any length still draws what is near the caret
+    std::string name(9999, 'a');
+    name += 'Z';
+    f->SetText(name);
+    f->ActivateInputField();
+    frame();
+    UiText* shown = f->textComponent.Get();
+    ASSERT_EQ(f->text().size(), 10000u);
+    // What is shown is short enough to draw, ends with the entry's end and has the caret at it.
+    EXPECT_LE(shown->text().size(), 64u);
+    EXPECT_EQ(shown->text().back(), 'Z');
+    EXPECT_EQ(shown->caretIndex, static_cast<int>(shown->text().size()));
+    CanvasRect drawn = shown->textRect(), box = shown->rect()->canvasRect();
+    EXPECT_NEAR(drawn.x + drawn.w, box.x + box.w, 1); // the end stands at the box's right edge
+    for (int i = 0; i < 5000; ++i)
+        key(Key::LeftArrow);
+    type("|");
+    EXPECT_EQ(f->text()[5000], '|');
+    EXPECT_NE(shown->text().find('|'), std::string::npos);
+    EXPECT_EQ(shown->text().substr(0, 10), std::string(10, 'a'));
+}
+
 TEST_F(CanvasWidgetTest, TheCaretMovesAndEditsInPlace) {
     UiInputField* f = field();
     f->SetText("Anne");
@@ -210,6 +234,18 @@ TEST_F(CanvasWidgetTest, KindsAndLimitShapeTheContent) {
         GameObject::Destroy(&f->gameObject());
         World::FlushDestroyed();
     }
+}
+
+TEST_F(CanvasWidgetTest, AFieldTakesAtMostItsDefaultLimitSoItsLineCanBeDrawn) {
+    // Ten thousand characters made a line too wide to draw: the field showed only its caret.
+    UiInputField* f = field(InputContentType::Standard);
+    ASSERT_EQ(f->characterLimit, UiInputField::kDefaultCharacterLimit);
+    EXPECT_TRUE(UiFactory::SetInputText(f->gameObject(), std::string(10'000, 'w')));
+    frame();
+    EXPECT_EQ(f->text(), std::string(UiInputField::kDefaultCharacterLimit, 'w'));
+    EXPECT_GT(f->textComponent->lineCount(), 0) << "something of it is drawn";
+    GameObject::Destroy(&f->gameObject());
+    World::FlushDestroyed();
 }
 
 TEST_F(CanvasWidgetTest, ALongEntryShowsItsEnd) {

@@ -43,7 +43,7 @@ const Size kSizes[] = {{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}, {1080
 // Screens whose upright layout is still to come: their upright problems are listed, not failed.
 const std::set<std::string> kNotYetUpright{
     "OPTIONS",         "PROFILE", "ACHIEVEMENTS",        "CREDITS", "LEADERBOARD", "LOGIN", "CREATE_ACCOUNT",
-    "FORGOT_PASSWORD", "BOOSTS",  "DIFFICULTY_TUTORIAL", "FLOWER",  "PAUSE"};
+    "FORGOT_PASSWORD", "BOOSTS",  "DIFFICULTY_TUTORIAL", "PAUSE"};
 const char* kScreens[] = {"START",           "OPTIONS",     "PROFILE", "ACHIEVEMENTS",
                           "CREDITS",         "LEADERBOARD", "LOGIN",   "CREATE_ACCOUNT",
                           "FORGOT_PASSWORD", "STORE",       "BOOSTS",  "DIFFICULTY_TUTORIAL",
@@ -91,7 +91,8 @@ struct Checker {
         std::vector<Box> boxes;
         ui::ButtonManager::ForEachButton([&](const ui::ButtonManager::ButtonInfo& info) {
             engine::UiButton* button = info.button;
-            if (!button || !button->gameObject().activeInHierarchy() || !button->interactable()) return;
+            // A greyed-out button still takes the touch (nothing under it reacts): it counts too.
+            if (!button || !button->gameObject().activeInHierarchy()) return;
             const engine::PixelRect r = button->gameObject().GetComponent<engine::UiRect>()->ScreenRect();
             boxes.push_back({std::string(info.key), static_cast<float>(r.x), static_cast<float>(r.y),
                              static_cast<float>(r.w), static_cast<float>(r.h)});
@@ -221,11 +222,6 @@ int main(int argc, char** argv) {
     for (const Size& size : kSizes) {
         engine::Device::SetPlatform("ANDROID");
         boot(checker.folder, size);
-        for (const char* screen : kScreens) {
-            MenuManager::ShowMenu(screen);
-            step(40);
-            checker.check(screen, std::string(screen) + "-" + size.name());
-        }
         MenuManager::ShowMenu("START");
         step(20);
         puzzle::GameManager::StartNewGameFromMenu();
@@ -248,6 +244,13 @@ int main(int argc, char** argv) {
             if (other.w == size.w && other.h == size.h) continue;
             resize(other);
             checker.check("START", "START-" + size.name() + "-to-" + other.name());
+        }
+        resize(size);
+        // Every menu last: some leave the black cover on for the next (the router's way back).
+        for (const char* screen : kScreens) {
+            MenuManager::ShowMenu(screen);
+            step(40);
+            checker.check(screen, std::string(screen) + "-" + size.name());
         }
         engine::Engine::StopServices();
         std::filesystem::remove(checker.folder / "screen-layout-store.db");

@@ -1,11 +1,14 @@
 #include "ThemeWorld.h"
 
 #include "economy/ElementTrailManager.h"
+#include "economy/FloatingTextManager.h"
 #include "engine/Sprite.h"
+#include "engine/UiOutline.h"
 #include "engine/World.h"
 #include "online/LoginManager.h"
 #include "puzzle/BlockPairManager.h"
 #include "puzzle/GameManager.h"
+#include "puzzle/GameTextColors.h"
 #include "shell/MainManager.h"
 #include "themes/AssetManager.h"
 #include "themes/AudioManager.h"
@@ -15,8 +18,10 @@
 #include "themes/Theme001.h"
 #include "themes/Theme002.h"
 #include "themes/Theme004.h"
+#include "ui/ImageManager.h"
 #include "ui/TextManager.h"
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -244,6 +249,83 @@ TEST_F(ThemeTest, EachIdAppliesItsThemeWithItsWellBlocksDiamondPreviewPlacesAndT
         ASSERT_NE(score, nullptr);
         EXPECT_EQ(score->font,
                   c.id == 1 ? "Bundles/1/Hyperspace_Bold" : std::string(ui::TextManager::FontPath));
+    }
+}
+
+// Points and the chain banner are read over the well's backdrop (the front panel over either end
+// of the back panel's gradient) and over blocks of every element: in every theme the fill stands
+// out from its rim, and the fill or the rim stands out from each backdrop, by 4.5:1 at least.
+TEST_F(ThemeTest, PointsAndTheChainBannerReadOverEveryTheme) {
+    auto over = [](Color top, Color under) {
+        return Color(top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
+                     top.b * top.a + under.b * (1 - top.a), 1);
+    };
+    puzzle::GameManager::StartNewGameFromMenu();
+    Seconds(1);
+    for (int id : {0, 1, 2, 4}) {
+        AssetManager::UpdateTheme(id);
+        Frames(1);
+        const auto* panel = shell::MainManager::backgroundPanel->GetComponent<engine::SpriteRenderer>();
+        const Color front =
+            shell::MainManager::foregroundPanel->GetComponent<engine::SpriteRenderer>()->color;
+        const Theme* theme = AssetManager::instance->gameObject().GetComponent<Theme>();
+        ASSERT_NE(theme, nullptr);
+        const std::pair<const char*, Color> backdrops[] = {
+            {"well top", over(front, panel->material.GetColor("_ColorTip"))},
+            {"well bottom", over(front, panel->material.GetColor("_ColorBase"))},
+            {"air", theme->airColor},
+            {"fire", theme->fireColor},
+            {"water", theme->waterColor},
+            {"earth", theme->earthColor},
+            {"void", theme->voidColor},
+        };
+        economy::FloatingTextManager::SpawnFloatingPointsText(96, {2, 3});
+        economy::FloatingTextManager::ShowChainBanner(3);
+        const std::vector<engine::UiText*> points = economy::FloatingTextManager::ShowingPointsTexts();
+        ASSERT_FALSE(points.empty());
+        for (engine::UiText* text : {points.back(), economy::FloatingTextManager::ChainBanner()}) {
+            const auto* rim = text->gameObject().GetComponent<engine::UiOutline>();
+            ASSERT_TRUE(rim && rim->enabled()) << text->text();
+            Color fill = text->color, edge = rim->effectColor;
+            fill.a = edge.a = 1;
+            const std::string what = "theme " + std::to_string(id) + ", " + text->text();
+            EXPECT_GE(puzzle::ContrastRatio(fill, edge), 4.5f) << what;
+            for (const auto& [name, backdrop] : backdrops)
+                EXPECT_GE(
+                    std::max(puzzle::ContrastRatio(fill, backdrop), puzzle::ContrastRatio(edge, backdrop)),
+                    4.5f)
+                    << what << " over " << name;
+        }
+    }
+}
+
+// The counters beside the well and the element totals take the theme's colours: a magenta fire
+// block is counted in magenta.
+TEST_F(ThemeTest, TheGamesCountersAndElementTotalsFollowTheTheme) {
+    puzzle::GameManager::StartNewGameFromMenu();
+    Seconds(1);
+    for (int id : {1, 4, 2, 0}) {
+        AssetManager::UpdateTheme(id);
+        Frames(1);
+        puzzle::GameManager::StartNewGameFromMenu();
+        Seconds(1);
+        const Theme* theme = AssetManager::instance->gameObject().GetComponent<Theme>();
+        ASSERT_NE(theme, nullptr);
+        const std::pair<const char*, Color> elements[] = {{"air", theme->airColor},
+                                                          {"fire", theme->fireColor},
+                                                          {"water", theme->waterColor},
+                                                          {"earth", theme->earthColor}};
+        for (const auto& [name, color] : elements) {
+            const std::string what = "theme " + std::to_string(id) + ", " + name;
+            engine::UiText* count = ui::TextManager::GetText(std::string(name) + "CountGame");
+            engine::UiImage* icon = ui::ImageManager::GetImage(std::string(name) + "IconGame");
+            ASSERT_TRUE(count && icon) << what;
+            expectColor(count->color, color, what + " count");
+            expectColor(icon->color, color, what + " icon");
+        }
+        economy::FloatingTextManager::SpawnFloatingElementText(3, 1, "fire", {2, 3});
+        expectColor(economy::FloatingTextManager::ElementText(economy::FloatingElement::Fire)->color,
+                    theme->fireColor, "theme " + std::to_string(id) + ", fire total");
     }
 }
 

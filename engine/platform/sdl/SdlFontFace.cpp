@@ -37,6 +37,10 @@ int FontLineSkip(const FontFace* face) {
     return TTF_FontLineSkip(face->font);
 }
 
+bool HasGlyph(const FontFace* face, uint32_t codepoint) {
+    return TTF_GlyphIsProvided32(face->font, codepoint) != 0;
+}
+
 bool GlyphAdvance(const FontFace* face, uint32_t codepoint, int& advance) {
     int minx, maxx, miny, maxy;
     return TTF_GlyphMetrics32(face->font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0;
