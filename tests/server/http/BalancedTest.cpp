@@ -107,7 +107,8 @@ TEST(Balanced, KillingOneProcessMidLoadLosesAndDoublesNoAcknowledgedWriteAndThro
     std::vector<int> guesses;
     std::thread guesser([&] {
         ServerClient mine;
-        for (int i = 0; i < 12; ++i)
+        // guesses lost with the killed process may not have been counted: guess on until refused
+        for (int i = 0; i < 40 && (guesses.empty() || guesses.back() != 429); ++i)
             guesses.push_back(
                 mine.post("sessions", {{"user[name]", owner.name}, {"user[password]", "wrong password"}})
                     .status);
