@@ -133,8 +133,8 @@ void BoostMenu::Show() {
     self.leftDrawer->Open();
     self.updatePowerupVariables();
     self.createRows();
-    if (Store::GetInt("gems") > 0) {
-        const int most = std::min(Store::GetInt("gems"), kMaxGemBoost);
+    if (Store::GetLong("gems") > 0) {
+        const int most = static_cast<int>(std::min<std::int64_t>(Store::GetLong("gems"), kMaxGemBoost));
         self.gemSlider = ui::SliderManager::CreateVerticalSlider(
             "gemBoostSlider", -95, 125, 15, 300, "LR", boostGems, 0, most, std::min(self.gemBoost, most));
         self.gemCountText = ui::TextManager::CreateText("gemBoostText", {-25, 25}, {180, 80},
@@ -265,14 +265,16 @@ void BoostMenu::purchaseBoost() {
 }
 
 void BoostMenu::purchaseBoostCallback(const std::string& text, const std::string& error) {
-    const engine::Json record = error.empty() ? engine::Json::Parse(text) : engine::Json();
-    if (!error.empty() || !record.IsObject()) {
-        engine::Log("ERROR PURCHASING BOOST: " +
-                    (error.empty() ? std::string("the server's answer is unreadable") : error));
+    if (!error.empty()) {
+        engine::Log("ERROR PURCHASING BOOST: " + error);
         ui::ButtonManager::SetInteractable("boostConfirmButton", true);
         return;
     }
-    garden::GardenManager::SetFlowerVarsFromString(text);
+    // an answer that cannot be read is logged and told there, and changes nothing
+    if (!garden::GardenManager::SetFlowerVarsFromString(text)) {
+        ui::ButtonManager::SetInteractable("boostConfirmButton", true);
+        return;
+    }
     if (!instance || !instance->showing_) return;
     BoostMenu& self = *instance;
     // What was bought is now the saved level: the next change is priced from here.

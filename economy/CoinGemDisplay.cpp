@@ -1,4 +1,5 @@
 // The coin and gem counter in the upper right corner of the menus and the conversion.
+#include "economy/AmountText.h"
 #include "economy/CurrencyManager.h"
 #include "engine/Store.h"
 #include "puzzle/ScoreText.h"
@@ -50,12 +51,12 @@ void CurrencyManager::hideCurrency(std::string_view iconID) {
 
 void CurrencyManager::updateCoinText() {
     if (!instance || !instance->coinText) return;
-    instance->coinText->SetText(puzzle::FormatAmount(Store::GetInt("coins") + instance->shownCoinGain));
+    ShowAmount(*instance->coinText, Store::GetLong("coins") + instance->shownCoinGain);
 }
 
 void CurrencyManager::updateGemText() {
     if (!instance || !instance->gemText) return;
-    instance->gemText->SetText(puzzle::FormatAmount(Store::GetInt("gems") + instance->shownGemGain));
+    ShowAmount(*instance->gemText, Store::GetLong("gems") + instance->shownGemGain);
 }
 
 void CurrencyManager::setTextsToMenuColor() {

@@ -181,7 +181,7 @@ void CurrencyManager::releaseNext() {
         gem->DoFadeOut();
         isGeneratingCoins = false;
         if (!amountsSettled) {
-            UpdateGemAmount(Store::GetInt("gems") + 1);
+            UpdateGemAmount(Store::GetLong("gems") + 1);
             ++shownGemGain;
             updateGemText();
         }
@@ -196,7 +196,7 @@ void CurrencyManager::releaseNext() {
 
 void CurrencyManager::CoinLanded() {
     if (!instance || instance->amountsSettled) return;
-    if (IsGeneratingCurrency()) UpdateCoinAmount(Store::GetInt("coins") + 1);
+    if (IsGeneratingCurrency()) UpdateCoinAmount(Store::GetLong("coins") + 1);
     if (instance->currencyCounterActive) {
         ++instance->shownCoinGain;
         updateCoinText();
@@ -216,8 +216,8 @@ void CurrencyManager::finishGeneratingCurrency() {
         // Everything has been shown: the next conversion must not lay out these winnings again.
         clearStoredCoinsAndElements();
     }
-    UpdateCoinAmount(Store::GetInt("coins") + ScoreCoins(puzzle::GameManager::score()));
-    UpdateCoinAmount(Store::GetInt("coins") + SpeedCoins(puzzle::GameManager::speed()));
+    UpdateCoinAmount(Store::GetLong("coins") + ScoreCoins(puzzle::GameManager::score()));
+    UpdateCoinAmount(Store::GetLong("coins") + SpeedCoins(puzzle::GameManager::speed()));
     isWaitingToGenerate = false;
     isGenerating = false;
     setValidatedCurrency();

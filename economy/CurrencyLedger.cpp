@@ -58,70 +58,70 @@ bool resultsUp() {
 
 } // namespace
 
-void CurrencyManager::UpdateCoinAmount(int newCoinAmount) {
+void CurrencyManager::UpdateCoinAmount(Amount newCoinAmount) {
     if (resultsUp()) return;
-    Store::SetInt("coins", newCoinAmount);
+    Store::SetLong("coins", newCoinAmount);
     updateCoinText();
 }
 
-void CurrencyManager::UpdateGemAmount(int newGemAmount) {
+void CurrencyManager::UpdateGemAmount(Amount newGemAmount) {
     if (resultsUp()) return;
-    Store::SetInt("gems", newGemAmount);
+    Store::SetLong("gems", newGemAmount);
     updateGemText();
 }
 
-void CurrencyManager::UpdateAirAmount(int newAmount) {
+void CurrencyManager::UpdateAirAmount(Amount newAmount) {
     if (resultsUp()) return;
-    Store::SetInt("air", newAmount);
+    Store::SetLong("air", newAmount);
     updateElementButtons();
 }
 
-void CurrencyManager::UpdateFireAmount(int newAmount) {
+void CurrencyManager::UpdateFireAmount(Amount newAmount) {
     if (resultsUp()) return;
-    Store::SetInt("fire", newAmount);
+    Store::SetLong("fire", newAmount);
     updateElementButtons();
 }
 
-void CurrencyManager::UpdateWaterAmount(int newAmount) {
+void CurrencyManager::UpdateWaterAmount(Amount newAmount) {
     if (resultsUp()) return;
-    Store::SetInt("water", newAmount);
+    Store::SetLong("water", newAmount);
     updateElementButtons();
 }
 
-void CurrencyManager::UpdateEarthAmount(int newAmount) {
+void CurrencyManager::UpdateEarthAmount(Amount newAmount) {
     if (resultsUp()) return;
-    Store::SetInt("earth", newAmount);
+    Store::SetLong("earth", newAmount);
     updateElementButtons();
 }
 
-void CurrencyManager::UpdateVoidAmount(int newAmount) {
+void CurrencyManager::UpdateVoidAmount(Amount newAmount) {
     if (resultsUp()) return;
-    Store::SetInt("void", newAmount);
+    Store::SetLong("void", newAmount);
     updateElementButtons();
 }
 
-void CurrencyManager::UpdateAllCurrency(int coins, int gems, int earth, int water, int fire, int air,
-                                        int voidAmount) {
-    Store::SetInt("coins", coins);
-    Store::SetInt("gems", gems);
-    Store::SetInt("earth", earth);
-    Store::SetInt("water", water);
-    Store::SetInt("fire", fire);
-    Store::SetInt("air", air);
-    Store::SetInt("void", voidAmount);
+void CurrencyManager::UpdateAllCurrency(Amount coins, Amount gems, Amount earth, Amount water, Amount fire,
+                                        Amount air, Amount voidAmount) {
+    Store::SetLong("coins", coins);
+    Store::SetLong("gems", gems);
+    Store::SetLong("earth", earth);
+    Store::SetLong("water", water);
+    Store::SetLong("fire", fire);
+    Store::SetLong("air", air);
+    Store::SetLong("void", voidAmount);
     updateCoinText();
     updateGemText();
     updateElementButtons();
 }
 
-void CurrencyManager::UpdateAllCurrency(int coins, int gems, int earth, int water, int fire, int air,
-                                        int voidAmount, int earthTotal, int waterTotal, int fireTotal,
-                                        int airTotal, int voidTotal) {
-    Store::SetInt("earth_t", earthTotal);
-    Store::SetInt("water_t", waterTotal);
-    Store::SetInt("fire_t", fireTotal);
-    Store::SetInt("air_t", airTotal);
-    Store::SetInt("void_t", voidTotal);
+void CurrencyManager::UpdateAllCurrency(Amount coins, Amount gems, Amount earth, Amount water, Amount fire,
+                                        Amount air, Amount voidAmount, Amount earthTotal, Amount waterTotal,
+                                        Amount fireTotal, Amount airTotal, Amount voidTotal) {
+    Store::SetLong("earth_t", earthTotal);
+    Store::SetLong("water_t", waterTotal);
+    Store::SetLong("fire_t", fireTotal);
+    Store::SetLong("air_t", airTotal);
+    Store::SetLong("void_t", voidTotal);
     // A profile that arrives with a game's results already counts that game: its amounts wait for
     // the conversion to count up to them, as the submission's confirmed amounts do.
     if (resultsUp() && instance) {
@@ -134,14 +134,17 @@ void CurrencyManager::UpdateAllCurrency(int coins, int gems, int earth, int wate
 void CurrencyManager::UpdateAllCurrency(const engine::Json& record) {
     if (instance)
         instance->amountsAnswer = std::max(instance->amountsAnswer, online::ServerManager::AnswerNumber());
-    UpdateAllCurrency(record["coins"].AsInt(), record["gems"].AsInt(), record["earth"].AsInt(),
-                      record["water"].AsInt(), record["fire"].AsInt(), record["air"].AsInt(),
-                      record["void"].AsInt(), record["earth_t"].AsInt(), record["water_t"].AsInt(),
-                      record["fire_t"].AsInt(), record["air_t"].AsInt(), record["void_t"].AsInt());
+    // a record without an amount says nothing of it: the amount stays as it is
+    auto amount = [&record](const char* key) {
+        return record[key].IsNull() ? Store::GetLong(key) : record[key].AsLong();
+    };
+    UpdateAllCurrency(amount("coins"), amount("gems"), amount("earth"), amount("water"), amount("fire"),
+                      amount("air"), amount("void"), amount("earth_t"), amount("water_t"), amount("fire_t"),
+                      amount("air_t"), amount("void_t"));
 }
 
-void CurrencyManager::ProcessServerCurrencyAmount(int coins, int gems, int earth, int water, int fire,
-                                                  int air, int voidAmount) {
+void CurrencyManager::ProcessServerCurrencyAmount(Amount coins, Amount gems, Amount earth, Amount water,
+                                                  Amount fire, Amount air, Amount voidAmount) {
     if (!instance) return;
     CurrencyManager& self = *instance;
     const std::uint64_t answer = online::ServerManager::AnswerNumber();

@@ -6,6 +6,7 @@
 #include "engine/UiText.h"
 #include "rules/ConversionRules.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,9 @@ class Meter;
 } // namespace ui
 
 namespace economy {
+
+// An amount of a currency: far beyond what an int holds for a long-lived account.
+using Amount = std::int64_t;
 
 class Coin;
 class Gem;
@@ -37,25 +41,26 @@ public:
 
     static void Initialize();
 
-    // --- Amounts. The single-amount setters take absolute values and do nothing while a game's
-    // results are up; both forms of UpdateAllCurrency always write.
-    static void UpdateCoinAmount(int newCoinAmount);
-    static void UpdateGemAmount(int newGemAmount);
-    static void UpdateAirAmount(int newAmount);
-    static void UpdateFireAmount(int newAmount);
-    static void UpdateWaterAmount(int newAmount);
-    static void UpdateEarthAmount(int newAmount);
-    static void UpdateVoidAmount(int newAmount);
-    static void UpdateAllCurrency(int coins, int gems, int earth, int water, int fire, int air,
-                                  int voidAmount);
-    static void UpdateAllCurrency(int coins, int gems, int earth, int water, int fire, int air,
-                                  int voidAmount, int earthTotal, int waterTotal, int fireTotal, int airTotal,
-                                  int voidTotal);
+    // --- Amounts, 64-bit from the server's answer to the store and the screen. The single-amount
+    // setters take absolute values and do nothing while a game's results are up; both forms of
+    // UpdateAllCurrency always write.
+    static void UpdateCoinAmount(Amount newCoinAmount);
+    static void UpdateGemAmount(Amount newGemAmount);
+    static void UpdateAirAmount(Amount newAmount);
+    static void UpdateFireAmount(Amount newAmount);
+    static void UpdateWaterAmount(Amount newAmount);
+    static void UpdateEarthAmount(Amount newAmount);
+    static void UpdateVoidAmount(Amount newAmount);
+    static void UpdateAllCurrency(Amount coins, Amount gems, Amount earth, Amount water, Amount fire,
+                                  Amount air, Amount voidAmount);
+    static void UpdateAllCurrency(Amount coins, Amount gems, Amount earth, Amount water, Amount fire,
+                                  Amount air, Amount voidAmount, Amount earthTotal, Amount waterTotal,
+                                  Amount fireTotal, Amount airTotal, Amount voidTotal);
     // The twelve amounts of a profile record ("coins" ... "void", "earth_t" ... "void_t").
     static void UpdateAllCurrency(const engine::Json& record);
     // The amounts the server confirmed for the last submission: kept until the conversion ends.
-    static void ProcessServerCurrencyAmount(int coins, int gems, int earth, int water, int fire, int air,
-                                            int voidAmount);
+    static void ProcessServerCurrencyAmount(Amount coins, Amount gems, Amount earth, Amount water,
+                                            Amount fire, Amount air, Amount voidAmount);
     static void setValidatedCurrency();
     // Each element multiplier is 1 + its boost fraction.
     static void UpdateMultipliers(float airBoost, float fireBoost, float waterBoost, float earthBoost);
@@ -115,8 +120,8 @@ public:
     bool isTransferringElements = false;
     bool hasCurrencyToGenerate = false;
     bool hasElementsToGenerate = false;
-    int storedCoinAmount = -1, storedGemAmount = -1, storedEarthAmount = -1, storedWaterAmount = -1,
-        storedFireAmount = -1, storedAirAmount = -1, storedVoidAmount = -1;
+    Amount storedCoinAmount = -1, storedGemAmount = -1, storedEarthAmount = -1, storedWaterAmount = -1,
+           storedFireAmount = -1, storedAirAmount = -1, storedVoidAmount = -1;
     bool storedCurrencyAmountValid = false;
     // Request numbers (see ServerManager) of the newest answer whose amounts were applied, and of
     // the one whose amounts wait for the count: those are dropped once newer ones were applied.

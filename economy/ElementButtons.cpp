@@ -1,5 +1,6 @@
 // The five element buttons that frame the garden and the conversion, with their meters of the
 // lifetime totals against the next achievement target.
+#include "economy/AmountText.h"
 #include "economy/CurrencyManager.h"
 
 #include "engine/Store.h"
@@ -86,10 +87,9 @@ void openToCareScreen(std::string_view screen) {
     shell::MenuManager::ShowMenu(screen);
 }
 
-void setButtonText(engine::UiButton* button, std::string_view buttonKey, int amount) {
+void setButtonText(engine::UiButton* button, std::string_view buttonKey, Amount amount) {
     if (!button) return;
-    if (engine::UiText* label = ui::ButtonManager::GetButtonText(buttonKey))
-        label->SetText(puzzle::FormatAmount(amount));
+    if (engine::UiText* label = ui::ButtonManager::GetButtonText(buttonKey)) ShowAmount(*label, amount);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ void CurrencyManager::showElementButtons() {
     for (std::size_t k = 0; k < kRows.size(); ++k) {
         const ElementRow& row = kRows[k];
         // The void button only once the player has void.
-        if (k == kVoid && Store::GetInt("void") <= 0) continue;
+        if (k == kVoid && Store::GetLong("void") <= 0) continue;
         const std::string_view iconSide = row.right ? "MR" : "ML";
         // Upright, the two columns would lie on each other: one column in the middle instead.
         const std::string_view side = upright ? "CENTER" : iconSide;
@@ -191,7 +191,7 @@ void CurrencyManager::showElementButtons() {
     for (std::size_t k = 0; k < kRows.size(); ++k) {
         if (!*buttons[k] || shell::UnlockManager::IsUnlocked(kRows[k].unlockKey)) continue;
         if (engine::UiText* label = ButtonManager::GetButtonText(kRows[k].buttonKey))
-            label->SetText(std::string(label->text()) + std::string(kRows[k].lockedHint));
+            ShowAmount(*label, Store::GetLong(kRows[k].element), kRows[k].lockedHint);
     }
 }
 
@@ -204,9 +204,10 @@ void CurrencyManager::updateElementButtons(int airOffset, int fireOffset, int wa
     // Once those amounts are known the count stops at them: winnings of a count cut short are
     // ticked over again, but the server had counted them already.
     const bool known = self.storedCurrencyAmountValid && self.storedAnswer >= self.amountsAnswer;
-    auto shown = [known](const char* amountKey, int offset, int confirmed) {
-        const int owned = Store::GetInt(amountKey);
-        return known && offset > 0 ? std::max(owned, std::min(owned + offset, confirmed)) : owned + offset;
+    auto shown = [known](const char* amountKey, int offset, Amount confirmed) {
+        const Amount owned = Store::GetLong(amountKey);
+        return known && offset > 0 ? std::max(owned, std::min<Amount>(owned + offset, confirmed))
+                                   : owned + offset;
     };
     setButtonText(self.voidMenuButton, kRows[kVoid].buttonKey,
                   shown("void", voidOffset, self.storedVoidAmount));

@@ -6,6 +6,7 @@
 #include "engine/UiOutline.h"
 #include "puzzle/AccessibilityOptions.h"
 #include "puzzle/GameTextColors.h"
+#include "puzzle/PlayColors.h"
 #include "shell/MainManager.h"
 #include "ui/CameraManager.h"
 #include "ui/ImageManager.h"
@@ -35,20 +36,9 @@ constexpr engine::Color kChainBannerColor{1, 1, 1, 1};
 constexpr float kOutlineWidth = 2;
 constexpr float kPointsGap = 4; // canvas units between stacked points texts
 
+// The theme's colours, as the counters take them.
 engine::Color elementColor(FloatingElement element) {
-    switch (element) {
-    case FloatingElement::Air:
-        return shell::MainManager::AirColor;
-    case FloatingElement::Fire:
-        return shell::MainManager::FireColor;
-    case FloatingElement::Water:
-        return shell::MainManager::WaterColor;
-    case FloatingElement::Earth:
-        return shell::MainManager::EarthColor;
-    case FloatingElement::Void:
-        return shell::MainManager::VoidColor;
-    }
-    return engine::Color::White();
+    return puzzle::PlayColor(FloatingElementName(element));
 }
 
 std::string elementKey(FloatingElement element, std::string_view suffix) {
@@ -240,16 +230,19 @@ void FloatingTextManager::stackAbovePoints(UiText& text) {
     // All points rise at one speed, so a text set clear of the others stays clear: a cascade's
     // points stack upward instead of piling on one another. Each pass moves above one text it
     // covers; as many passes as texts settle it.
-    for (std::size_t pass = 0; pass <= s.points.size(); ++pass) {
+    for (std::size_t pass = 0; pass <= s.points.size() + s.elementTexts.size(); ++pass) {
         const engine::CanvasRect area = text.textRect();
         const UiText* covered = nullptr;
-        for (const engine::Weak<UiText>& shown : s.points) {
-            UiText* other = shown.Get();
-            if (other && other != &text && overlaps(area, other->textRect())) {
+        auto check = [&](UiText* other) {
+            if (!covered && other && other != &text && other->gameObject().activeSelf() &&
+                overlaps(area, other->textRect()))
                 covered = other;
-                break;
-            }
-        }
+        };
+        for (const engine::Weak<UiText>& shown : s.points)
+            check(shown.Get());
+        // The element totals beside the clears too.
+        for (const engine::Weak<UiText>& total : s.elementTexts)
+            check(total.Get());
         if (!covered) break;
         const engine::CanvasRect below = const_cast<UiText*>(covered)->textRect();
         box->anchoredPosition.y += below.y + below.h + kPointsGap - area.y;

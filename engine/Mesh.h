@@ -76,7 +76,11 @@ private:
     std::vector<Corner> corners_;
     ClipPlane planes_[5];
     int planeCount_ = 0;
-    std::vector<std::pair<float, int>> order_;
+    // Last frame's order reused where it still holds: the one a sort would give.
+    bool reuseLastOrder(size_t triangles);
+    std::vector<std::pair<float, int>> order_, reordered_;
+    std::vector<int> lastOrder_;
+    std::vector<float> depthOf_; // per triangle; NaN where it is not drawn
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<int> hull_;

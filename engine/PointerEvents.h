@@ -7,6 +7,7 @@
 namespace engine {
 
 class Canvas;
+class UiButton;
 
 // One finger (or the mouse, which is finger 0 on desktop) as the canvas's elements see it.
 struct PointerEvent {
@@ -68,6 +69,9 @@ private:
     void ended(Finger& finger, const Touch& touch, bool canceled);
     void cancelAll();
     std::vector<Finger> fingers_;
+    // The button under the resting mouse, shown highlighted.
+    Weak<UiButton> hovered_;
+    void updateHover();
 };
 
 } // namespace engine

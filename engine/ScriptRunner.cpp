@@ -138,7 +138,7 @@ bool ScriptRunner::ApplyPresets(const std::string& path, std::string& error) {
         } else if (value.IsNumber()) {
             std::string text = restAfter(line, 2);
             if (text.find_first_of(".eE") == std::string::npos)
-                Store::SetInt(w[1], value.AsInt());
+                Store::SetLong(w[1], value.AsLong());
             else
                 Store::SetFloat(w[1], value.AsFloat());
         } else {

@@ -4,6 +4,7 @@
 #include "engine/Store.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 namespace engine {
@@ -17,7 +18,7 @@ bool RunStoreCommand(const std::string& line, const std::vector<std::string>& w,
         return true;
     }
     if (command == "set-int") {
-        int value = 0;
+        std::int64_t value = 0;
         if (w.size() < 3) {
             error = "set-int needs KEY N";
             return true;
@@ -27,7 +28,7 @@ bool RunStoreCommand(const std::string& line, const std::vector<std::string>& w,
             error = "\"" + w[2] + "\" is not a whole number";
             return true;
         }
-        Store::SetInt(w[1], value);
+        Store::SetLong(w[1], value);
         done = "set-int " + w[1] + " " + std::to_string(value);
         return true;
     }

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/StoreFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -21,6 +24,19 @@ namespace fs = std::filesystem;
 constexpr int kFramesBetweenRetries = 120;
 // At Close the changes the file has not taken may wait this long for another process.
 constexpr int kCloseLockWaitMs = 2000;
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool known = false;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return {};
+    return {info.st_dev, info.st_ino, true};
+}
 
 struct StoreState {
     // Null while the store lives in memory only.
@@ -34,14 +50,26 @@ struct StoreState {
     // What the file has not taken yet: written before any later write goes to the file.
     StoreChanges unwritten;
     int framesUntilRetry = kFramesBetweenRetries;
+    // The file that was opened (device and inode): another at the path, or none, means the file
+    // was deleted or replaced under the running game.
+    FileIdentity opened;
+    int framesUntilWatch = kFramesBetweenRetries;
     // Said once a session: writes are being kept, and then that they reached the file.
     bool saidKept = false;
     bool sayWritten = false;
+    // What the game's listener is to hear at the next Service: saving stopped (false) or resumed.
+    std::vector<bool> notices;
 };
 
 StoreState& state() {
     static StoreState store;
     return store;
+}
+
+// Outlives Close and Open: it belongs to the game, not to one file.
+std::function<void(bool)>& savingListener() {
+    static std::function<void(bool)> listener;
+    return listener;
 }
 
 std::string firstLine(std::string text) {
@@ -76,18 +104,65 @@ bool moveAside(const fs::path& path, fs::path& aside) {
     return true;
 }
 
+std::string backupPath(const std::string& path) {
+    return path + ".backup";
+}
+
 // Opens the file into `values`; a damaged one is moved aside first. Failing, says why.
 std::unique_ptr<StoreFile> openFile(const std::string& path, StoreValues& values,
                                     StoreFile::Failure& failure) {
-    auto file = StoreFile::Open(path, values, failure);
     std::error_code ec;
+    // SQLite takes a file of no bytes for a new database: it was a store that lost everything,
+    // and its last backup holds what it had.
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec) {
+        StoreValues backup;
+        StoreFile::Failure backupFailure;
+        if (!StoreFile::ReadValues(backupPath(path), backup, backupFailure)) backup.clear();
+        auto file = StoreFile::Open(path, values, failure);
+        StoreChanges rows;
+        for (const auto& [key, value] : backup)
+            rows.Set(key, value);
+        if (file && !backup.empty() && file->Apply(rows)) {
+            rows.ApplyTo(values);
+            Log("store file " + path + " is empty (0 bytes); its " + std::to_string(backup.size()) +
+                " values were taken from its last backup");
+        } else {
+            Log("store file " + path + " is empty (0 bytes); starting with an empty store");
+        }
+        return file;
+    }
+    auto file = StoreFile::Open(path, values, failure);
     // Only a bad file is moved aside: one that is busy, or on a full disk, is left alone.
     if (!file && failure.fault == StoreFault::Damaged && fs::is_regular_file(path, ec)) {
         fs::path aside;
         if (moveAside(path, aside)) {
-            Log("store file unreadable (" + firstLine(failure.reason) + "), moved to " + aside.string() +
-                "; starting with an empty store");
+            // Every row that still reads goes into the new store: above all the identity and the
+            // games not yet sent.
+            const std::string damage = firstLine(failure.reason);
+            // The last backup first, then every row of the damaged file that reads, which is newer.
+            StoreValues salvaged;
+            StoreFile::Failure backupFailure;
+            if (!StoreFile::ReadValues(backupPath(path), salvaged, backupFailure)) salvaged.clear();
+            const std::size_t fromBackup = salvaged.size();
+            StoreValues rowsThatRead;
+            const std::size_t fromFile = StoreFile::Salvage(aside.string(), rowsThatRead);
+            for (auto& [key, value] : rowsThatRead)
+                salvaged.insert_or_assign(key, std::move(value));
+            const std::size_t count = salvaged.size();
             file = StoreFile::Open(path, values, failure);
+            StoreChanges rows;
+            for (const auto& [key, value] : salvaged)
+                rows.Set(key, value);
+            if (file && count > 0 && file->Apply(rows)) {
+                rows.ApplyTo(values);
+                Log("store file unreadable (" + damage + "), moved to " + aside.string() + "; " +
+                    std::to_string(count) + " values that still read were kept in a new store (" +
+                    std::to_string(fromFile) + " from the file, " + std::to_string(fromBackup) +
+                    " in its last backup)");
+            } else {
+                Log("store file unreadable (" + damage + "), moved to " + aside.string() +
+                    "; starting with an empty store");
+            }
         }
     }
     return file;
@@ -104,6 +179,7 @@ bool writeUnwritten() {
         Log("store file " + store.path + " takes writes again; " + std::to_string(count) +
             " kept changes written");
         store.sayWritten = false;
+        store.notices.push_back(true);
     }
     return true;
 }
@@ -114,6 +190,7 @@ void keep(StoreFault fault, const std::string& reason) {
     store.framesUntilRetry = kFramesBetweenRetries;
     if (store.saidKept) return;
     store.saidKept = store.sayWritten = true;
+    store.notices.push_back(false);
     if (fault == StoreFault::Busy)
         Log("store file " + store.path + " is held by another process (" + firstLine(reason) +
             "); keeping changes in memory and writing them once it is free");
@@ -128,9 +205,14 @@ bool reopen() {
     auto& store = state();
     StoreValues fileValues;
     StoreFile::Failure failure;
+    // the folder may have been missing, or in the way, until now
+    std::error_code ec;
+    if (const fs::path file(store.wanted); file.has_parent_path())
+        fs::create_directories(file.parent_path(), ec);
     store.file = openFile(store.wanted, fileValues, failure);
     if (!store.file) return false;
     store.path = store.wanted;
+    store.opened = identityOf(store.wanted);
     store.unwritten.ApplyTo(fileValues);
     store.values = std::move(fileValues);
     const std::size_t count = store.unwritten.size();
@@ -142,6 +224,7 @@ bool reopen() {
     Log("store file " + store.path + " opened; " + std::to_string(count) +
         " changes of this session written to it");
     store.sayWritten = false;
+    store.notices.push_back(true);
     return true;
 }
 
@@ -193,6 +276,7 @@ bool Store::Open(const std::string& path) {
     store.file = openFile(path, store.values, failure);
     if (store.file) {
         store.path = path;
+        store.opened = identityOf(path);
         return true;
     }
     // Not damage: the file is kept as it is, and read if it can be, so that this session starts
@@ -201,6 +285,7 @@ bool Store::Open(const std::string& path) {
     std::string start = "starting empty";
     if (StoreFile::ReadValues(path, store.values, readFailure))
         start = "starting from its " + std::to_string(store.values.size()) + " values";
+    store.notices.push_back(false);
     Log("store file " + path + " cannot be opened (" + firstLine(failure.reason) +
         "); keeping the store in memory, " + start +
         ", and writing this session's changes to it once it opens");
@@ -250,21 +335,96 @@ void Store::Close() {
         }
         if (!store.unwritten.empty()) {
             const std::string reason = store.file ? store.file->LastError() : "it cannot be opened";
+            // Which values could not be saved, so that the player or a helper knows what is gone.
+            std::string keys;
+            for (const auto& [key, value] : store.unwritten.keys())
+                keys += (keys.empty() ? "" : ", ") + key;
+            if (store.unwritten.clearFirst())
+                keys = "every value removed" + (keys.empty() ? "" : ", " + keys);
             Log("store file " + store.wanted + " took no writes to the end (" + firstLine(reason) + "); " +
-                std::to_string(store.unwritten.size()) + " changes of this session are lost");
+                std::to_string(store.unwritten.size()) + " changes of this session are lost: " + keys);
         }
     }
-    if (store.file) store.file->Checkpoint(false);
+    if (store.file) {
+        store.file->Checkpoint(false);
+        store.file->WriteBackup(backupPath(store.path));
+    }
     store = {};
 }
 
-void Store::Checkpoint() {
-    if (auto& file = state().file) file->Checkpoint(true);
+void Store::SetSavingListener(std::function<void(bool saving)> listener) {
+    savingListener() = std::move(listener);
 }
+
+void Store::Checkpoint() {
+    auto& store = state();
+    if (!store.file) return;
+    store.file->Checkpoint(true);
+    store.file->WriteBackup(backupPath(store.path));
+}
+
+namespace {
+
+// The file this session writes was deleted (or its folder), or another file was put in its place:
+// every value this session holds goes into a new file at the path, so nothing is lost at the
+// next start. A file put in its place is kept aside, not overwritten.
+void writeBackIfGone() {
+    auto& store = state();
+    if (!store.file || store.path.empty() || !store.opened.known) return;
+    const FileIdentity now = identityOf(store.path);
+    if (now == store.opened) return;
+    store.file.reset();
+    std::error_code ec;
+    fs::path aside;
+    const bool replaced = now.known;
+    if (replaced) moveAside(store.path, aside);
+    for (const char* suffix : {"-wal", "-shm"})
+        fs::remove(store.path + suffix, ec);
+    const fs::path file(store.path);
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    // everything in memory is this session's: it all goes to the new file
+    store.unwritten.DeleteAll();
+    for (const auto& [key, value] : store.values)
+        store.unwritten.Set(key, value);
+    const std::size_t count = store.values.size();
+    StoreValues ignored;
+    StoreFile::Failure failure;
+    store.file = StoreFile::Open(store.path, ignored, failure);
+    std::string what =
+        replaced ? "was replaced (the other file moved to " + aside.string() + ")" : "was deleted";
+    if (store.file && store.file->Apply(store.unwritten)) {
+        store.unwritten.Clear();
+        store.opened = identityOf(store.path);
+        Log("store file " + store.path + " " + what + " while the game ran; its " + std::to_string(count) +
+            " values were written back from memory");
+        return;
+    }
+    const std::string reason = store.file ? store.file->LastError() : failure.reason;
+    store.file.reset();
+    store.framesUntilRetry = kFramesBetweenRetries;
+    store.saidKept = store.sayWritten = true;
+    store.notices.push_back(false);
+    Log("store file " + store.path + " " + what + " while the game ran and cannot be written again (" +
+        firstLine(reason) + "); keeping its " + std::to_string(count) +
+        " values in memory and writing them once it can");
+}
+
+} // namespace
 
 void Store::Service() {
     auto& store = state();
-    if (store.wanted.empty() || (store.file && store.unwritten.empty())) return;
+    if (!store.notices.empty() && savingListener()) {
+        const std::vector<bool> notices = std::move(store.notices);
+        store.notices.clear();
+        for (const bool saving : notices)
+            savingListener()(saving);
+    }
+    if (store.wanted.empty()) return;
+    if (--store.framesUntilWatch <= 0) {
+        store.framesUntilWatch = kFramesBetweenRetries;
+        writeBackIfGone();
+    }
+    if (store.file && store.unwritten.empty()) return;
     if (--store.framesUntilRetry <= 0) Retry();
 }
 
@@ -286,7 +446,15 @@ const std::string& Store::Path() {
 
 int Store::GetInt(std::string_view key, int defaultValue) {
     auto value = find(key);
-    auto number = value ? std::get_if<int>(value) : nullptr;
+    auto number = value ? std::get_if<std::int64_t>(value) : nullptr;
+    if (!number) return defaultValue;
+    // a value beyond an int (an amount) reads as the nearest one; GetLong reads it whole
+    return static_cast<int>(std::clamp<std::int64_t>(*number, INT32_MIN, INT32_MAX));
+}
+
+std::int64_t Store::GetLong(std::string_view key, std::int64_t defaultValue) {
+    auto value = find(key);
+    auto number = value ? std::get_if<std::int64_t>(value) : nullptr;
     return number ? *number : defaultValue;
 }
 
@@ -294,7 +462,7 @@ float Store::GetFloat(std::string_view key, float defaultValue) {
     auto value = find(key);
     if (!value) return defaultValue;
     if (auto real = std::get_if<double>(value)) return static_cast<float>(*real);
-    if (auto number = std::get_if<int>(value)) return static_cast<float>(*number);
+    if (auto number = std::get_if<std::int64_t>(value)) return static_cast<float>(*number);
     return defaultValue;
 }
 
@@ -305,6 +473,10 @@ std::string Store::GetString(std::string_view key, const std::string& defaultVal
 }
 
 void Store::SetInt(std::string_view key, int value) {
+    writeThrough(key, static_cast<std::int64_t>(value));
+}
+
+void Store::SetLong(std::string_view key, std::int64_t value) {
     writeThrough(key, value);
 }
 

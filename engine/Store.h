@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +34,8 @@ public:
     // a few milliseconds does not show. While the game runs a worker does this.
     static void Checkpoint();
     // The main loop calls this once a frame: every two seconds it tries again a file that could
-    // not be opened or that refused writes (Retry).
+    // not be opened or that refused writes (Retry), and looks whether the file is still the one
+    // it opened: one deleted (or its folder) or replaced is written anew from memory.
     static void Service();
     // Tries now to open the file and to write the changes it has not taken yet.
     static void Retry();
@@ -42,7 +45,9 @@ public:
     static const std::string& Path();
 
     // A key holding a value of another type reads as the default (a float reads an integer).
+    // An integer beyond an int's range reads as the nearest int; GetLong reads all 64 bits.
     static int GetInt(std::string_view key, int defaultValue = 0);
+    static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0);
     static std::string GetString(std::string_view key, const std::string& defaultValue = "");
 
@@ -50,6 +55,7 @@ public:
     // write (a full disk), keeps the change in memory, says so once, and writes it when it can
     // (at the latest at Close).
     static void SetInt(std::string_view key, int value);
+    static void SetLong(std::string_view key, std::int64_t value);
     // A value that is not finite is refused (logged; the key keeps its value).
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
@@ -57,6 +63,11 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // Told in Service (on the main loop) when the file stops taking writes or cannot be opened,
+    // false, and when what was kept is in it again, true: the game tells the player that progress
+    // is not being saved. One listener; an empty function removes it.
+    static void SetSavingListener(std::function<void(bool saving)> listener);
 
     // One JSON object of every key and its value, keys sorted: numbers as numbers, text as text.
     static std::string DumpJson();

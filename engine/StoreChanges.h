@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Internal to the engine: changes to the store that its file has not taken yet.
 #include <cstddef>
 #include <map>
@@ -9,7 +10,7 @@
 
 namespace engine {
 
-using StoreValue = std::variant<int, double, std::string>;
+using StoreValue = std::variant<std::int64_t, double, std::string>;
 using StoreValues = std::map<std::string, StoreValue, std::less<>>;
 
 // The latest change of each key since the file last took one, written in one transaction once it

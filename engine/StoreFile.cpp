@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdint>
 #include <fcntl.h>
+#include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,21 +91,19 @@ Check checkSchema(sqlite3* db) {
     return check;
 }
 
-bool readAll(sqlite3* db, StoreValues& values) {
+// Reads the rows of `sql` (key, value) into `values` until the end or the first failure; a key
+// already there is kept unless `replace`.
+bool readRows(sqlite3* db, const char* sql, StoreValues& values, bool replace = true) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, value FROM store", -1, &statement, nullptr) != SQLITE_OK)
-        return false;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         auto keyText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+        if (!replace && values.contains(key)) continue;
         switch (sqlite3_column_type(statement, 1)) {
         case SQLITE_INTEGER: {
-            sqlite3_int64 number = sqlite3_column_int64(statement, 1);
-            // Written by us as 32-bit; anything wider came from elsewhere and is clamped.
-            if (number > INT32_MAX) number = INT32_MAX;
-            if (number < INT32_MIN) number = INT32_MIN;
-            values[key] = static_cast<int>(number);
+            values[key] = static_cast<std::int64_t>(sqlite3_column_int64(statement, 1));
             break;
         }
         case SQLITE_FLOAT:
@@ -123,6 +122,10 @@ bool readAll(sqlite3* db, StoreValues& values) {
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE;
+}
+
+bool readAll(sqlite3* db, StoreValues& values) {
+    return readRows(db, "SELECT key, value FROM store", values);
 }
 
 // "file:" URI of a path, for SQLite's read-only parameters.
@@ -240,6 +243,35 @@ bool StoreFile::ReadValues(const std::string& path, StoreValues& values, Failure
     return false;
 }
 
+std::size_t StoreFile::Salvage(const std::string& path, StoreValues& values) {
+    values.clear();
+    // Read from a copy, so that the damaged file and its log stay exactly as they were found (a
+    // reader of a file in WAL mode makes its shared-memory index beside it).
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path copy = fs::path(path).parent_path() / (".salvage-" + std::to_string(::getpid()) + ".db");
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) return 0;
+    if (fs::exists(path + "-wal", ec))
+        fs::copy_file(path + "-wal", copy.string() + "-wal", fs::copy_options::overwrite_existing, ec);
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(fileUri(copy.string(), parameters).c_str(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK) {
+            // Damage stops a scan where it lies: read from both ends, so that only the rows on the
+            // damaged pages are lost.
+            readRows(db, "SELECT key, value FROM store ORDER BY key", values, false);
+            readRows(db, "SELECT key, value FROM store ORDER BY key DESC", values, false);
+        }
+        sqlite3_close(db);
+        if (!values.empty()) break;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(copy.string() + suffix, ec);
+    return values.size();
+}
+
 StoreFile::~StoreFile() {
     checkpointer_.reset();
     sqlite3_finalize(put_);
@@ -276,8 +308,8 @@ bool StoreFile::step(sqlite3_stmt* statement) {
 
 bool StoreFile::put(std::string_view key, const StoreValue& value) {
     bindText(put_, 1, key);
-    if (auto number = std::get_if<int>(&value))
-        sqlite3_bind_int(put_, 2, *number);
+    if (auto number = std::get_if<std::int64_t>(&value))
+        sqlite3_bind_int64(put_, 2, *number);
     else if (auto real = std::get_if<double>(&value))
         sqlite3_bind_double(put_, 2, *real);
     else
@@ -328,6 +360,27 @@ void StoreFile::Checkpoint(bool startOver) {
     if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK &&
         startOver)
         StoreCheckpointer::StartLogOver(db_);
+}
+
+bool StoreFile::WriteBackup(const std::string& backupPath) {
+    std::lock_guard lock(writeLock_);
+    // A whole copy beside the file, made first under another name: a copy cut short never takes
+    // the place of the last good one. Only the owner may read it (it holds the session token).
+    const std::string fresh = backupPath + ".new";
+    ::unlink(fresh.c_str());
+    int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    sqlite3_stmt* statement = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &statement, nullptr) == SQLITE_OK;
+    if (ok) {
+        bindText(statement, 1, fresh);
+        ok = sqlite3_step(statement) == SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    if (ok) ok = ::rename(fresh.c_str(), backupPath.c_str()) == 0;
+    if (!ok) ::unlink(fresh.c_str());
+    return ok;
 }
 
 } // namespace engine

@@ -35,6 +35,8 @@ public:
     static std::unique_ptr<StoreFile> Open(const std::string& path, StoreValues& values, Failure& failure);
     // Reads the values of a file that cannot be opened for writing, if it can at least be read.
     static bool ReadValues(const std::string& path, StoreValues& values, Failure& failure);
+    // Reads every row that still reads from a damaged file (never writing to it); returns how many.
+    static std::size_t Salvage(const std::string& path, StoreValues& values);
     ~StoreFile();
     StoreFile(const StoreFile&) = delete;
     StoreFile& operator=(const StoreFile&) = delete;
@@ -51,6 +53,9 @@ public:
     // Folds the write-ahead log into the file and empties it (pause, quit). `startOver` also makes
     // the write that starts the emptied log, so that no frame pays for it later.
     void Checkpoint(bool startOver);
+    // A whole copy of the store at `backupPath` (pause, quit), the source of what a damaged file
+    // no longer holds.
+    bool WriteBackup(const std::string& backupPath);
 
     // Of the last failed call.
     const std::string& LastError() const { return lastError_; }

@@ -36,6 +36,9 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool interactable);
     bool isPressed() const { return pressCount_ > 0; }
+    // The mouse rests over the button (set by the pointer dispatcher): it shows its highlighted colour.
+    bool isHovered() const { return hovered_; }
+    void SetHovered(bool hovered);
 
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
@@ -61,6 +64,7 @@ private:
     std::vector<std::function<void()>> listeners_;
     bool interactable_ = true;
     int pressCount_ = 0;
+    bool hovered_ = false;
     int shownState_ = -1;
     Color shownColor_;
 };

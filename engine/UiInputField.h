@@ -23,7 +23,10 @@ public:
     static constexpr char PasswordDot[] = "\u2022";
 
     InputContentType contentType = InputContentType::Standard;
-    int characterLimit = 0; // characters; 0 for none
+    // Characters; 0 for none. A one-line field never needs more than this by default, and a line
+    // far longer than the field would be too wide to draw.
+    static constexpr int kDefaultCharacterLimit = 128;
+    int characterLimit = kDefaultCharacterLimit;
     Weak<UiText> textComponent, placeholder;
     Weak<UiGraphic> targetGraphic;
     ColorBlock colors;

@@ -7,6 +7,7 @@
 #include "garden/GardenLayout.h"
 #include "garden/GardenManager.h"
 #include "garden/GardenRequests.h"
+#include "online/FlowerRecord.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -154,7 +155,7 @@ void BeeMenu::updateBreezeButton(engine::UiButton* breezeButton, int breezeLevel
 void BeeMenu::updateWindText() {
     if (!windText) return;
     windText->SetText("Level " + std::to_string(Store::GetInt("air_level")) + "<size=48>  WIND</size>\n" +
-                      puzzle::FormatAmount(Store::GetInt("air")) + kIconRoom + "\n\n");
+                      puzzle::FormatAmount(Store::GetLong("air")) + kIconRoom + "\n\n");
 }
 
 void BeeMenu::clickBack() {
@@ -225,7 +226,12 @@ void BeeMenu::summonBeeCallback(const std::string& text, const std::string& erro
 
 void BeeMenu::showBee(const std::string& beeString) {
     const engine::Json bee = engine::Json::Parse(beeString);
-    economy::CurrencyManager::UpdateAirAmount(bee["air"].AsInt());
+    // a bee that cannot be read leaves the air as it is and no bee at the door
+    if (const online::AnswerCheck check = online::CheckBeeRecord(bee); !check.Ok()) {
+        online::ServerAnswer::Refuse(check.Problem());
+        return;
+    }
+    economy::CurrencyManager::UpdateAirAmount(bee["air"].AsLong());
     updateWindText();
     engine::Log("BEE: " + bee["name"].AsString() + " " + std::to_string(bee["trigram_0"].AsInt()) + " " +
                 std::to_string(bee["trigram_1"].AsInt()) + " " + bee["traits"].Dump());
@@ -259,7 +265,7 @@ void BeeMenu::pollinateFlowerCallback(const std::string& text, const std::string
         GardenRequests::TellRefusal(text, error);
         return;
     }
-    GardenManager::SetFlowerVarsFromString(text);
+    if (!GardenManager::SetFlowerVarsFromString(text)) return;
     GardenManager::ReloadFlower();
     if (Bee* bee = GardenManager::GetBee()) bee->StartFly();
     shell::MenuManager::ShowMenu("FLOWER");

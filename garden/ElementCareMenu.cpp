@@ -117,7 +117,7 @@ std::string timeSpeedFactor(int value) {
 
 std::string ElementCareMenu::LevelText(const CareScreen& screen) {
     std::string text = "Level " + std::to_string(Store::GetInt(screen.levelKey)) + "<size=48>" +
-                       screen.title + "</size>\n" + puzzle::FormatAmount(Store::GetInt(screen.amountKey)) +
+                       screen.title + "</size>\n" + puzzle::FormatAmount(Store::GetLong(screen.amountKey)) +
                        kIconRoom + "\n";
     if (std::string_view(screen.word) != "water") text += "\n";
     return text;
@@ -270,6 +270,7 @@ void ElementCareMenu::save() {
 }
 
 void ElementCareMenu::saveCallback(const std::string& text, const std::string& error) {
+    // an answer that cannot be read is told there and changes nothing
     if (error.empty()) {
         GardenManager::SetFlowerVarsFromString(text);
         return;

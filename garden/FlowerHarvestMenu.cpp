@@ -7,26 +7,37 @@
 #include "garden/GardenRequests.h"
 #include "shell/MenuManager.h"
 #include "ui/ButtonManager.h"
+#include "ui/NumberText.h"
+#include "ui/StarRating.h"
 #include "ui/TextManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace garden {
 
 using engine::Store;
 using ui::ButtonManager;
 
-std::string FlowerHarvestMenu::TwoDecimals(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", std::isfinite(value) ? value : 0.0);
-    return text;
+namespace {
+constexpr std::string_view kStarColor = "#FFD84A";
+
+std::string WholeNumber(double value) {
+    // halves round up, as a player rounds; out-of-range values are held to what a fruit can have
+    const double held = std::isfinite(value) ? std::clamp(value, -1e15, 1e15) : 0.0;
+    return ui::WithThousandsSeparators(std::to_string(std::llround(held)));
 }
+} // namespace
 
 std::string FlowerHarvestMenu::FruitCard(const engine::Json& flowerData, const std::string& fruitType) {
-    return "<size=48>" + fruitType + "</size>\n" + TwoDecimals(flowerData["fruit_value"].AsNumber()) +
-           " star\n\nSize\n" + TwoDecimals(flowerData["fruit_size"].AsNumber()) + "\n\nSweetness\n" +
-           TwoDecimals(flowerData["fruit_sweetness"].AsNumber());
+    // the value as stars, the measures as whole numbers: a player compares fruits, not decimals
+    return "<size=48>" + fruitType + "</size>\n<color=" + std::string(kStarColor) + "><size=40>" +
+           ui::StarsText(flowerData["fruit_value"].AsNumber()) + "</size></color>\n\nSize\n" +
+           WholeNumber(flowerData["fruit_size"].AsNumber()) + "\n\nSweetness\n" +
+           WholeNumber(flowerData["fruit_sweetness"].AsNumber());
 }
 
 void FlowerHarvestMenu::Awake() {
@@ -93,18 +104,21 @@ void FlowerHarvestMenu::sellFruitCallback(const std::string& text, const std::st
         GardenRequests::TellRefusal(text, error);
         return;
     }
-    const engine::Json record = engine::Json::Parse(text);
-    const int gemsBefore = Store::GetInt("gems");
-    const int gemsAfter = record["gems"].AsInt();
-    economy::CurrencyManager::UpdateCoinAmount(record["coins"].AsInt());
-    economy::CurrencyManager::UpdateGemAmount(gemsAfter);
-    GardenManager::SetFlowerVars(record);
+    const std::int64_t gemsBefore = Store::GetLong("gems");
+    // an answer that cannot be read leaves the fruit, the coins and the gems as they are
+    if (!GardenManager::SetFlowerVarsFromString(text)) {
+        if (sellFruitButton) ButtonManager::SetInteractable("harvestMenuSellFruit", true);
+        return;
+    }
+    // one gem flies up for each gem the fruit brought (a few at most)
+    const int gained = static_cast<int>(std::clamp<std::int64_t>(Store::GetLong("gems") - gemsBefore, 0, 50));
     GardenManager::ReloadFlower();
     if (const Flower* flower = GardenManager::GetFlower()) {
         const engine::Vec3 at = flower->transform().position();
-        for (int i = 0; i < gemsAfter - gemsBefore; ++i)
+        for (int i = 0; i < gained; ++i)
             economy::CurrencyManager::SpawnGemAt(
-                {at.x + (gemsBefore - gemsAfter + 1) * 0.75f + i * 1.5f, at.y + 1, at.z});
+                {at.x + static_cast<float>(1 - gained) * 0.75f + static_cast<float>(i) * 1.5f, at.y + 1,
+                 at.z});
     }
     harvestText = ui::TextManager::DestroyAndPool(harvestText);
     sellFruitButton = ButtonManager::DestroyAndPool(sellFruitButton);

@@ -17,8 +17,6 @@ public:
 
     // The fruit card of growth data and a fruit type.
     static std::string FruitCard(const engine::Json& flowerData, const std::string& fruitType);
-    // Two decimals, as the card writes its numbers.
-    static std::string TwoDecimals(double value);
 
     void Awake() override;
     void OnDestroy() override;

@@ -308,9 +308,10 @@ void FlowerMenu::doUproot() {
 
 void FlowerMenu::uprootCallback(const std::string& text, const std::string& error) {
     if (error.empty()) {
-        GardenManager::SetFlowerVarsFromString(text);
-        GardenManager::ReloadFlower();
-        GardenRequests::Tell("Discarded");
+        if (GardenManager::SetFlowerVarsFromString(text)) {
+            GardenManager::ReloadFlower();
+            GardenRequests::Tell("Discarded");
+        }
     } else {
         engine::Log("ERROR DISCARDING SEED: " + error);
         GardenRequests::TellRefusal(text, error);
@@ -352,7 +353,7 @@ void FlowerMenu::SpawnWaterTrail() {
     FlowerMenu& self = *instance;
     const int room = Store::GetInt("max_soil_moisture") - Store::GetInt("soil_moisture");
     // The pump pours what the soil can take and what the player owns.
-    const bool canPour = PouredCount() < room && Store::GetInt("water") > 0;
+    const bool canPour = PouredCount() < room && Store::GetLong("water") > 0;
     if (!canPour) {
         if (waterIsStreaming) {
             waterIsStreaming = false;
@@ -364,7 +365,7 @@ void FlowerMenu::SpawnWaterTrail() {
     waterTick = (waterTick + 1) % kFramesPerWaterUnit;
     if (waterTick == 1 && self.dropCount_ < kMaxDrops) {
         ++self.spent_;
-        economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - 1);
+        economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") - 1);
         economy::ElementTrailManager::SpawnElementTrail("water", 1, kTrailStart, kSpoutPosition, kTrailTime,
                                                         false);
         self.drops_[static_cast<std::size_t>(self.dropCount_++)] = Drop{};
@@ -427,7 +428,7 @@ void FlowerMenu::KeepPourSpent(std::uint64_t answer) {
     const FlowerMenu& self = *instance;
     // An answer to the report, or to a later request, counts the pour already.
     if (self.saved_ && answer != 0 && answer >= self.reportNumber_) return;
-    economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") - self.spent_);
+    economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") - self.spent_);
 }
 
 void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::string& error) {
@@ -438,13 +439,14 @@ void FlowerMenu::saveWaterPlantCallback(const std::string& text, const std::stri
         // (unless a newer answer already showed the server's amount).
         if (instance) {
             if (GardenManager::AppliedAnswer() < instance->reportNumber_)
-                economy::CurrencyManager::UpdateWaterAmount(Store::GetInt("water") + instance->spent_);
+                economy::CurrencyManager::UpdateWaterAmount(Store::GetLong("water") + instance->spent_);
             instance->spent_ = 0;
         }
         return;
     }
     if (instance) instance->spent_ = 0; // the answer counts it
-    GardenManager::SetFlowerVarsFromString(text);
+    // an answer that cannot be read leaves the garden as it is drawn
+    if (!GardenManager::SetFlowerVarsFromString(text)) return;
     GardenManager::ReloadFlower();
     waterAdded = 0;
     updateSoilMoistureMeter(1);

@@ -11,6 +11,7 @@
 #include "garden/FlowerMenu.h"
 #include "garden/GardenBackdrop.h"
 #include "garden/PlantNode.h"
+#include "online/FlowerRecord.h"
 #include "online/ServerManager.h"
 #include "shell/MenuManager.h"
 #include "ui/CameraManager.h"
@@ -120,18 +121,28 @@ void GardenManager::buildGarden(const Json& flowerVars) {
     self.initialized_ = true;
 }
 
-void GardenManager::SetFlowerVars(const Json& flowerVars) {
-    if (!instance) return;
+bool GardenManager::SetFlowerVars(const Json& flowerVars) {
+    if (!instance) return false;
+    // No record at all (an offline guest) is the empty garden; a record that cannot be read (cut,
+    // not JSON, a member out of range) changes nothing, and the player hears of it.
+    const bool absent = flowerVars.IsNull() && !flowerVars.IsError();
+    if (!absent) {
+        const online::AnswerCheck check = online::CheckFlowerRecord(flowerVars);
+        if (!check.Ok()) {
+            online::ServerAnswer::Refuse(check.Problem());
+            return false;
+        }
+    }
     // Answers may arrive out of order: one to an earlier request than the record shown is older
     // news, and would undo what the newer one told (spending included).
     const std::uint64_t answer = online::ServerManager::AnswerNumber();
     if (answer != 0 && answer < instance->appliedAnswer_) {
         engine::Log("GARDEN: an answer older than the flower shown arrived late; it is not applied");
-        return;
+        return false;
     }
     instance->appliedAnswer_ = std::max(instance->appliedAnswer_, answer);
     instance->flowerLoadTime_ = engine::DeviceClock::Now();
-    if (!flowerVars.IsObject()) {
+    if (absent) {
         SetDefaultFlowerVars();
     } else {
         for (const char* member : kIntegerMembers)
@@ -153,10 +164,17 @@ void GardenManager::SetFlowerVars(const Json& flowerVars) {
         storeText(flowerVars, "flower_data", "flower_data");
     }
     if (instance->flower_) instance->flower_->Initialize();
+    return true;
 }
 
-void GardenManager::SetFlowerVarsFromString(const std::string& text) {
-    SetFlowerVars(Json::Parse(text));
+bool GardenManager::SetFlowerVarsFromString(const std::string& text) {
+    const Json record = Json::Parse(text);
+    // A body without a record ("", "null") lost it: it is not an offline guest's missing one.
+    if (record.IsNull() && !record.IsError()) {
+        online::ServerAnswer::Refuse("flower record: the answer holds none");
+        return false;
+    }
+    return SetFlowerVars(record);
 }
 
 void GardenManager::SetDefaultFlowerVars() {
@@ -272,13 +290,11 @@ void GardenManager::reloadFlowerFromServerCallback(const std::string& text, cons
         engine::Log("ERROR RELOADING FLOWER: " + error);
         return;
     }
-    const Json record = Json::Parse(text);
     // An answer that is not a record would reset the garden to nothing planted.
-    if (!record.IsObject()) {
+    if (!SetFlowerVarsFromString(text)) {
         engine::Log("ERROR RELOADING FLOWER: the server's answer is unreadable");
         return;
     }
-    SetFlowerVars(record);
     ReloadFlower();
     shell::MenuManager::RefreshGarden();
 }

@@ -23,8 +23,11 @@ public:
     // At each login with the answer's "flower" (null for an offline guest). The first call builds
     // the garden; later ones apply the record and show the garden again.
     static void Initialize(const engine::Json& flowerVars);
-    static void SetFlowerVars(const engine::Json& flowerVars);
-    static void SetFlowerVarsFromString(const std::string& text);
+    // Applies a record; a null one (no record) writes the defaults. A record that cannot be read
+    // or holds a number out of range changes nothing: it is logged, the player is told, and the
+    // call returns false.
+    static bool SetFlowerVars(const engine::Json& flowerVars);
+    static bool SetFlowerVarsFromString(const std::string& text);
     static void SetDefaultFlowerVars();
     static std::string GetFlowerState();
 

@@ -161,7 +161,8 @@ CherryLook LookOfCherry(const PlantMeasures& m, const engine::Json& flowerData) 
 }
 
 SwaySettings SwaySettings::FromStore(int windSpeed, int timeSpeed) {
-    return {static_cast<float>(windSpeed) / 20.0f, static_cast<float>(timeSpeed + 10) / 5.0f};
+    // in floating point: a value from a damaged store must not overflow
+    return {static_cast<float>(windSpeed) / 20.0f, (static_cast<float>(timeSpeed) + 10) / 5.0f};
 }
 
 float SwayDegrees(const SwaySettings& sway, float phase, double t, int nodeIndex) {

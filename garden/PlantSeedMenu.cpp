@@ -115,14 +115,14 @@ void PlantSeedMenu::doPlantSeed() {
 
 void PlantSeedMenu::plantSeedCallback(const std::string& text, const std::string& error) {
     if (error.empty()) {
-        const engine::Json record = engine::Json::Parse(text);
-        economy::CurrencyManager::UpdateCoinAmount(record["coins"].AsInt());
-        economy::CurrencyManager::UpdateGemAmount(record["gems"].AsInt());
-        GardenManager::SetFlowerVars(record);
-        GardenManager::ReloadFlower();
-        GardenRequests::Tell("Seed planted!");
-        if (Flower* flower = GardenManager::GetFlower())
-            economy::CurrencyManager::SpawnCoinAt(flower->transform().position() + engine::Vec3{0, 0, 10});
+        // an answer that cannot be read plants nothing and spends nothing here
+        if (GardenManager::SetFlowerVarsFromString(text)) {
+            GardenManager::ReloadFlower();
+            GardenRequests::Tell("Seed planted!");
+            if (Flower* flower = GardenManager::GetFlower())
+                economy::CurrencyManager::SpawnCoinAt(flower->transform().position() +
+                                                      engine::Vec3{0, 0, 10});
+        }
     } else {
         engine::Log("ERROR PLANTING SEED: " + error);
         GardenRequests::TellRefusal(text, error);

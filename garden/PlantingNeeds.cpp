@@ -36,7 +36,7 @@ std::string PlantingNeeds(const PlantingState& state) {
 
 PlantingState StoredPlantingState() {
     using engine::Store;
-    return {Store::GetInt("coins"), Store::GetInt("earth_level"), Store::GetInt("water_level"),
+    return {Store::GetLong("coins"), Store::GetInt("earth_level"), Store::GetInt("water_level"),
             Store::GetInt("fire_level"), Store::GetInt("air_level")};
 }
 

@@ -29,20 +29,21 @@ void Sunshine::Shine() {
 }
 
 void Sunshine::Shine(int shineValue) {
-    const int s = 2 * shineValue;
+    // in floating point: a value from a damaged store must not overflow
+    const float s = 2.0f * static_cast<float>(shineValue);
     if (s <= 0) {
         Hide();
         return;
     }
     spriteRenderer->gameObject().SetActive(true);
-    const float scale = static_cast<float>(shineValue * 10 + 300);
+    const float scale = static_cast<float>(shineValue) * 10 + 300;
     spriteRenderer->transform().SetLocalScale({scale, scale, scale});
-    spriteRenderer->color = {1, 1, 0.7f, 0.01f * static_cast<float>(s) + 0.6f};
-    const float b = static_cast<float>(s) / trueMaxSunshine;
+    spriteRenderer->color = {1, 1, 0.7f, 0.01f * s + 0.6f};
+    const float b = s / trueMaxSunshine;
     if (flowerCamera) flowerCamera->backgroundColor = {0, 0.627f * b, b, 1};
     if (flowerPlatform) flowerPlatform->material.color = {b / 10, b / 10, b / 10, 0.5f};
     if (sunshineParticles) {
-        sunshineParticles->startSize = 0.04f * static_cast<float>(s) + 0.8f;
+        sunshineParticles->startSize = 0.04f * s + 0.8f;
         sunshineParticles->Play();
     }
 }

@@ -17,8 +17,9 @@ void Wind::StartWindPrewarm() {
 }
 
 void Wind::StartWind() {
-    const int w = engine::Store::GetInt("wind_speed");
-    StartWind(static_cast<float>(w * (w + 10)) / 10.0f);
+    // in floating point: a wind speed from a damaged store must not overflow the square
+    const float w = static_cast<float>(engine::Store::GetInt("wind_speed"));
+    StartWind(w * (w + 10) / 10.0f);
     if (Flower* flower = GardenManager::GetFlower()) flower->UpdateWindVariables();
 }
 

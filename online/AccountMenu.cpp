@@ -11,6 +11,8 @@
 #include "ui/CameraManager.h"
 #include "ui/TextManager.h"
 
+#include <cctype>
+
 namespace online {
 
 using engine::Store;
@@ -90,6 +92,7 @@ void AccountMenu::postForm(const char* method,
     ButtonManager::SetInteractable("accountCreateButton", false);
     // One password field: the confirmation is the password again.
     const std::string& password = passwordInputField->text();
+    sentName_ = nameInputField->text();
     StartRoutine(ServerManager::ServerPostRequest(
         FormFields{{"user[name]", nameInputField->text()},
                    {"user[email]", emailInputField->text()},
@@ -106,7 +109,7 @@ void AccountMenu::createAccountCallback(const std::string& text, const std::stri
     ButtonManager::SetInteractable("accountCreateButton", true);
     if (error.empty()) {
         Hide();
-        LoginManager::HandleSuccessfulLogin(text);
+        LoginManager::HandleSuccessfulLogin(text, sentName_);
         return;
     }
     setHeading(RefusalHeading(text, error));
@@ -124,11 +127,19 @@ void AccountMenu::updateGuestAccountCallback(const std::string& text, const std:
     // The same account under its new name: the session token stays, the guest identity goes, so
     // a later GUEST press makes a new guest.
     const engine::Json answer = engine::Json::Parse(text);
-    if (answer["name"].AsString().empty()) {
-        // Storing an empty name would end the session at the next start.
+    // Storing an empty name, or another than the one registered, would end the session at the
+    // next start.
+    const std::string name = answer["name"].AsString();
+    if (name.empty() || name.size() != sentName_.size() || name.size() > 256) {
         engine::Log("invalid login");
         return;
     }
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) !=
+            std::tolower(static_cast<unsigned char>(sentName_[i]))) {
+            engine::Log("invalid login");
+            return;
+        }
     Store::SetString("name", answer["name"].AsString());
     Store::SetString("name_formatted", answer["name_formatted"].AsString());
     Store::DeleteKey("guest_name");

@@ -44,6 +44,8 @@ private:
     // Both requests send the form as typed; only the method differs.
     void postForm(const char* method, void (AccountMenu::*callback)(const std::string&, const std::string&));
     void setHeading(const std::string& text);
+    // The name the request in flight registers.
+    std::string sentName_;
 };
 
 } // namespace online

@@ -7,7 +7,10 @@
 #include "engine/Store.h"
 #include "engine/UiRect.h"
 #include "garden/GardenManager.h"
+#include "online/AnswerChecks.h"
+#include "online/FlowerRecord.h"
 #include "online/LoginManager.h"
+#include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
 #include "shell/MenuManager.h"
 #include "ui/Anchor.h"
@@ -37,6 +40,10 @@ constexpr float kTopDrawersHeight = 250;
 constexpr float kDrawerWidth = 410, kDrawerHeight = 210;
 constexpr float kRowSpacing = 100;
 constexpr int kSmallestNameFont = 14;
+// The search form's message line: above the field, which starts 50 below the drawer's top.
+constexpr ui::Vec2 kResponsePosition{-20, -12};
+constexpr ui::Vec2 kResponseSize{370, 34};
+constexpr int kResponseFont = 20, kSmallestResponseFont = 14;
 
 // Where a widget already moved into the panel's content sits, by an anchor code of the content.
 void PlaceInContent(engine::Component* widget, std::string_view code, ui::Vec2 position, ui::Vec2 size) {
@@ -50,13 +57,6 @@ std::size_t CharacterCount(std::string_view text) {
     for (const char byte : text)
         if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
     return count;
-}
-
-// The server's words for the player when it sent any, else the failure's text.
-std::string Reason(const std::string& text, const std::string& error) {
-    const Json answer = Json::Parse(text);
-    const std::string reason = answer.IsObject() ? answer["error"].AsString() : std::string();
-    return reason.empty() ? error : reason;
 }
 
 std::string Folded(std::string text) {
@@ -96,6 +96,23 @@ int FriendsMenu::NameFontSize(std::string_view name) {
 const Json& FriendsMenu::FriendshipData() {
     static const Json none;
     return instance ? instance->friendshipData : none;
+}
+
+std::string FriendsMenu::SearchFailureText(const std::string& answerText, const std::string& error) {
+    const Json answer = Json::Parse(answerText);
+    const std::string reason = answer.IsObject() ? answer["error"].AsString() : std::string();
+    if (!reason.empty()) return reason;
+    return std::string(ServerManager::IsUnreachable(error) ? unreachableMessage : failedMessage);
+}
+
+void FriendsMenu::showResponse(std::string_view message) {
+    if (!searchResponseText) return;
+    searchResponseText->SetText(message);
+    // a longer message takes a smaller size rather than a second line over the field
+    searchResponseText->fontSize = kResponseFont;
+    while (searchResponseText->fontSize > kSmallestResponseFont &&
+           searchResponseText->preferredWidth() > kResponseSize.x)
+        searchResponseText->fontSize -= 2;
 }
 
 std::string FriendsMenu::responseText() {
@@ -175,15 +192,21 @@ void FriendsMenu::loadFriends() {
                 engine::Log("ERROR Loading Friends: " + error);
                 return;
             }
-            replaceList(text);
-            initializeFriendsList();
+            // A list that cannot be read is not kept: the next visit asks again.
+            if (replaceList(text)) initializeFriendsList();
         }));
 }
 
-void FriendsMenu::replaceList(const std::string& text) {
+bool FriendsMenu::replaceList(const std::string& text) {
+    const Json answer = Json::Parse(text);
+    if (const online::AnswerCheck check = CheckFriendsList(answer); !check.Ok()) {
+        online::ServerAnswer::Refuse(check.Problem());
+        return false;
+    }
     friendsLoaded = true;
-    friendshipData = Json::Parse(text);
+    friendshipData = answer;
     loadedForUser_ = Store::GetInt("user_id");
+    return true;
 }
 
 void FriendsMenu::initializeFriendsList() {
@@ -212,9 +235,12 @@ void FriendsMenu::buildTopSection() {
     searchHeadingText->SetText("Friend Search");
     addToTop(searchHeadingText, "UL", {25, -40}, {350, 100});
     // The response keeps its last message through a rebuild.
-    searchResponseText = TextManager::CreateText("searchFriendsResponseText", {-25, -15}, {250, 100},
-                                                 engine::TextAlignment::UpperRight, "UR", 20, true);
-    addToTop(searchResponseText, "UR", {-25, -15}, {250, 100});
+    // One line between the drawer's top and the field, so a message never covers the typed name.
+    searchResponseText =
+        TextManager::CreateText("searchFriendsResponseText", kResponsePosition, kResponseSize,
+                                engine::TextAlignment::UpperRight, "UR", kResponseFont, true);
+    addToTop(searchResponseText, "UR", kResponsePosition, kResponseSize);
+    showResponse(searchResponseText->text());
     searchFriendInputField = TextManager::CreateInputField("searchFriendInputField", "Username",
                                                            engine::InputContentType::Standard, "DEFAULT", -25,
                                                            -50, 350, 80, "UR", true);
@@ -350,10 +376,10 @@ void FriendsMenu::clickAddFriend() {
     FriendsMenu& self = *instance;
     const std::string name = self.searchFriendInputField->text();
     if (CharacterCount(name) < 3) {
-        self.searchResponseText->SetText(tooShort);
+        self.showResponse(tooShort);
         return;
     }
-    self.searchResponseText->SetText("Searching...");
+    self.showResponse("Searching...");
     // Its look stays; it only stops reacting until the answer.
     self.searchFriendButton->SetEnabled(false);
     self.StartRoutine(ServerManager::ServerPostRequest(
@@ -363,14 +389,14 @@ void FriendsMenu::clickAddFriend() {
             if (!error.empty()) {
                 engine::Log("ERROR : " + error);
                 // The form stays open with why, so the name can be corrected.
-                if (self.searchResponseText) self.searchResponseText->SetText(Reason(text, error));
+                self.showResponse(SearchFailureText(text, error));
                 return;
             }
             // The answer is the new list: a request the other player had already sent makes
             // them friends at once.
             const Json answer = Json::Parse(text);
-            if (answer.IsObject()) self.replaceList(text);
-            if (self.searchResponseText) self.searchResponseText->SetText("");
+            if (answer.IsObject() && !self.replaceList(text)) return;
+            self.showResponse("");
             if (self.isActive) economy::FloatingTextManager::SpawnMenuMessage(SentMessage(answer, name));
             self.rebuildFriendsList();
         }));
@@ -394,8 +420,7 @@ void FriendsMenu::answerRequest(int friendID, bool accept) {
                 engine::Log("ERROR Loading Friends: " + error);
                 return;
             }
-            replaceList(text);
-            rebuildFriendsList();
+            if (replaceList(text)) rebuildFriendsList();
         }));
 }
 
@@ -425,6 +450,12 @@ void FriendsMenu::showFlower(int friendID) {
             }
             engine::Log("Show friend loaded");
             const Json answer = Json::Parse(text);
+            // The friend's garden is drawn from these numbers: out of range, it is not drawn.
+            if (const online::AnswerCheck check = online::CheckFlowerRecord(answer, "friend's flower");
+                !check.Ok()) {
+                online::ServerAnswer::Refuse(check.Problem());
+                return;
+            }
             Json record = Json::Object();
             for (const char* member : {"flower_data", "fruit_type", "dna", "sunshine", "wind_speed",
                                        "earth_level", "soil_moisture"})

@@ -42,6 +42,11 @@ public:
 
     // The label size of a name button: long names get a smaller font.
     static int NameFontSize(std::string_view name);
+    // What the search form says when a request fails: the server's words for the player when it
+    // sent any, else what happened in plain words (never a status line).
+    static std::string SearchFailureText(const std::string& answerText, const std::string& error);
+    static constexpr std::string_view unreachableMessage = "The server cannot be reached. Try again later.";
+    static constexpr std::string_view failedMessage = "The search did not go through. Try again.";
 
     static bool isShowing() { return instance && instance->isActive; }
     static bool isSearchFormShowing() { return instance && instance->addFriendShowing; }
@@ -87,8 +92,10 @@ private:
     engine::UiButton* rowButton(std::string_view prefix, std::string_view name, float x, float y, float width,
                                 float height, std::string_view style, float contentHeight,
                                 std::function<void()> action);
-    void replaceList(const std::string& text);
+    // Keeps a list that reads; one that does not is refused (logged, told) and false returned.
+    bool replaceList(const std::string& text);
     engine::Routine focusSearchField();
+    void showResponse(std::string_view message);
     engine::Routine poolAfterSlide(bool waitForSlide);
     void poolWidgets();
 

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/RichText.h"
 #include "engine/Store.h"
+#include "online/AnswerChecks.h"
+#include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
 #include "shell/MainManager.h"
 #include "shell/MenuManager.h"
@@ -11,6 +13,7 @@
 #include "ui/ButtonManager.h"
 #include "ui/CameraManager.h"
 #include "ui/DrawerManager.h"
+#include "ui/NumberText.h"
 #include "ui/ScrollPanelManager.h"
 #include "ui/TextManager.h"
 #include "ui/WidgetBox.h"
@@ -74,7 +77,8 @@ std::string LeaderboardMenu::ColumnText(std::string_view heading, const engine::
         const bool own = name == ownName;
         if (own) text += "<color=" + TextManager::HighlightColorString + ">";
         const std::string start = "<b>" + std::to_string(rank) + "</b>. <size=";
-        const std::string rest = ">" + engine::EscapeRichText(name) + " - " + value;
+        const std::string rest =
+            ">" + engine::EscapeRichText(name) + " - " + ui::WithThousandsSeparators(value);
         int size = kEntrySizes[0];
         for (int candidate : kEntrySizes) {
             size = candidate;
@@ -138,6 +142,11 @@ void LeaderboardMenu::leaderboardCallback(const std::string& text, const std::st
         return;
     }
     const engine::Json answer = engine::Json::Parse(text);
+    if (const AnswerCheck check = CheckLeaderboard(answer); !check.Ok()) {
+        engine::Log("ERROR READING SERVER ANSWER: " + check.Problem() + "; nothing was changed");
+        setStatus("The leaderboard could not be loaded.\n" + std::string(ServerAnswer::kUnreadable));
+        return;
+    }
     engine::Log("SUCCESS");
     engine::Log(answer.Dump());
     engine::Log(answer["score_offset"].AsString());

@@ -47,6 +47,8 @@ constexpr LocalKey keys[] = {
     {"fruit_type", S},
     {"guest_name", S},
     {"guest_token", S},
+    {"previous_guest_name", S},
+    {"previous_guest_token", S},
     {"hard_drop_key", S, std::nullopt, "UpArrow"},
     {"left_key", S, std::nullopt, "LeftArrow"},
     {"right_key", S, std::nullopt, "RightArrow"},

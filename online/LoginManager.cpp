@@ -7,9 +7,12 @@
 #include "engine/Store.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
+#include "online/AnswerChecks.h"
+#include "online/FlowerRecord.h"
 #include "online/FormAnswer.h"
 #include "online/LocalKeys.h"
 #include "online/PreferenceManager.h"
+#include "online/ServerAnswer.h"
 #include "online/ServerManager.h"
 #include "puzzle/AccessibilityOptions.h"
 #include "puzzle/ControlsManager.h"
@@ -21,6 +24,7 @@
 #include "themes/AudioManager.h"
 #include "themes/StoreManager.h"
 #include "ui/ButtonManager.h"
+#include "ui/ImageManager.h"
 #include "ui/TextManager.h"
 
 #include <vector>
@@ -64,6 +68,23 @@ void StoreDefaultBindings() {
 
 int PreferenceInt(const Json& preferences, const char* name) {
     return preferences.Has(name) ? preferences[name].AsInt() : DefaultInt(name);
+}
+
+// The server compares names without regard to ASCII case.
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Said on the login screen when the server could not answer now: the guest stays who it is.
+std::string TryAgainText(const std::string& text) {
+    const std::string words = online::ServerAnswer::Words(text);
+    return "<size=24>" + (words.empty() ? std::string(LoginManager::tryAgain) : words + " Try again.") +
+           "</size>";
 }
 
 } // namespace
@@ -112,14 +133,20 @@ void LoginManager::checkAutoLoginCallback(const std::string& text, const std::st
     if (CannotReachServer(error)) {
         LoginAsOfflineGuest();
     } else if (error.empty()) {
-        HandleSuccessfulLogin(text);
+        HandleSuccessfulLogin(text, Store::GetString("name"));
     } else {
-        SetWelcomeText(std::string(welcome));
+        // The stored session stays: a busy or faulty server is tried again at the next start.
         ShowLoginScreen();
+        SetWelcomeText(online::ServerAnswer::IsTransient(text, error) ? TryAgainText(text)
+                                                                      : std::string(welcome));
     }
 }
 
 // --- The login screen
+
+namespace {
+constexpr std::string_view kWordmarkSprite = "ElemoraLogo01";
+} // namespace
 
 void LoginManager::ShowLoginScreen() {
     if (!instance) return;
@@ -159,6 +186,9 @@ void LoginManager::ShowLoginScreen() {
     self.welcomeTextWidget = TextManager::CreateText("welcomeText", {0, 205}, {600, 80},
                                                      engine::TextAlignment::LowerCenter, "CENTER", 30, true);
     if (newWelcome) self.welcomeTextWidget->SetText(welcome);
+    // the wordmark fills the band between the screen's top and the welcome
+    self.wordmark =
+        ui::ImageManager::CreateImage("loginWordmark", kWordmarkSprite, 0, 252, 240, 75, "CENTER");
     menus::TitleScreen::ShowTitleScreen();
 }
 
@@ -180,6 +210,7 @@ void LoginManager::Hide() {
     if (!instance) return;
     clearLoginInputs();
     instance->welcomeTextWidget = ui::TextManager::DestroyAndPool(instance->welcomeTextWidget);
+    instance->wordmark = ui::ImageManager::DestroyAndPool(instance->wordmark);
     instance->upgradeText = ui::TextManager::DestroyAndPool(instance->upgradeText);
 }
 
@@ -230,6 +261,7 @@ void LoginManager::TryLogin() {
 void LoginManager::checkLogin(const std::string& name, const std::string& password) {
     ui::ButtonManager::SetInteractable("loginButton", false);
     SetWelcomeText("Checking Login");
+    instance->signingInAs_ = name;
     instance->post({{"user[name]", name},
                     {"user[password]", password},
                     {"version", Store::GetString("score_version")},
@@ -239,7 +271,7 @@ void LoginManager::checkLogin(const std::string& name, const std::string& passwo
 
 void LoginManager::checkLoginCallback(const std::string& text, const std::string& error) {
     if (error.empty()) {
-        HandleSuccessfulLogin(text);
+        HandleSuccessfulLogin(text, instance ? instance->signingInAs_ : std::string());
         return;
     }
     engine::Log("invalid login");
@@ -276,11 +308,25 @@ void LoginManager::checkGuestLogin() {
 
 void LoginManager::checkGuestLoginCallback(const std::string& text, const std::string& error) {
     if (error.empty()) {
-        HandleSuccessfulLogin(text);
+        HandleSuccessfulLogin(text, Store::GetString("guest_name"));
         return;
     }
-    SetWelcomeText("Creating new guest login");
-    createNewGuestAccount();
+    if (CannotReachServer(error)) {
+        LoginAsOfflineGuest();
+        return;
+    }
+    // Only the server's own word that this guest's session is gone makes a new guest; a busy
+    // server, a lost or cut answer or a proxy's page keep this one, to be tried again.
+    const int status = online::ServerAnswer::Status(error);
+    if ((status == 401 || status == 404) && online::ServerAnswer::IsServerRefusal(text, error)) {
+        engine::Log("The guest's session is gone; its name and token are kept aside");
+        SetWelcomeText("Creating new guest login");
+        createNewGuestAccount();
+        return;
+    }
+    engine::Log("Guest login failed; the guest is kept: " + error);
+    ShowLoginScreen();
+    SetWelcomeText(TryAgainText(text));
 }
 
 std::string LoginManager::NewGuestName() {
@@ -297,6 +343,7 @@ int LoginManager::nameHash(const std::string& name) {
 
 void LoginManager::createNewGuestAccount() {
     const std::string name = NewGuestName();
+    instance->creatingGuest_ = name;
     instance->post({{"user[name]", name},
                     {"method", "CREATE_GUEST"},
                     {"version", Store::GetString("score_version")},
@@ -308,10 +355,12 @@ void LoginManager::createNewGuestAccountCallback(const std::string& text, const 
     if (CannotReachServer(error)) {
         LoginAsOfflineGuest();
         // An answer without a session leaves this device's guest credentials as they are.
-    } else if (const Json answer = Json::Parse(text); error.empty() && !answer["token"].AsString().empty()) {
+    } else if (const Json answer = Json::Parse(text); error.empty() && CheckLoginAnswer(answer).Ok() &&
+                                                      answer["name"].AsString() == creatingGuest_) {
+        keepPreviousGuestAside();
         Store::SetString("guest_token", answer["token"].AsString());
         Store::SetString("guest_name", answer["name"].AsString());
-        HandleSuccessfulLogin(text);
+        HandleSuccessfulLogin(text, creatingGuest_);
     } else {
         ShowLoginScreen();
         // The form says why, in place of "Creating new guest login".
@@ -320,6 +369,16 @@ void LoginManager::createNewGuestAccountCallback(const std::string& text, const 
                            ? std::string(guestRefused)
                            : "<size=20><color=#911>Guest login failed: " + reason + "</color></size>");
     }
+}
+
+void LoginManager::keepPreviousGuestAside() {
+    // A guest the server no longer knew may come back: its name and token stay on the device, and
+    // its unsent games stay queued under its account.
+    const std::string name = Store::GetString("guest_name");
+    const std::string token = Store::GetString("guest_token");
+    if (name.empty() || token.empty()) return;
+    Store::SetString(kPreviousGuestName, name);
+    Store::SetString(kPreviousGuestToken, token);
 }
 
 // --- Offline guest
@@ -345,19 +404,29 @@ void LoginManager::LoginAsOfflineGuest() {
 
 // --- A successful login
 
-void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse) {
+void LoginManager::HandleSuccessfulLogin(const std::string& loginResponse, const std::string& expectedName) {
     SetWelcomeText("");
     const Json answer = Json::Parse(loginResponse);
-    // An answer without a session (a broken proxy, a server fault) would wipe the stored one.
-    if (!answer.IsObject() || answer["token"].AsString().empty()) {
-        // The answer's text is not logged: it may hold a token.
-        engine::Log("Login answer unreadable; the stored session is kept");
-        SetWelcomeText(std::string(welcome));
-        ShowLoginScreen();
+    // The update message stores nothing: it holds even for an answer of a shape this build
+    // cannot read.
+    if (answer.IsObject() && answer["build_version"].IsNumber() &&
+        answer["build_version"].AsNumber() > shell::MainManager::BuildVersion) {
+        showVersionUpdate();
         return;
     }
-    if (answer["build_version"].AsLong() > shell::MainManager::BuildVersion) {
-        showVersionUpdate();
+    // An answer without a session (a broken proxy, a server fault), or for another name than the
+    // one the session was asked for, would replace the stored one with one that never works.
+    const online::AnswerCheck check = CheckLoginAnswer(answer);
+    std::string problem = check.Problem();
+    if (problem.empty() && !expectedName.empty() && !SameName(answer["name"].AsString(), expectedName))
+        problem = "login answer: \"name\" is not the name signed in";
+    if (!problem.empty()) {
+        // Only the member is named, never its value: it may be a token.
+        engine::Log("ERROR READING SERVER ANSWER: " + problem + "; nothing was changed");
+        engine::Log("Login answer unreadable; the stored session is kept");
+        ShowLoginScreen();
+        SetWelcomeText("<size=24>" + std::string(online::ServerAnswer::kUnreadable) + ". " +
+                       std::string(tryAgain) + "</size>");
         return;
     }
 

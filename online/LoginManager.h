@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/UiButton.h"
+#include "engine/UiImage.h"
 #include "engine/UiInputField.h"
 #include "engine/UiText.h"
 
@@ -17,6 +18,10 @@ public:
     static inline LoginManager* instance = nullptr;
     static constexpr std::string_view welcome = "<size=36>Welcome!</size>";
     static constexpr std::string_view guestRefused = "Guest login failed. Try again.";
+    static constexpr std::string_view tryAgain = "The server could not answer now. Try again.";
+    // A guest the server no longer knows, kept on the device in case it answers again.
+    static constexpr std::string_view kPreviousGuestName = "previous_guest_name";
+    static constexpr std::string_view kPreviousGuestToken = "previous_guest_token";
     static constexpr std::string_view updateMessage = "Elemora has been updated!\n\nPlease download the "
                                                       "latest version from the app store.\n\nThanks for your "
                                                       "support!\n\n-TAMWICK";
@@ -49,7 +54,9 @@ public:
     static void checkGuestLogin();
     static void createNewGuestAccount();
 
-    static void HandleSuccessfulLogin(const std::string& loginResponse);
+    // Stores the answer's session. With `expectedName`, only an answer for that name (the one the
+    // session was asked for) is taken; any other keeps the stored session.
+    static void HandleSuccessfulLogin(const std::string& loginResponse, const std::string& expectedName = "");
     static void LoginAsOfflineGuest();
     // The guest name's check value: the sum of its UTF-16 code units.
     static int nameHash(const std::string& name);
@@ -73,13 +80,20 @@ public:
     engine::UiButton* forgotPasswordButton = nullptr;
     engine::UiButton* createAccountButton = nullptr;
     engine::UiText* welcomeTextWidget = nullptr;
+    engine::UiImage* wordmark = nullptr; // the game's name above the welcome
     engine::UiText* upgradeText = nullptr;
+
+private:
+    // The names the requests in flight were sent for.
+    std::string signingInAs_;
+    std::string creatingGuest_;
 
 private:
     void checkAutoLoginCallback(const std::string& text, const std::string& error);
     void checkLoginCallback(const std::string& text, const std::string& error);
     void checkGuestLoginCallback(const std::string& text, const std::string& error);
     void createNewGuestAccountCallback(const std::string& text, const std::string& error);
+    static void keepPreviousGuestAside();
     void post(std::initializer_list<std::pair<std::string, std::string>> fields, const char* controller,
               void (LoginManager::*callback)(const std::string&, const std::string&),
               std::string loadingMessage = "");

@@ -1,6 +1,7 @@
 // The touch-scheme operations of BlockControlManager: they reach the controls on its instance.
 #include "puzzle/BlockControlManager.h"
 
+#include "puzzle/ControlBackdrop.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameTextColors.h"
 #include "shell/MainManager.h"
@@ -19,14 +20,14 @@ void shareLockWithPieceControl() {
 } // namespace
 
 void BlockControlManager::InitializeControlButtons() {
-    instance->buttons.colors = ControlColors::FromFontColor(GameFontColor());
+    instance->buttons.colors = ControlColors::Over(GameFontColor(), ControlBackdrops());
     instance->buttons.InitializeControlButtons(shell::MainManager::ScreenRatio);
     instance->controlScheme = instance->buttons.controlScheme;
     shareLockWithPieceControl();
 }
 
 void BlockControlManager::UpdateControlScheme(std::string_view newControlScheme) {
-    instance->buttons.colors = ControlColors::FromFontColor(GameFontColor());
+    instance->buttons.colors = ControlColors::Over(GameFontColor(), ControlBackdrops());
     instance->buttons.UpdateControlScheme(newControlScheme, shell::MainManager::ScreenRatio);
     instance->controlScheme = instance->buttons.controlScheme;
     shareLockWithPieceControl();

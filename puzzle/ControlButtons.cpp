@@ -1,5 +1,7 @@
 #include "puzzle/ControlButtons.h"
 
+#include "puzzle/ControlBackdrop.h"
+
 #include "engine/Camera.h"
 #include "engine/HitArea.h"
 #include "engine/Log.h"
@@ -246,7 +248,7 @@ void ControlButtons::releaseButtons() {
 }
 
 void ControlButtons::setButtonColors(engine::Color fontColor) {
-    colors = ControlColors::FromFontColor(fontColor);
+    colors = ControlColors::Over(fontColor, ControlBackdrops());
     releaseButtons();
 }
 

@@ -3,15 +3,25 @@
 #include "puzzle/ControlScheme.h"
 #include "puzzle/TouchControl.h"
 
+#include <span>
+
 namespace puzzle {
 
-// The three shades of the game font colour the controls are drawn in.
+// The shades of the game font colour the controls are drawn in.
 struct ControlColors {
     engine::Color full;
-    engine::Color medium; // alpha 0.5: pressed
-    engine::Color light;  // alpha 0.25: released
+    engine::Color medium; // pressed: the full colour
+    engine::Color light;  // released: faint, yet readable on the backdrop
+    // Released at half the colour, for when nothing is known of what lies behind.
     static ControlColors FromFontColor(engine::Color fontColor);
+    // Released at the faintest shade (from half the colour up) that stands at least
+    // kControlContrast from every backdrop colour, seen over it.
+    static ControlColors Over(engine::Color fontColor, std::span<const engine::Color> backdrops);
 };
+inline constexpr float kControlContrast = 3;
+
+// A colour of the given alpha seen over an opaque one.
+engine::Color SeenOver(engine::Color color, engine::Color backdrop);
 
 struct ControlLook {
     engine::Color color;

@@ -9,6 +9,7 @@
 #include "engine/UiText.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameTextColors.h"
+#include "puzzle/PlayColors.h"
 #include "puzzle/ScoreText.h"
 #include "shell/MainManager.h"
 #include "ui/ImageManager.h"
@@ -32,13 +33,9 @@ constexpr float counterY = -125;
 constexpr float uprightCounterY = -72;
 constexpr float gemIconDrop = 6;
 
+// The theme's colours: a magenta fire block is counted in magenta.
 engine::Color colorOf(std::string_view element) {
-    if (element == "air") return shell::MainManager::AirColor;
-    if (element == "fire") return shell::MainManager::FireColor;
-    if (element == "water") return shell::MainManager::WaterColor;
-    if (element == "earth") return shell::MainManager::EarthColor;
-    if (element == "void") return shell::MainManager::VoidColor;
-    return engine::Color::White();
+    return PlayColor(element);
 }
 
 int earned(Element element) {
@@ -96,17 +93,21 @@ void ElementCounters::create(Counter& counter, std::string_view element) {
     const engine::Vec2 position = GetElementCounterPosition(element, shell::MainManager::ScreenRatio);
     const float size = static_cast<float>(iconSize);
     const engine::Color color = colorOf(element);
-    if (!counter.icon) {
+    // Shown counters take the colours again: the theme may have changed since.
+    if (!counter.icon)
         counter.icon = ui::ImageManager::CreateImage(name + "IconGame", name + "_icon", position.x,
                                                      position.y, size, size, "UL");
-        if (counter.icon) counter.icon->color = color;
+    if (counter.icon) {
+        counter.icon->color = color;
         outline(counter.icon, color);
     }
     if (!counter.text) {
         const engine::Vec2 at = position + textOffset;
         counter.text = ui::TextManager::CreateText(name + "CountGame", at, {100, 40},
                                                    engine::TextAlignment::UpperCenter, "UL", 24, true);
-        if (counter.text) counter.text->color = color;
+    }
+    if (counter.text) {
+        counter.text->color = color;
         outline(counter.text, color);
     }
 }

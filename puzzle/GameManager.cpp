@@ -13,9 +13,11 @@
 #include "puzzle/Block.h"
 #include "puzzle/BlockControlManager.h"
 #include "puzzle/BlockPairManager.h"
+#include "puzzle/ClearBurst.h"
 #include "puzzle/ControlsManager.h"
 #include "puzzle/GameOverManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/PlayColors.h"
 #include "puzzle/ScoreText.h"
 #include "puzzle/TutorialManager.h"
 #include "rules/Diagnostics.h"
@@ -36,7 +38,16 @@ namespace puzzle {
 class GameManager::SessionEvents final : public GameEvents {
 public:
     explicit SessionEvents(GameManager& owner) : owner_(owner) {}
-    void ScoreChanged() override { owner_.refreshScoreText(); }
+    void ScoreChanged() override {
+        owner_.refreshScoreText();
+        // The best of earlier games is kept at each game's end, so the store holds it all game.
+        const int best = engine::Store::GetInt("high_score");
+        if (!bestPassed_ && best > 0 && owner_.session_->Progress().score > best) {
+            bestPassed_ = true;
+            economy::FloatingTextManager::SpawnFloatingText(kNewBestText, kNewBestSize, {2.5f, 7});
+            themes::AudioManager::PlayBlockSound("GEM");
+        }
+    }
     void SpeedRaised(int speed) override {
         ui::TextManager::FlashText("Speed Up!", 1);
         themes::AudioManager::SetGameSpeed(speed);
@@ -47,7 +58,10 @@ public:
         themes::AudioManager::PlayReservedBlockSound(key);
     }
     void HardDropped() override { themes::AudioManager::RecordDrop(); }
-    void GameStarted() override { themes::AudioManager::PlayAudio(); }
+    void GameStarted() override {
+        bestPassed_ = false;
+        themes::AudioManager::PlayAudio();
+    }
     void GameOver(const FinishedGame& game) override {
         if (GameOverManager::instance) {
             GameOverManager::DoGameOver(game);
@@ -69,6 +83,9 @@ public:
     }
     void ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count, bool withSound) override;
     void ChainStep(int multiplier) override { economy::FloatingTextManager::ShowChainBanner(multiplier); }
+    void SquareCleared(Element type, Vec2 corner) override {
+        ClearBurst::Spawn(PlayColor(ElementName(type)), {corner.x + 0.5f, corner.y + 0.5f});
+    }
     void CoinEarned(CoinReason reason) override {
         economy::CurrencyManager::SpawnCoinBy(CoinReasonName(reason));
     }
@@ -78,7 +95,11 @@ public:
     }
 
 private:
+    static constexpr std::string_view kNewBestText = "New Best!";
+    static constexpr int kNewBestSize = 40;
     GameManager& owner_;
+    // The score has passed the best of earlier games in this game: its moment has been shown.
+    bool bestPassed_ = false;
 };
 
 void GameManager::SessionEvents::ElementTrails(Element type, Vec2 from, Vec2 to, bool toCounter, int count,

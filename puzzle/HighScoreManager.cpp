@@ -189,26 +189,34 @@ void HighScoreManager::submitScoresCallback(const RecordQueue::Batch& batch, con
     draining_ = false;
     // An answer that does not say which records the server has cannot let any go: they stay
     // queued (the server counts a record sent twice only once).
-    const Json answer = error.empty() ? Json::Parse(text) : Json();
-    const auto settled = answer.IsObject() ? RecordQueue::Settled(answer, batch.sent.size()) : std::nullopt;
+    const Json answer = Json::Parse(text);
+    const auto settled =
+        answer.IsObject() ? RecordQueue::Settled(answer, batch.sent.size(), !error.empty()) : std::nullopt;
     if (!error.empty() || !settled) {
         engine::Log("ERROR SUBMITTING SCORE: " +
                     (error.empty() ? std::string("the server's answer is unreadable") : error));
         ui::TextManager::FlashText("Error: Score submission failed", 1);
+        // A refusal of the whole batch still names the records it will never take: they go, or
+        // they would be sent again at every start.
+        if (settled) dropSettled(batch, *settled);
         return;
     }
-    // Only the records the server has leave the queue; those refused and those written since stay.
-    std::vector<std::string> stored;
-    for (std::size_t i = 0; i < settled->size(); ++i)
-        if ((*settled)[i]) stored.push_back(batch.queued[i]);
-    const std::size_t refused = batch.queued.size() - stored.size();
-    if (refused > 0)
-        engine::Log("The server refused " + std::to_string(refused) + " game record(s); they stay queued");
-    Store::SetString(
-        queueKey, RecordQueue::Join(RecordQueue::Without(SplitRecords(Store::GetString(queueKey)), stored)));
+    dropSettled(batch, *settled);
     readSubmissionAnswer(answer);
     // On to the next batch, until every queued record was tried once.
     sendNextBatch();
+}
+
+void HighScoreManager::dropSettled(const RecordQueue::Batch& batch, const std::vector<bool>& settled) {
+    // Only the records settled leave the queue; those refused for now and those written since stay.
+    std::vector<std::string> gone;
+    for (std::size_t i = 0; i < settled.size(); ++i)
+        if (settled[i]) gone.push_back(batch.queued[i]);
+    const std::size_t refused = batch.queued.size() - gone.size();
+    if (refused > 0)
+        engine::Log("The server refused " + std::to_string(refused) + " game record(s); they stay queued");
+    Store::SetString(queueKey,
+                     RecordQueue::Join(RecordQueue::Without(SplitRecords(Store::GetString(queueKey)), gone)));
 }
 
 void HighScoreManager::readSubmissionAnswer(const Json& answer) {
@@ -224,9 +232,9 @@ void HighScoreManager::readSubmissionAnswer(const Json& answer) {
     const Json profile = answer["block_game_profile"];
     if (profile.IsObject()) {
         economy::CurrencyManager::ProcessServerCurrencyAmount(
-            profile["coins"].AsInt(), profile["gems"].AsInt(), profile["earth"].AsInt(),
-            profile["water"].AsInt(), profile["fire"].AsInt(), profile["air"].AsInt(),
-            profile["void"].AsInt());
+            profile["coins"].AsLong(), profile["gems"].AsLong(), profile["earth"].AsLong(),
+            profile["water"].AsLong(), profile["fire"].AsLong(), profile["air"].AsLong(),
+            profile["void"].AsLong());
     }
 }
 

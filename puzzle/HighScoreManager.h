@@ -83,6 +83,7 @@ private:
     void submitScoresCallback(const RecordQueue::Batch& batch, const std::string& text,
                               const std::string& error);
     void readSubmissionAnswer(const engine::Json& answer);
+    void dropSettled(const RecordQueue::Batch& batch, const std::vector<bool>& settled);
     void updateHighScoreText();
     engine::Routine poolAfterSlide();
     void poolDrawer();

@@ -114,7 +114,7 @@ RecordQueue::Batch RecordQueue::NextBatch(const std::vector<std::string>& queue,
     return batch;
 }
 
-std::optional<std::vector<bool>> RecordQueue::Settled(const Json& answer, std::size_t sent) {
+std::optional<std::vector<bool>> RecordQueue::Settled(const Json& answer, std::size_t sent, bool refusal) {
     const Json statuses = answer["record_statuses"];
     if (!statuses.IsArray() || statuses.Size() != sent) return std::nullopt;
     std::vector<bool> settled;
@@ -124,8 +124,8 @@ std::optional<std::vector<bool>> RecordQueue::Settled(const Json& answer, std::s
         // A record whose replay does not give it, or from a game too old to send one, will never
         // be taken: it leaves the queue as a stored one does.
         const std::string text = status.AsString();
-        settled.push_back(text == "accepted" || text == "duplicate" || text == "unverified" ||
-                          text == "outdated");
+        const bool stored = !refusal && (text == "accepted" || text == "duplicate");
+        settled.push_back(stored || text == "unverified" || text == "outdated");
     }
     return settled;
 }

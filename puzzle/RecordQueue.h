@@ -34,8 +34,10 @@ public:
 
     // For each record sent, whether the answer settles it: the server has it ("accepted" or
     // "duplicate") or will never take it ("unverified", "outdated"); nothing when the answer does
-    // not say it of every record.
-    static std::optional<std::vector<bool>> Settled(const engine::Json& answer, std::size_t sent);
+    // not say it of every record. A refusal (`refusal`: an error status) stored nothing, so only
+    // the records it will never take are settled by it.
+    static std::optional<std::vector<bool>> Settled(const engine::Json& answer, std::size_t sent,
+                                                    bool refusal = false);
 
     // The queue without `settled` (each taken out once).
     static std::vector<std::string> Without(std::vector<std::string> queue,

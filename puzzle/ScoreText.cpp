@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include <climits>
+
 namespace puzzle {
 
 namespace {
@@ -28,6 +30,30 @@ std::string FormatAmount(long long amount) {
     std::string out;
     AppendAmount(out, amount);
     return out;
+}
+
+std::string FormatCompactAmount(long long amount) {
+    if (amount < 0) return "-" + FormatCompactAmount(amount == LLONG_MIN ? LLONG_MAX : -amount);
+    if (amount < 10'000) return FormatAmount(amount);
+    constexpr struct {
+        long long unit;
+        char suffix;
+    } kUnits[] = {{1'000'000'000'000'000LL, 'Q'},
+                  {1'000'000'000'000LL, 'T'},
+                  {1'000'000'000LL, 'B'},
+                  {1'000'000LL, 'M'},
+                  {1'000LL, 'K'}};
+    for (const auto& [unit, suffix] : kUnits) {
+        if (amount < unit) continue;
+        const long long whole = amount / unit;
+        const long long tenth = amount % unit / (unit / 10);
+        std::string out;
+        AppendAmount(out, whole);
+        // a tenth is worth showing only beside a short whole part
+        if (tenth > 0 && whole < 100) out += "." + std::to_string(tenth);
+        return out + suffix;
+    }
+    return FormatAmount(amount);
 }
 
 void WriteScoreText(std::string& out, int score, int speed) {

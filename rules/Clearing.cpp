@@ -30,6 +30,7 @@ void Clearing::CheckForDestroyBlocks(int m) {
     for (int k = 0; k < squares_.count; ++k) {
         const Square& square = squares_.squares[static_cast<std::size_t>(k)];
         progress.UpdateDestroyPosition(square.type, toVec(square.corner));
+        session_.Events().SquareCleared(square.type, toVec(square.corner));
     }
     if (squares_.count > 0) {
         session_.Events().BlockSound("BREAK");

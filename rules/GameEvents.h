@@ -40,6 +40,8 @@ public:
     virtual void ComboLogged(int /*count*/, bool /*isClear*/) {}
     // A cascade's step found squares to clear: the chain has reached `multiplier` (2 and up).
     virtual void ChainStep(int /*multiplier*/) {}
+    // A 2x2 square of `type` clears; `corner` is its lower-left cell.
+    virtual void SquareCleared(Element /*type*/, Vec2 /*corner*/) {}
     virtual void HardDropped() {}
     // The start delay has passed and the first pair falls.
     virtual void GameStarted() {}

@@ -7,6 +7,7 @@
 #include "engine/Store.h"
 #include "shell/GameParts.h"
 #include "shell/PlatformVariables.h"
+#include "shell/SavingNotice.h"
 #include "shell/StartupOrder.h"
 #include "shell/ToolkitHookSetup.h"
 #include "ui/ScreenFollower.h"
@@ -23,6 +24,7 @@ void MainManager::Awake() {
     // First of the listeners: the game's world objects read the ratio it sets.
     ui::ScreenFollower::AddListener(&MainManager::FollowScreenShape);
     InstallGameToolkitHooks();
+    InstallSavingNotice();
     AttachCoreManagers(gameObject());
     chooseHostname();
     engine::Store::SetInt("logged_in", 0);
@@ -86,7 +88,8 @@ void MainManager::LogOut() {
     // Kept across the wipe: the guest identity (only when there is one), the games not yet sent
     // (each goes when its player signs in again) and the device's own settings.
     std::vector<std::pair<std::string, std::string>> keptTexts;
-    for (const char* key : {"guest_name", "guest_token"})
+    // The guest the server no longer knew is kept as well.
+    for (const char* key : {"guest_name", "guest_token", "previous_guest_name", "previous_guest_token"})
         if (Store::HasKey(key) && !Store::GetString(key).empty())
             keptTexts.emplace_back(key, Store::GetString(key));
     std::vector<std::pair<std::string, int>> keptInts;

@@ -1,6 +1,7 @@
 #include "themes/AssetManager.h"
 
 #include "engine/Store.h"
+#include "puzzle/PlayColors.h"
 #include "themes/StoreMenu.h"
 #include "themes/Theme000.h"
 #include "themes/Theme001.h"
@@ -11,6 +12,9 @@ namespace themes {
 
 void AssetManager::Awake() {
     instance = this;
+    // A new root (a restart, a test's fresh world) plays in the root object's colours until a
+    // theme is applied.
+    puzzle::ResetPlayColors();
 }
 
 void AssetManager::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "puzzle/DestroyBlockManager.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/HighScoreManager.h"
+#include "puzzle/PlayColors.h"
 #include "shell/MainManager.h"
 #include "themes/AudioManager.h"
 #include "themes/TempoTable.h"
@@ -48,6 +49,7 @@ void Theme::updateColors() {
 
 void Theme::passColorsToTrails() {
     economy::ElementTrailManager::SetColors(earthColor, waterColor, fireColor, airColor, voidColor);
+    puzzle::SetPlayColors(earthColor, waterColor, fireColor, airColor, voidColor);
 }
 
 void Theme::updateBackground() {

@@ -25,11 +25,12 @@ inline constexpr float kBackButtonSize = 100;
 // string (callers pass "DEFAULT") gives the translucent grey rounded button.
 ButtonStyle ButtonStyleFor(std::string_view style);
 
-// The colour feedback every button shares.
+// The colour feedback every button shares: the mouse over a button tints it a cool blue, and a
+// press darkens it well below both, so a press reads at a glance.
 struct ButtonColors {
     static constexpr Rgba normal{1, 1, 1, 1};
-    static constexpr Rgba highlighted{1, 1, 1, 1};
-    static constexpr Rgba pressed{1, 1, 1, 0.75f};
+    static constexpr Rgba highlighted{0.8f, 0.9f, 1, 1};
+    static constexpr Rgba pressed{0.5f, 0.55f, 0.65f, 1};
     static constexpr Rgba disabled{0.4f, 0.4f, 0.4f, 1};
 };
 

@@ -1,6 +1,7 @@
 #include "engine/PointerEvents.h"
 
 #include "engine/Canvas.h"
+#include "engine/UiButton.h"
 #include "engine/UiScrollView.h"
 #include "engine/canvas/Focus.h"
 
@@ -132,6 +133,24 @@ bool PointerDispatcher::IsHeld(const GameObject& object) const {
     return false;
 }
 
+void PointerDispatcher::updateHover() {
+    // Only a mouse resting or moving with no button held hovers; a touch has no hover.
+    UiButton* now = nullptr;
+    if (Input::mousePresent() && !Input::GetMouseButton(0)) {
+        Canvas* canvas = nullptr;
+        for (GameObject* object = raycastAll(Input::mousePosition(), canvas); object && !now;
+             object = object->transform().parent() ? &object->transform().parent()->gameObject() : nullptr) {
+            if (auto* button = object->GetComponent<UiButton>(); button && button->IsActiveAndEnabled())
+                now = button;
+        }
+    }
+    UiButton* before = hovered_.Get();
+    if (now == before) return;
+    if (before) before->SetHovered(false);
+    if (now) now->SetHovered(true);
+    hovered_ = now;
+}
+
 void PointerDispatcher::Update() {
     if (activeDispatcher && activeDispatcher != this && activeDispatcher->IsActiveAndEnabled()) return;
     activeDispatcher = this;
@@ -165,6 +184,7 @@ void PointerDispatcher::Update() {
             moved(*finger, touch);
     }
     if (Vec2 notches = Input::mouseScrollDelta(); notches != Vec2{}) scrollUnderMouse(notches);
+    updateHover();
     // Fingers the input no longer reports (a reset) end without a click.
     for (size_t i = 0; i < fingers_.size();) {
         if (!fingers_[i].seen) {

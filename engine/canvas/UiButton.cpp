@@ -4,7 +4,7 @@
 
 namespace engine {
 namespace {
-enum State { Normal, Pressed, Disabled };
+enum State { Normal, Pressed, Disabled, Highlighted };
 }
 
 UiButton::UiButton(const UiButton& other)
@@ -17,6 +17,12 @@ void UiButton::SetInteractable(bool interactable) {
     if (interactable_ == interactable) return;
     interactable_ = interactable;
     if (!interactable) pressCount_ = 0;
+    applyColor(false);
+}
+
+void UiButton::SetHovered(bool hovered) {
+    if (hovered_ == hovered) return;
+    hovered_ = hovered;
     applyColor(false);
 }
 
@@ -48,16 +54,18 @@ void UiButton::OnEnable() {
 
 void UiButton::OnDisable() {
     pressCount_ = 0;
+    hovered_ = false;
     shownState_ = -1;
     // A switched-off button shows its graphic untinted.
     if (UiGraphic* graphic = targetGraphic.Get()) graphic->CrossFadeColor(Color::White(), 0);
 }
 
 void UiButton::applyColor(bool instant) {
-    int state = !interactable_ ? Disabled : pressCount_ > 0 ? Pressed : Normal;
-    Color c = state == Disabled  ? colors.disabledColor
-              : state == Pressed ? colors.pressedColor
-                                 : colors.normalColor;
+    int state = !interactable_ ? Disabled : pressCount_ > 0 ? Pressed : hovered_ ? Highlighted : Normal;
+    Color c = state == Disabled      ? colors.disabledColor
+              : state == Pressed     ? colors.pressedColor
+              : state == Highlighted ? colors.highlightedColor
+                                     : colors.normalColor;
     float m = colors.colorMultiplier;
     c = c * Color{m, m, m, m};
     if (state == shownState_ && c == shownColor_) return;

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
+// Far to near; equal depths in the mesh's own order.
+bool farFirst(const std::pair<float, int>& x, const std::pair<float, int>& y) {
+    return x.first != y.first ? x.first > y.first : x.second < y.second;
+}
 
 // Light towards the upper left of the view, a little from the viewer's side (view space).
 const Vec3 LightInView = Vec3{-0.45f, 0.6f, -0.65f}.Normalized();
@@ -126,6 +131,7 @@ void MeshRenderer::Draw(DrawContext& context) {
     // Keep the triangles that face the camera, then order them far to near.
     order_.clear();
     const size_t triangles = m.indices.size() / 3;
+    depthOf_.assign(triangles, std::numeric_limits<float>::quiet_NaN());
     for (size_t t = 0; t < triangles; ++t) {
         int ia = m.indices[3 * t], ib = m.indices[3 * t + 1], ic = m.indices[3 * t + 2];
         if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(std::max({ia, ib, ic})) >= n) continue;
@@ -145,10 +151,12 @@ void MeshRenderer::Draw(DrawContext& context) {
             if ((flipWinding_ ? -facing : facing) <= 0) continue;
         }
         order_.push_back({a.view.z + b.view.z + c.view.z, static_cast<int>(t)});
+        depthOf_[t] = order_.back().first;
     }
-    std::sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) {
-        return x.first != y.first ? x.first > y.first : x.second < y.second;
-    });
+    if (!reuseLastOrder(triangles)) std::sort(order_.begin(), order_.end(), farFirst);
+    lastOrder_.resize(order_.size());
+    for (size_t k = 0; k < order_.size(); ++k)
+        lastOrder_[k] = order_[k].second;
 
     vertices_.clear();
     indices_.clear();
@@ -169,6 +177,24 @@ void MeshRenderer::Draw(DrawContext& context) {
         context.DrawTriangles(texture ? texture : effects::WhiteTexture(), vertices_.data(),
                               static_cast<int>(vertices_.size()), indices_.data(),
                               static_cast<int>(indices_.size()));
+}
+
+// A mesh that moves a little from frame to frame keeps its triangles' order: checking last
+// frame's is linear where sorting again is not. No two triangles compare equal, so an order that
+// holds is the very one a sort gives; a depth that is not a number leaves it to the sort.
+bool MeshRenderer::reuseLastOrder(size_t triangles) {
+    if (lastOrder_.size() != order_.size()) return false;
+    reordered_.resize(lastOrder_.size());
+    for (size_t k = 0; k < lastOrder_.size(); ++k) {
+        const int t = lastOrder_[k];
+        if (t < 0 || static_cast<size_t>(t) >= triangles) return false;
+        const float depth = depthOf_[static_cast<size_t>(t)];
+        if (std::isnan(depth)) return false; // not drawn now (or no number)
+        reordered_[k] = {depth, t};
+        if (k > 0 && farFirst(reordered_[k], reordered_[k - 1])) return false;
+    }
+    std::swap(order_, reordered_);
+    return true;
 }
 
 // The outline of a convex shape is the convex hull of its drawn corners: a fading strip is laid

@@ -18,8 +18,11 @@ namespace {
 
 constexpr std::string_view prefix = "/api/v2/";
 
-HttpResponse ErrorResponse(int status, const std::string& message) {
-    return {status, nlohmann::json{{"error", message}}.dump()};
+HttpResponse ErrorResponse(int status, const std::string& message,
+                           const nlohmann::json& details = nlohmann::json()) {
+    nlohmann::json body{{"error", message}};
+    if (details.is_object()) body.update(details);
+    return {status, body.dump()};
 }
 
 } // namespace
@@ -241,7 +244,7 @@ HttpResponse Api::handle(const HttpRequest& request) {
             target.readOnly);
         return {200, body};
     } catch (const ApiError& refusal) {
-        HttpResponse response = ErrorResponse(refusal.status(), refusal.what());
+        HttpResponse response = ErrorResponse(refusal.status(), refusal.what(), refusal.details());
         if (refusal.retryAfter() > 0)
             response.headers.emplace_back("Retry-After", std::to_string(refusal.retryAfter()));
         return response;

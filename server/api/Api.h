@@ -40,17 +40,22 @@ struct ApiOptions {
     int verifyThreads = 0; // threads that play replays; 0 = the machine's cores less one
 };
 
-// A refusal the player reads: sent as {"error": message} with the status.
+// A refusal the player reads: sent as {"error": message} with the status, and any members of
+// `details` beside it (what became of each part of the request).
 class ApiError : public std::runtime_error {
 public:
     ApiError(int status, const std::string& message, int retryAfter = 0)
         : std::runtime_error(message), status_(status), retryAfter_(retryAfter) {}
+    ApiError(int status, const std::string& message, nlohmann::json details)
+        : std::runtime_error(message), status_(status), retryAfter_(0), details_(std::move(details)) {}
     int status() const { return status_; }
     int retryAfter() const { return retryAfter_; } // seconds for a Retry-After header; 0 = none
+    const nlohmann::json& details() const { return details_; }
 
 private:
     int status_;
     int retryAfter_;
+    nlohmann::json details_;
 };
 
 // The signed-in player of a request, found by the token of its Authorization header.

@@ -224,8 +224,13 @@ void Api::addRecordRoutes() {
                     own.push_back(&parsed);
                 }
             }
-            if (own.empty() && refused > 0)
-                throw ApiError(422, "The game records failed their check and were not stored.");
+            // Nothing stored keeps the refusal's status, but the game must still learn each record's
+            // fate: one that will never be taken leaves its queue.
+            const auto refuseAll = [&] {
+                return ApiError(422, "The game records failed their check and were not stored.",
+                                json{{"record_statuses", statuses}});
+            };
+            if (own.empty() && refused > 0) throw refuseAll();
             // games leave the garden alone; it grows with the new levels at its next request
             auto loaded = LoadProfile(tx, call.player->id, true, false);
             if (!loaded) throw DatabaseError("account without profile");
@@ -261,8 +266,7 @@ void Api::addRecordRoutes() {
                     bestVerified = parsed;
             }
             if (bestVerified) KeepBestReplay(tx, call.player->id, *bestVerified);
-            if (minuteRefusals == static_cast<int>(own.size()) && refused > 0)
-                throw ApiError(422, "The game records failed their check and were not stored.");
+            if (minuteRefusals == static_cast<int>(own.size()) && refused > 0) throw refuseAll();
             if (counted > 0) profile.powerups.gem = 0; // the gem boost lasts for the games of one submission
             SaveProfile(tx, profile, false);
             RankTree::move(tx, {{RankTree::score, scoreBefore, profile.highScore},

@@ -2,11 +2,14 @@
 #include "economy/FloatingText.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/Particles.h"
 #include "engine/Store.h"
 #include "engine/Time.h"
 #include "engine/UiOutline.h"
 #include "engine/UiRect.h"
 #include "engine/World.h"
+#include "puzzle/AccessibilityOptions.h"
+#include "puzzle/ClearBurst.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/GameOverManager.h"
 #include "shell/InitializerScript.h"
@@ -224,9 +227,17 @@ TEST_F(FloatingTextTest, ACascadesPointsStackInsteadOfPilingUp) {
     };
     std::size_t mostShowing = 0;
     for (const auto& award : cascade) {
+        // Each clear credits its blocks too: their running total stands beside it.
+        FloatingTextManager::SpawnFloatingElementText(4, 1, "water", {award.cell.x + 2, award.cell.y});
         puzzle::GameManager::AddPoints(award.amount, puzzle::AwardType::DestroySquare, award.cell);
         for (int frame = 0; frame <= award.framesAfter; ++frame) {
             const std::vector<engine::UiText*> shown = FloatingTextManager::ShowingPointsTexts();
+            if (engine::UiText* water = FloatingTextManager::ElementText(FloatingElement::Water))
+                for (engine::UiText* points : shown) {
+                    const engine::CanvasRect common =
+                        engine::CanvasRect::Intersect(points->textRect(), water->textRect());
+                    EXPECT_FALSE(common.w > 0 && common.h > 0) << points->text() << " over the water total";
+                }
             mostShowing = std::max(mostShowing, shown.size());
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const auto* rim = shown[i]->gameObject().GetComponent<engine::UiOutline>();
@@ -302,6 +313,54 @@ TEST_F(FloatingTextTest, TheChainBannerNamesEachStepAndGrowsWithIt) {
     EXPECT_FALSE(banner->gameObject().activeSelf());
     EXPECT_EQ(FloatingTextManager::IdleTextCount(), 3u);
     EXPECT_EQ(ChainBannerText(1), "");
+}
+
+// The first time a game's score passes the best of earlier games it has its moment, once.
+TEST_F(FloatingTextTest, PassingTheBestFlashesNewBestOnce) {
+    auto newBests = [] {
+        int count = 0;
+        for (int i = 0; i < FloatingTextManager::numTexts(); ++i)
+            if (engine::UiText* t = text("floatingText" + std::to_string(i));
+                t && t->gameObject().activeSelf() && t->text() == "New Best!")
+                ++count;
+        return count;
+    };
+    engine::Store::SetInt("high_score", 30);
+    puzzle::GameManager::AddPoints(20, puzzle::AwardType::Drop, {1, 2});
+    EXPECT_EQ(newBests(), 0);
+    puzzle::GameManager::AddPoints(10, puzzle::AwardType::Drop, {1, 2});
+    EXPECT_EQ(newBests(), 0) << "equal is not past it";
+    puzzle::GameManager::AddPoints(5, puzzle::AwardType::Drop, {1, 2});
+    EXPECT_EQ(newBests(), 1);
+    puzzle::GameManager::AddPoints(50, puzzle::AwardType::Drop, {1, 2});
+    EXPECT_EQ(newBests(), 1) << "once a game";
+}
+
+// A cleared square bursts in its element's colour with white among it; reduced flashing keeps a
+// smaller burst in the element's colour alone. Each burst goes once its particles have.
+TEST_F(FloatingTextTest, AClearBurstsInItsElementsColourAndHonoursReducedFlashing) {
+    const engine::Color fire{1, 0, 0.5f, 1};
+    for (bool reduced : {false, true}) {
+        puzzle::AccessibilityOptions::SetReducedFlashing(reduced);
+        engine::ParticleSystem* burst = puzzle::ClearBurst::Spawn(fire, {2.5f, 3.5f});
+        ASSERT_NE(burst, nullptr);
+        EXPECT_EQ(burst->startColor.min, fire) << reduced;
+        EXPECT_EQ(burst->startColor.max, reduced ? fire : engine::Color::White()) << reduced;
+        EXPECT_EQ(burst->particleCount(),
+                  reduced ? puzzle::ClearBurst::kReducedCount : puzzle::ClearBurst::kCount);
+        const engine::Vec3 at = burst->transform().position();
+        EXPECT_FLOAT_EQ(at.x, 2.5f);
+        EXPECT_FLOAT_EQ(at.y, 3.5f);
+        int bursts = 0;
+        for (const engine::GameObject* object : engine::World::Objects())
+            if (object && object->activeSelf() && object->name() == "ClearBurst") ++bursts;
+        EXPECT_EQ(bursts, 1);
+        frames(90);
+        bursts = 0;
+        for (const engine::GameObject* object : engine::World::Objects())
+            if (object && !object->IsDestroying() && object->name() == "ClearBurst") ++bursts;
+        EXPECT_EQ(bursts, 0) << "gone once its particles are";
+    }
 }
 
 } // namespace

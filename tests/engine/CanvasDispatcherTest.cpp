@@ -184,6 +184,38 @@ TEST_F(CanvasDispatcherTest, ButtonsClickTintAndRespectInteractable) {
     EXPECT_EQ(UiFactory::Content(button->gameObject()), "PLAY");
 }
 
+TEST_F(CanvasDispatcherTest, TheMouseOverAButtonHighlightsItAndAPressShowsThroughTheHighlight) {
+    UiButton* button = UiFactory::CreateButton("play", *root, "PLAY");
+    UiRect* rect = button->gameObject().GetComponent<UiRect>();
+    rect->SetAnchor({0, 0});
+    rect->pivot = {0, 0};
+    rect->sizeDelta = {100, 100};
+    button->colors.highlightedColor = {0.8f, 0.9f, 1, 1};
+    button->colors.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    button->colors.fadeDuration = 0;
+    auto* background = button->gameObject().GetComponent<UiImage>();
+    struct Step {
+        Type type;
+        Vec2 at;
+        Color shown;
+        const char* what;
+    };
+    const Color normal = button->colors.normalColor, over = button->colors.highlightedColor,
+                down = button->colors.pressedColor;
+    for (const Step& step : {Step{Type::MouseMove, {50, 50}, over, "the mouse comes over it"},
+                             Step{Type::MouseDown, {50, 50}, down, "pressed"},
+                             Step{Type::MouseUp, {50, 50}, over, "released, still under the mouse"},
+                             Step{Type::MouseMove, {150, 150}, normal, "the mouse leaves"},
+                             Step{Type::MouseMove, {20, 80}, over, "and comes back"}}) {
+        frame({InputEvent::OfPointer(step.type, px(step.at.x, step.at.y))});
+        EXPECT_EQ(background->feedbackColor(), step.shown) << step.what;
+    }
+    button->SetInteractable(false);
+    frame();
+    EXPECT_EQ(background->feedbackColor(), button->colors.disabledColor)
+        << "a switched-off button never lights";
+}
+
 TEST_F(CanvasDispatcherTest, AListenerMayClearTheButtonsListeners) {
     UiButton* button = UiFactory::CreateButton("back", *root, "BACK");
     UiRect* rect = button->gameObject().GetComponent<UiRect>();

@@ -88,6 +88,7 @@ TEST_F(CanvasWidgetTest, InputFieldTakesTypingOnlyWhileFocused) {
 
 TEST_F(CanvasWidgetTest, AVeryLongEntryShowsTheCaretsNeighbourhood) {
     UiInputField* f = field();
+    f->characterLimit = 0; // a field that takes any length still draws what is near the caret
     std::string name(9999, 'a');
     name += 'Z';
     f->SetText(name);
@@ -233,6 +234,18 @@ TEST_F(CanvasWidgetTest, KindsAndLimitShapeTheContent) {
         GameObject::Destroy(&f->gameObject());
         World::FlushDestroyed();
     }
+}
+
+TEST_F(CanvasWidgetTest, AFieldTakesAtMostItsDefaultLimitSoItsLineCanBeDrawn) {
+    // Ten thousand characters made a line too wide to draw: the field showed only its caret.
+    UiInputField* f = field(InputContentType::Standard);
+    ASSERT_EQ(f->characterLimit, UiInputField::kDefaultCharacterLimit);
+    EXPECT_TRUE(UiFactory::SetInputText(f->gameObject(), std::string(10'000, 'w')));
+    frame();
+    EXPECT_EQ(f->text(), std::string(UiInputField::kDefaultCharacterLimit, 'w'));
+    EXPECT_GT(f->textComponent->lineCount(), 0) << "something of it is drawn";
+    GameObject::Destroy(&f->gameObject());
+    World::FlushDestroyed();
 }
 
 TEST_F(CanvasWidgetTest, ALongEntryShowsItsEnd) {

@@ -215,6 +215,8 @@ TEST_F(StoreTest, FewFileDescriptorsNeverBringTheStoreDown) {
 // the change is kept, said once, and written when the file takes writes again.
 TEST_F(StoreTest, RefusedWritesAreKeptAndWrittenOnceTheFileIsFree) {
     fillStore(path);
+    std::vector<bool> heard;
+    Store::SetSavingListener([&heard](bool saving) { heard.push_back(saving); });
     {
         LockHolder holder(path);
         ASSERT_TRUE(Store::Open(path));
@@ -235,6 +237,9 @@ TEST_F(StoreTest, RefusedWritesAreKeptAndWrittenOnceTheFileIsFree) {
         }
         EXPECT_EQ(Store::UnwrittenChanges(), 0u);
         EXPECT_EQ(countLines(logged, "takes writes again; 2 kept changes written"), 1);
+        Store::Service();
+        EXPECT_EQ(heard, (std::vector<bool>{false, true})) << "the game hears when saving stops and resumes";
+        Store::SetSavingListener({});
 
         // Held again to the end: the changes wait at Close for the other program to let go.
         ASSERT_TRUE(holder.Hold());
@@ -270,6 +275,21 @@ TEST_F(StoreTest, RefusedWritesAreKeptAndWrittenOnceTheFileIsFree) {
     EXPECT_EQ(countLines(run.lines, "takes writes again; 1 kept changes written"), 1);
     ASSERT_TRUE(Store::Open(path));
     EXPECT_EQ(Store::GetInt("coins"), 150);
+}
+
+// A game that cannot be saved to the end is named at exit, so the player knows what is gone.
+TEST_F(StoreTest, WhatCouldNotBeSavedAtExitIsNamed) {
+    fillStore(path);
+    ChildRun run = runInChild([&] {
+        Store::Open(path);
+        FullDisk fault;
+        Store::SetString("offline_high_score_data", "[{\"score\":18},{\"score\":40}]");
+        Store::SetLong("coins", 7);
+        Store::Close();
+    });
+    if (run.exitCode() == kNoFileSizeLimit) GTEST_SKIP() << "no file size limit on this machine";
+    ASSERT_TRUE(run.exitedCleanly()) << run.status;
+    EXPECT_TRUE(run.logged("2 changes of this session are lost: coins, offline_high_score_data"));
 }
 
 // The log is folded into the file and emptied as the game runs, not only at exit.

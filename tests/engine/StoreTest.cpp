@@ -1,6 +1,8 @@
 #include "engine/Store.h"
 #include "StoreFixture.h"
+
 #include "engine/Log.h"
+#include <sys/stat.h>
 
 #include <csignal>
 #include <gmock/gmock.h>
@@ -47,6 +49,76 @@ TEST_F(StoreTest, MissingKeysAndKeysOfAnotherTypeReadAsTheDefault) {
     EXPECT_EQ(Store::GetString("high_score", "none"), "none");
     EXPECT_EQ(Store::GetFloat("high_score"), 40.f);
     EXPECT_EQ(Store::GetFloat("token", 3.f), 3.f);
+}
+
+TEST_F(StoreTest, AmountsBeyondAnIntSurviveWholeAndReadAsTheNearestInt) {
+    ASSERT_TRUE(Store::Open(path));
+    const std::int64_t amounts[] = {2'147'483'648LL, 5'000'000'000LL, 1'000'000'000'000'000LL,
+                                    -3'000'000'000LL};
+    for (const std::int64_t amount : amounts) {
+        Store::SetLong("coins", amount);
+        Store::Close();
+        ASSERT_TRUE(Store::Open(path));
+        EXPECT_EQ(Store::GetLong("coins"), amount);
+        EXPECT_EQ(Store::GetInt("coins"), amount > 0 ? 2'147'483'647 : -2'147'483'647 - 1);
+        EXPECT_EQ(Store::DumpJson(), "{\"coins\":" + std::to_string(amount) + "}");
+    }
+    Store::SetInt("small", 12);
+    EXPECT_EQ(Store::GetLong("small"), 12);
+}
+
+TEST_F(StoreTest, AFileDeletedOrReplacedWhileTheGameRunsIsWrittenBackFromMemory) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder, const std::string& path)> fault;
+        bool keepsAside;
+    };
+    const Case cases[] = {
+        {"the file deleted",
+         [](const fs::path&, const std::string& path) {
+             for (const char* suffix : {"", "-wal", "-shm"})
+                 fs::remove(path + suffix);
+         },
+         false},
+        {"its folder deleted", [](const fs::path& folder, const std::string&) { fs::remove_all(folder); },
+         false},
+        {"another file put in its place",
+         [](const fs::path&, const std::string& path) {
+             const std::string moved = path + ".elsewhere";
+             fs::rename(path, moved);
+             fs::remove(moved);
+             writeFile(path, "not the game's store");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Store::Open(path)) << c.what;
+        Store::SetString("guest_token", "the-guest");
+        Store::SetLong("coins", 5'000'000'000LL);
+        Store::SetString("offline_high_score_data", R"({"score":10})");
+        c.fault(folder, path);
+        logged.clear();
+        for (int frame = 0; frame < 2 * 60 + 1; ++frame)
+            Store::Service();
+        EXPECT_TRUE(fs::exists(path)) << c.what;
+        int said = 0;
+        for (const std::string& line : logged)
+            said += line.find("written back from memory") != std::string::npos;
+        EXPECT_EQ(said, 1) << c.what;
+        EXPECT_EQ(!movedAside().empty(), c.keepsAside) << c.what << ": the file put there is kept";
+        // Later writes reach the new file, and the next start finds everything.
+        Store::SetInt("high_score", 40);
+        Store::Close();
+        ASSERT_TRUE(Store::Open(path)) << c.what;
+        EXPECT_EQ(Store::GetString("guest_token"), "the-guest") << c.what;
+        EXPECT_EQ(Store::GetLong("coins"), 5'000'000'000LL) << c.what;
+        EXPECT_EQ(Store::GetString("offline_high_score_data"), R"({"score":10})") << c.what;
+        EXPECT_EQ(Store::GetInt("high_score"), 40) << c.what;
+        Store::DeleteAll();
+        Store::Close();
+        for (const fs::path& aside : movedAside())
+            fs::remove(aside);
+    }
 }
 
 TEST_F(StoreTest, DeletesReachTheFile) {
@@ -187,12 +259,28 @@ TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
         logged.clear();
 
         ASSERT_TRUE(Store::Open(path));
-        EXPECT_EQ(Store::DumpJson(), "{}");
         ASSERT_EQ(logged.size(), 1u);
-        EXPECT_THAT(
-            logged[0],
-            MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
-                         "starting with an empty store"));
+        if (std::string_view(name) == "damaged pages") {
+            // The rows off the damaged pages still read: they are kept.
+            int kept = 0;
+            for (int i = 0; i < 400; ++i) {
+                const std::string key = "key" + std::to_string(i);
+                if (!Store::HasKey(key)) continue;
+                ++kept;
+                EXPECT_EQ(Store::GetString(key), std::string(300, 'v')) << key;
+            }
+            EXPECT_GT(kept, 100);
+            EXPECT_THAT(
+                logged[0],
+                MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
+                             "[0-9]+ values that still read were kept in a new store .*"));
+        } else {
+            EXPECT_EQ(Store::DumpJson(), "{}");
+            EXPECT_THAT(
+                logged[0],
+                MatchesRegex("store file unreadable \\(.+\\), moved to .*store\\.db\\.unreadable-[0-9TZ]+; "
+                             "starting with an empty store"));
+        }
         std::vector<fs::path> aside = movedAside();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), spoiled);
@@ -204,6 +292,62 @@ TEST_F(StoreTest, BadFileIsMovedAsideKeptAndReplacedByAnEmptyStore) {
         EXPECT_EQ(Store::GetInt("coins"), 9);
         Store::Close();
     }
+}
+
+TEST_F(StoreTest, AStoreCutShortOrWithFlippedBitsKeepsTheIdentityAndTheQueue) {
+    const std::string queue(3000, 'q');
+    auto fill = [&] {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_TRUE(Store::Open(path));
+        for (int i = 0; i < 85; ++i)
+            Store::SetString("key" + std::to_string(i), std::string(20 + i, 'a'));
+        Store::SetString("guest_token", "the-guest");
+        Store::SetString("offline_high_score_data", queue);
+        Store::Close();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+    };
+    const Case cases[] = {
+        {"cut to 4 KiB", [](std::string& bytes) { bytes.resize(4096); }},
+        {"cut in half", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"no bytes at all", [](std::string& bytes) { bytes.clear(); }},
+        {"sixteen flipped bits",
+         [](std::string& bytes) {
+             for (std::size_t i = 0; i < 16; ++i)
+                 bytes[4096 + i * 613 % (bytes.size() - 4096)] ^= 0x10;
+         }},
+        {"the header overwritten", [](std::string& bytes) { bytes.replace(0, 16, "not a database!!"); }},
+    };
+    for (const Case& c : cases) {
+        fill();
+        std::string bytes = readFile(path);
+        c.spoil(bytes);
+        writeFile(path, bytes);
+        logged.clear();
+        ASSERT_TRUE(Store::Open(path)) << c.what;
+        EXPECT_EQ(Store::GetString("guest_token"), "the-guest") << c.what;
+        EXPECT_EQ(Store::GetString("offline_high_score_data"), queue) << c.what;
+        EXPECT_FALSE(logged.empty()) << c.what << ": it is said";
+        Store::Close();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((path + ".backup").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the backup holds the token: only its owner reads it";
+}
+
+TEST_F(StoreTest, AnEmptyFileIsSaidBeforeItBecomesANewStore) {
+    writeFile(path, "");
+    ASSERT_TRUE(Store::Open(path));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_THAT(logged[0], HasSubstr("is empty (0 bytes); starting with an empty store"));
+    Store::SetString("guest_token", "t");
+    Store::Close();
+    logged.clear();
+    ASSERT_TRUE(Store::Open(path));
+    EXPECT_TRUE(logged.empty()) << "a store that holds values opens without a word";
 }
 
 TEST_F(StoreTest, OpeningWhereNoFileCanBeKeepsAWorkingStoreInMemory) {

@@ -162,8 +162,15 @@ TEST_F(GardenWorld, TheScreensTexts) {
               "State: FLOWER\n\nAge: 1d 1h 1m\nSize: 12.5\nBushiness: 7");
     EXPECT_EQ(garden::FlowerDetailMenu::DetailText("SEED", 59, Json::Parse("{}")),
               "State: SEED\n\nAge: 0m\nSize: 0\nBushiness: 0");
-    EXPECT_EQ(garden::FlowerHarvestMenu::FruitCard(data, "CHERRY"),
-              "<size=48>CHERRY</size>\n3.46 star\n\nSize\n1.00\n\nSweetness\n0.00");
+    EXPECT_EQ(
+        garden::FlowerHarvestMenu::FruitCard(data, "CHERRY"),
+        "<size=48>CHERRY</size>\n<color=#FFD84A><size=40>★★★☆☆</size></color>\n\nSize\n1\n\nSweetness\n0");
+    EXPECT_EQ(
+        garden::FlowerHarvestMenu::FruitCard(
+            Json::Parse(R"({"fruit_value":4.34,"fruit_size":36.708,"fruit_sweetness":2086.5})"), "CHERRY"),
+        "<size=48>CHERRY</size>\n<color=#FFD84A><size=40>★★★★☆</size></"
+        "color>\n\nSize\n37\n\nSweetness\n2,087")
+        << "stars and whole numbers rather than decimals";
 
     EXPECT_EQ(garden::PlantSeedMenu::Utf16Length("ABCDEFGHIJKLMNO"), 15u);
     EXPECT_EQ(garden::PlantSeedMenu::Utf16Length("Blüte"), 5u);

@@ -8,6 +8,9 @@
 
 #include "engine/Json.h"
 #include "engine/Store.h"
+#include "engine/UiInputField.h"
+#include "engine/UiRect.h"
+#include "engine/UiText.h"
 #include "garden/GardenManager.h"
 #include "menus/TitleScreen.h"
 #include "online/AccountMenu.h"
@@ -322,7 +325,20 @@ TEST_F(Players, FriendsAskAnswerAndVisitEachOthersGardens) {
     EXPECT_FALSE(game->Logged("SERVER TIME: ")) << "too short: nothing is sent";
     SendFriendRequest("nobody_here");
     EXPECT_TRUE(game->Logged("ERROR : "));
-    EXPECT_FALSE(FriendsMenu::responseText().empty()) << "the form says why";
+    EXPECT_EQ(FriendsMenu::responseText(), "No player has this name.") << "the form says why";
+    {
+        // The message reads beside the typed name, never over it.
+        engine::UiText* response = ui::TextManager::GetText("searchFriendsResponseText");
+        engine::UiInputField* field = ui::TextManager::GetInputField("searchFriendInputField");
+        ASSERT_TRUE(response && field);
+        const engine::CanvasRect words = response->textRect();
+        const engine::CanvasRect box = field->gameObject().GetComponent<engine::UiRect>()->canvasRect();
+        EXPECT_GT(words.w, 0);
+        EXPECT_TRUE(engine::CanvasRect::Intersect(words, box).h <= 0 ||
+                    engine::CanvasRect::Intersect(words, box).w <= 0)
+            << "the message at y " << words.y << ".." << words.y + words.h << ", the field at " << box.y
+            << ".." << box.y + box.h;
+    }
     EXPECT_TRUE(FriendsMenu::isSearchFormShowing());
     SendFriendRequest("birch");
     EXPECT_FALSE(FriendsMenu::isSearchFormShowing()) << "sent: the list is built again";
@@ -453,9 +469,9 @@ TEST_F(Players, TheLeaderboardRanksBothPlayersAndHighlightsTheViewer) {
     const std::vector<std::string> scores = Lines(LeaderboardMenu::scoreColumn());
     ASSERT_EQ(scores.size(), 5u) << LeaderboardMenu::scoreColumn();
     EXPECT_EQ(scores[0], "<size=36>SCORES</size>");
-    EXPECT_EQ(scores[2], "<b>1</b>. <size=30>hazel - 90000");
-    EXPECT_EQ(scores[3],
-              "</size><color=" + ui::TextManager::HighlightColorString + "><b>2</b>. <size=30>rowan - 30000");
+    EXPECT_EQ(scores[2], "<b>1</b>. <size=30>hazel - 90,000");
+    EXPECT_EQ(scores[3], "</size><color=" + ui::TextManager::HighlightColorString +
+                             "><b>2</b>. <size=30>rowan - 30,000");
     EXPECT_NE(LeaderboardMenu::speedColumn().find("rowan"), std::string::npos);
     EXPECT_EQ(LeaderboardMenu::statusShown(), "");
 

@@ -2,8 +2,13 @@
 #include "LoopbackHttpServer.h"
 #include "OnlineWorld.h"
 
+#include "engine/Device.h"
+#include "engine/Graphics.h"
 #include "engine/Json.h"
 #include "engine/UiFactory.h"
+#include "engine/UiInputField.h"
+#include "engine/UiRect.h"
+#include "engine/UiText.h"
 #include "online/FriendsMenu.h"
 #include "online/LeaderboardMenu.h"
 #include "online/ServerManager.h"
@@ -12,6 +17,8 @@
 #include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
 #include "ui/TextManager.h"
+
+#include <atomic>
 
 using engine::Json;
 using engine::Store;
@@ -107,6 +114,35 @@ TEST_F(FriendsScreen, AnAnswerWithoutRequestsOrFriendsBuildsOnlyTheTop) {
     EXPECT_FALSE(ui::ButtonManager::ButtonExists("addFriendButton")) << "every widget went back to its pool";
 }
 
+TEST_F(FriendsScreen, TheSearchMessageStaysOnOneLineAboveTheFieldOnEveryScreen) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}}) {
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        engine::Device::SetScreenSize(width, height);
+        engine::Graphics::OpenOffscreen(width, height);
+        Frames(2);
+        ShowWithList("{}");
+        FriendsMenu::toggleAddFriend();
+        Frames(20);
+        // the longest message the form has
+        ui::TextManager::GetInputField("searchFriendInputField")->SetText("ab");
+        FriendsMenu::clickAddFriend();
+        Frames(2);
+        engine::UiText* response = ui::TextManager::GetText("searchFriendsResponseText");
+        engine::UiInputField* field = ui::TextManager::GetInputField("searchFriendInputField");
+        ASSERT_TRUE(response && field) << where;
+        const engine::CanvasRect words = response->textRect();
+        const engine::CanvasRect box = field->gameObject().GetComponent<engine::UiRect>()->canvasRect();
+        const engine::CanvasRect common = engine::CanvasRect::Intersect(words, box);
+        EXPECT_GT(words.w, 0) << where;
+        EXPECT_FALSE(common.w > 0 && common.h > 0)
+            << where << ": the message at y " << words.y << ".." << words.y + words.h << ", the field at "
+            << box.y << ".." << box.y + box.h;
+        FriendsMenu::toggleAddFriend();
+        shell::MenuManager::ShowMenu("START");
+        Frames(20);
+    }
+}
+
 TEST_F(FriendsScreen, AnEmptyListSaysSoUntilItHasAnEntry) {
     const struct {
         const char* answer;
@@ -125,6 +161,42 @@ TEST_F(FriendsScreen, AnEmptyListSaysSoUntilItHasAnEntry) {
         shell::MenuManager::ShowMenu("START");
         Frames(20);
         EXPECT_EQ(ui::TextManager::GetText("friendsEmptyText"), nullptr) << "pooled with the screen";
+    }
+}
+
+TEST_F(FriendsScreen, AListThatCannotBeReadIsNotKeptAndTheNextVisitAsksAgain) {
+    const std::string good = R"({"requests":[],"friends":[{"id":6,"name_formatted":"willow"}]})";
+    const std::string broken[] = {
+        good.substr(0, good.size() / 2),
+        "<html>gateway</html>",
+        "{}",
+        R"({"requests":[],"friends":[{"id":6}]})",
+        R"({"requests":[],"friends":[{"id":-1,"name_formatted":"willow"}]})",
+        R"({"requests":[],"friends":[{"id":6,"name_formatted":")" + std::string(300, 'w') + R"("}]})",
+    };
+    for (const std::string& answer : broken) {
+        std::atomic<int> asked = 0;
+        testing_http::LoopbackHttpServer server([&](const testing_http::Request& request) {
+            testing_http::Response response;
+            response.body = request.target.find("friendships/friends") != std::string::npos && asked++ == 0
+                                ? answer
+                                : good;
+            return response;
+        });
+        online::ServerManager::apiURL = "http://127.0.0.1:" + std::to_string(server.Port()) + "/api/v2/";
+        FriendsMenu::instance->friendsLoaded = false;
+        shell::MenuManager::ShowMenu("FRIENDS");
+        ASSERT_TRUE(RunUntil([&] { return asked == 1 && engine::Http::InFlight() == 0; }));
+        Frames(20);
+        EXPECT_FALSE(FriendsMenu::instance->friendsLoaded) << answer;
+        EXPECT_FALSE(EmptyLineShown()) << answer << ": it does not say there are no friends";
+        shell::MenuManager::ShowMenu("START");
+        Frames(20);
+        shell::MenuManager::ShowMenu("FRIENDS");
+        ASSERT_TRUE(RunUntil([&] { return ui::ButtonManager::ButtonExists("friendName_willow"); })) << answer;
+        EXPECT_EQ(asked, 2);
+        shell::MenuManager::ShowMenu("START");
+        Frames(20);
     }
 }
 
@@ -150,6 +222,26 @@ TEST_F(FriendsScreen, AGuestIsSentToSignIn) {
     EXPECT_FALSE(FriendsMenu::isShowing());
 }
 
+TEST(FriendSearch, AFailureSaysWhatHappenedInWords) {
+    struct Case {
+        const char* body;
+        const char* error;
+        std::string_view shown;
+    };
+    for (const Case c :
+         {Case{R"({"error":"No player has this name."})", "HTTP/1.1 404 Not Found",
+               "No player has this name."},
+          Case{"", "HTTP/1.1 404 Not Found", FriendsMenu::failedMessage},
+          Case{"<html>Not Found</html>", "HTTP/1.1 404 Not Found", FriendsMenu::failedMessage},
+          Case{R"({"error":""})", "HTTP/1.1 500 Internal Server Error", FriendsMenu::failedMessage},
+          Case{"", "No network connection", FriendsMenu::unreachableMessage},
+          Case{"", "Couldn't resolve host: nowhere", FriendsMenu::unreachableMessage}}) {
+        const std::string shown = FriendsMenu::SearchFailureText(c.body, c.error);
+        EXPECT_EQ(shown, c.shown) << c.body << " / " << c.error;
+        EXPECT_EQ(shown.find("HTTP"), std::string::npos) << "no status line reaches the player";
+    }
+}
+
 TEST(LeaderboardColumn, NumbersFromTheOffsetAndHighlightsOnlyTheOwnName) {
     const Json entries = Json::Parse(R"([{"name_formatted":"hazel","score":900},
                                          {"name_formatted":"rowan","score":300},
@@ -165,10 +257,14 @@ TEST(LeaderboardColumn, NumbersFromTheOffsetAndHighlightsOnlyTheOwnName) {
                                       {"name_formatted":"e","score":1100},{"name_formatted":"f","score":900}])");
     EXPECT_EQ(LeaderboardMenu::ColumnText("SCORES", tied, "score", 29, ""),
               "<size=36>SCORES</size>\n\n"
-              "<b>30</b>. <size=30>a - 1200\n</size><b>31</b>. <size=30>b - 1100\n</size>"
-              "<b>31</b>. <size=30>c - 1100\n</size><b>31</b>. <size=30>d - 1100\n</size>"
-              "<b>31</b>. <size=30>e - 1100\n</size><b>35</b>. <size=30>f - 900\n</size>")
+              "<b>30</b>. <size=30>a - 1,200\n</size><b>31</b>. <size=30>b - 1,100\n</size>"
+              "<b>31</b>. <size=30>c - 1,100\n</size><b>31</b>. <size=30>d - 1,100\n</size>"
+              "<b>31</b>. <size=30>e - 1,100\n</size><b>35</b>. <size=30>f - 900\n</size>")
         << "ties share the place the server gives them";
+    EXPECT_EQ(LeaderboardMenu::ColumnText("SCORES", Json::Parse(R"([{"name_formatted":"a","score":48210}])"),
+                                          "score", 0, ""),
+              "<size=36>SCORES</size>\n\n<b>1</b>. <size=30>a - 48,210\n</size>")
+        << "large scores are grouped in thousands";
     EXPECT_EQ(LeaderboardMenu::ColumnText("SPEEDS", Json(), "speed", 0, "rowan"),
               "<size=36>SPEEDS</size>\n\n")
         << "a missing table leaves the heading";
@@ -211,7 +307,7 @@ TEST_F(LeaderboardScreen, TheLongestNamesStayOnOneLineWithTheirRank) {
         // the heading, the blank line under it, one line an entry and the empty one after the last
         EXPECT_EQ(column->lineCount(), 2 + 4 + 1) << key << ": " << column->text();
     }
-    EXPECT_NE(LeaderboardMenu::scoreColumn().find("<size=30>ivy - 9876543"), std::string::npos)
+    EXPECT_NE(LeaderboardMenu::scoreColumn().find("<size=30>ivy - 9,876,543"), std::string::npos)
         << "a short name keeps the full size";
 }
 

@@ -1,10 +1,14 @@
 #include "LoopbackHttpServer.h"
 #include "OnlineWorld.h"
 
+#include "engine/Device.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/UiImage.h"
 #include "engine/UiRect.h"
+#include "engine/UiText.h"
 #include "menus/TitleScreen.h"
 #include "online/LocalKeys.h"
 #include "online/LoginManager.h"
@@ -15,7 +19,9 @@
 #include "shell/InitializerScript.h"
 #include "ui/Anchor.h"
 #include "ui/ButtonManager.h"
+#include "ui/ImageManager.h"
 #include "ui/MenuFocus.h"
+#include "ui/TextManager.h"
 
 #include <gmock/gmock.h>
 
@@ -43,7 +49,7 @@ protected:
     static std::string Answer(const std::string& extra = "") {
         return R"({"build_version":3,"token":"T0K","name":"ember","name_formatted":"Ember","id":12,"guest":false,)"
                R"("high_score":{"score":5,"speed":2,"score_index":1,"speed_index":1},"player_high_scores":[5],)"
-               R"("player_high_speeds":[2],"flower":{})" +
+               R"("player_high_speeds":[2],"flower":{"flower_state":"UNPLANTED"})" +
                extra + "}";
     }
     std::vector<std::string> log;
@@ -104,6 +110,28 @@ TEST_F(Login, TheAccountButtonsAndTheirFocusRingsStayOnScreenApart) {
             EXPECT_TRUE(apart) << other;
         }
     }
+}
+
+TEST_F(Login, TheLoginScreenCarriesTheWordmarkAboveTheWelcomeOnEveryScreen) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1600, 720}, {720, 1280}}) {
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        engine::Device::SetScreenSize(width, height);
+        Frames(1);
+        engine::UiImage* wordmark = ui::ImageManager::GetImage("loginWordmark");
+        ASSERT_NE(wordmark, nullptr) << where;
+        EXPECT_TRUE(wordmark->gameObject().activeInHierarchy()) << where;
+        ASSERT_NE(wordmark->sprite, nullptr) << where;
+        EXPECT_EQ(wordmark->sprite->name, "Sprites/ElemoraLogo01") << where;
+        const engine::PixelRect mark = wordmark->rect()->ScreenRect();
+        EXPECT_GE(mark.x, 0) << where;
+        EXPECT_LE(mark.x + mark.w, static_cast<float>(width)) << where;
+        EXPECT_LE(mark.y + mark.h, static_cast<float>(height)) << where;
+        const engine::CanvasRect welcome = ui::TextManager::GetText("welcomeText")->textRect();
+        EXPECT_GE(wordmark->rect()->canvasRect().y, welcome.y + welcome.h) << where << ": above the welcome";
+    }
+    LoginManager::HandleSuccessfulLogin(Answer(""));
+    Frames(1);
+    EXPECT_EQ(ui::ImageManager::GetImage("loginWordmark"), nullptr) << "it leaves with the screen";
 }
 
 TEST_F(Login, ASuccessfulLoginStoresTheSessionAndLeadsToTheTitleAnimation) {
@@ -268,7 +296,7 @@ TEST(LocalKeyTable, HoldsEveryKeyOnceWithItsDefaults) {
         const bool typed = entry.type == online::LocalKeyType::Int ? !entry.defaultText : !entry.defaultInt;
         EXPECT_TRUE(typed) << entry.key << ": the default's type is the key's";
     }
-    EXPECT_EQ(seen.size(), 87u);
+    EXPECT_EQ(seen.size(), 89u);
     EXPECT_EQ(online::DefaultInt("colorblind_marks"), 1) << "the marks are on for a new player";
     EXPECT_EQ(online::DefaultInt("modern_horizontal_sensitivity"), 65);
     EXPECT_EQ(online::DefaultInt("air_boost_max"), 3);

@@ -98,4 +98,23 @@ TEST_F(VerifiedGames, GamesFromTheOfflineQueueAreAcceptedWhenTheServerIsBack) {
     EXPECT_EQ(Store::GetInt("coins"), coinsBefore + CoinsOf(first) + CoinsOf(second));
 }
 
+TEST_F(VerifiedGames, ABatchWhoseEveryReplayFailsLeavesTheQueue) {
+    server->Stop();
+    const Json played = PlayAGame(2);
+    ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: "));
+    // The queued game claims one point more than its replay gives: the server will never take it.
+    std::string queue = Store::GetString(puzzle::HighScoreManager::queueKey);
+    const std::string claim = "\"score\":" + std::to_string(played["score"].AsInt()) + ",";
+    const std::size_t at = queue.find(claim);
+    ASSERT_NE(at, std::string::npos);
+    queue.replace(at, claim.size(), "\"score\":" + std::to_string(played["score"].AsInt() + 1) + ",");
+    Store::SetString(puzzle::HighScoreManager::queueKey, queue);
+    ASSERT_TRUE(server->StartRealServer("", true));
+    game->UseServer(server->Address());
+    game->ClearLog();
+    puzzle::HighScoreManager::SubmitQueuedRecords();
+    ASSERT_TRUE(game->RunUntilLog("ERROR SUBMITTING SCORE: ")) << "the whole batch is refused";
+    EXPECT_TRUE(RunUntilQueueEmpty()) << "a record its replay does not give is not sent again";
+}
+
 } // namespace

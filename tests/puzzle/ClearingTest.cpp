@@ -42,6 +42,11 @@ TEST_F(ClearingTest, WorkedExampleChainsTwoStepsWithRisingMultiplier) {
     EXPECT_EQ(events.blocksDestroyed, 1);
     EXPECT_EQ(events.combos, (std::vector<Combo>{{2, false}}));
     EXPECT_EQ(events.chainSteps, (std::vector<int>{2})); // the second step is the chain's banner
+    // Each square bursts where it cleared, in its element's colour.
+    EXPECT_EQ(events.squares, (std::vector<std::pair<Element, Vec2>>{{Element::Fire, {0, 0}},
+                                                                     {Element::Fire, {4, 0}},
+                                                                     {Element::Water, {4, 2}},
+                                                                     {Element::Earth, {1, 0}}}));
     EXPECT_EQ(Picture(), (Pic{"A....."}));
     EXPECT_EQ(p.DestroyPosition(Element::Water), (Vec2{4, 2}));
     EXPECT_TRUE(session.Pairs().isActive);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace puzzle::testing {
@@ -52,6 +53,7 @@ public:
     void BlocksDestroyed() override { ++blocksDestroyed; }
     void ComboLogged(int count, bool isClear) override { combos.push_back({count, isClear}); }
     void ChainStep(int multiplier) override { chainSteps.push_back(multiplier); }
+    void SquareCleared(Element type, Vec2 corner) override { squares.push_back({type, corner}); }
     void GameOver(const FinishedGame& game) override { gameOverScores.push_back(game.score); }
 
     int TrailsOf(Element type) const {
@@ -71,6 +73,7 @@ public:
     int blocksDestroyed = 0;
     std::vector<Combo> combos;
     std::vector<int> chainSteps;
+    std::vector<std::pair<Element, Vec2>> squares;
     std::vector<int> gameOverScores;
 };
 

@@ -160,6 +160,15 @@ TEST(RecordQueue, OnlyAnAnswerThatNamesEveryRecordSettlesAny) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(RecordQueue::Settled(Json::Parse(c.answer), c.sent), c.settled) << c.answer;
+    // A refusal of the whole batch stored nothing: it lets go only of what will never be taken.
+    const Case refusals[] = {
+        {R"({"error":"The game records failed their check and were not stored."})", 1, std::nullopt},
+        {R"({"error":"x","record_statuses":["unverified","unverified"]})", 2, std::vector<bool>{true, true}},
+        {R"({"error":"x","record_statuses":["outdated","refused","accepted"]})", 3,
+         std::vector<bool>{true, false, false}},
+    };
+    for (const auto& c : refusals)
+        EXPECT_EQ(RecordQueue::Settled(Json::Parse(c.answer), c.sent, true), c.settled) << c.answer;
     EXPECT_EQ(RecordQueue::Without({"a", "b", "a", "c"}, {"a", "c"}), (std::vector<std::string>{"b", "a"}));
 }
 

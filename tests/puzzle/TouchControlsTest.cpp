@@ -72,9 +72,10 @@ TEST_F(TouchControlsTest, BalancedButtonsMoveTheirPairAndShowPressed) {
     const int column = firstColumn();
     touch(T::TouchDown, screenOf(TouchControl::LeftMove));
     EXPECT_EQ(firstColumn(), column - 1);
-    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 1) << "pressed: the full colour";
     touch(T::TouchUp, screenOf(TouchControl::LeftMove));
-    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a,
+                    BlockControlManager::Buttons().colors.light.a);
 
     const int orientation = BlockControlManager::GetOrientation();
     touch(T::TouchDown, screenOf(TouchControl::CcwRotate), 1);
@@ -190,10 +191,11 @@ TEST_F(TouchControlsTest, ClassicArrowKeysCatchTouchesNearTheirPoint) {
     engine::Vec3 key = control(TouchControl::RightMove)->transform().position();
     touch(T::TouchDown, screenOf(engine::Vec3(key.x - 1.5f, key.y, 0)));
     EXPECT_EQ(firstColumn(), column + 1);
-    EXPECT_FLOAT_EQ(rendererOf(TouchControl::RightMove)->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::RightMove)->color.a, 1) << "pressed: the full colour";
     touch(T::TouchUp, screenOf(engine::Vec3(key.x - 1.5f, key.y, 0)));
     // Classic drop arrows show.
-    EXPECT_FLOAT_EQ(rendererOf(TouchControl::SoftDrop)->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::SoftDrop)->color.a,
+                    BlockControlManager::Buttons().colors.light.a);
 }
 
 TEST_F(TouchControlsTest, CmykControlsSwapToTheirPressedSprite) {
@@ -238,14 +240,15 @@ TEST_F(TouchControlsTest, PointerModePressesControlsAndSwipesInEveryScheme) {
     const engine::Vec2 left = screenOf(TouchControl::LeftMove);
     touch(T::MouseDown, left);
     EXPECT_EQ(firstColumn(), column - 1);
-    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 1) << "pressed: the full colour";
     // Dragged 126 pixels right: the swipe shifts back once, then only past 375 pixels.
     touch(T::MouseMove, {left.x + 126, left.y});
     EXPECT_EQ(firstColumn(), column);
     touch(T::MouseMove, {left.x + 300, left.y});
     EXPECT_EQ(firstColumn(), column);
     touch(T::MouseUp, {left.x + 300, left.y});
-    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(rendererOf(TouchControl::LeftMove)->color.a,
+                    BlockControlManager::Buttons().colors.light.a);
     EXPECT_EQ(BlockControlManager::Buttons().swipes.phaseOf(SwipeTracker::kPointerId), SwipeTracker::Idle);
     engine::Input::SetMouseActsAsTouch(true);
 }

@@ -115,18 +115,18 @@ TEST(ControlLooks, DropAreasNeverShowOutsideClassic) {
             EXPECT_EQ(LookOf(TouchControl::SoftDrop, kind, pressed, colors).color.a, 0);
             EXPECT_EQ(LookOf(TouchControl::HardDrop, kind, pressed, colors).color.a, 0);
         }
-    EXPECT_EQ(LookOf(TouchControl::SoftDrop, ControlLayoutKind::Classic, true, colors).color.a, 0.5f);
-    EXPECT_EQ(LookOf(TouchControl::SoftDrop, ControlLayoutKind::Classic, false, colors).color.a, 0.25f);
+    EXPECT_EQ(LookOf(TouchControl::SoftDrop, ControlLayoutKind::Classic, true, colors).color.a, 1);
+    EXPECT_EQ(LookOf(TouchControl::SoftDrop, ControlLayoutKind::Classic, false, colors).color.a, 0.5f);
 }
 
 TEST(ControlLooks, ShadesFollowTheFontColour) {
     ControlColors colors = ControlColors::FromFontColor({0, 0, 0, 1});
     ControlLook pressed = LookOf(TouchControl::LeftMove, ControlLayoutKind::Balanced, true, colors);
-    EXPECT_EQ(pressed.color, engine::Color(0, 0, 0, 0.5f));
+    EXPECT_EQ(pressed.color, engine::Color(0, 0, 0, 1));
     EXPECT_EQ(pressed.sheetFrame, -1);
     EXPECT_EQ(LookOf(TouchControl::Pause, ControlLayoutKind::Balanced, true, colors).color.a, 0);
     EXPECT_EQ(LookOf(TouchControl::Pause, ControlLayoutKind::Modern, false, colors).color,
-              engine::Color(0, 0, 0, 0.25f));
+              engine::Color(0, 0, 0, 0.5f));
 }
 
 TEST(ControlLooks, CmykSwapsSpritesInWhite) {

@@ -18,6 +18,7 @@
 #include "themes/Theme001.h"
 #include "themes/Theme002.h"
 #include "themes/Theme004.h"
+#include "ui/ImageManager.h"
 #include "ui/TextManager.h"
 
 #include <algorithm>
@@ -295,6 +296,36 @@ TEST_F(ThemeTest, PointsAndTheChainBannerReadOverEveryTheme) {
                     4.5f)
                     << what << " over " << name;
         }
+    }
+}
+
+// The counters beside the well and the element totals take the theme's colours: a magenta fire
+// block is counted in magenta.
+TEST_F(ThemeTest, TheGamesCountersAndElementTotalsFollowTheTheme) {
+    puzzle::GameManager::StartNewGameFromMenu();
+    Seconds(1);
+    for (int id : {1, 4, 2, 0}) {
+        AssetManager::UpdateTheme(id);
+        Frames(1);
+        puzzle::GameManager::StartNewGameFromMenu();
+        Seconds(1);
+        const Theme* theme = AssetManager::instance->gameObject().GetComponent<Theme>();
+        ASSERT_NE(theme, nullptr);
+        const std::pair<const char*, Color> elements[] = {{"air", theme->airColor},
+                                                          {"fire", theme->fireColor},
+                                                          {"water", theme->waterColor},
+                                                          {"earth", theme->earthColor}};
+        for (const auto& [name, color] : elements) {
+            const std::string what = "theme " + std::to_string(id) + ", " + name;
+            engine::UiText* count = ui::TextManager::GetText(std::string(name) + "CountGame");
+            engine::UiImage* icon = ui::ImageManager::GetImage(std::string(name) + "IconGame");
+            ASSERT_TRUE(count && icon) << what;
+            expectColor(count->color, color, what + " count");
+            expectColor(icon->color, color, what + " icon");
+        }
+        economy::FloatingTextManager::SpawnFloatingElementText(3, 1, "fire", {2, 3});
+        expectColor(economy::FloatingTextManager::ElementText(economy::FloatingElement::Fire)->color,
+                    theme->fireColor, "theme " + std::to_string(id) + ", fire total");
     }
 }
 

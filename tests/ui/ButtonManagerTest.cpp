@@ -2,9 +2,11 @@
 
 #include "engine/RunnerHooks.h"
 #include "ui/ButtonManager.h"
+#include "ui/ButtonStyle.h"
 #include "ui/ImageManager.h"
 #include "ui/Meter.h"
 
+using ui::ButtonColors;
 using ui::ButtonManager;
 
 namespace {
@@ -84,7 +86,14 @@ TEST_F(Buttons, StylesSetBackgroundAndFeedbackColours) {
     EXPECT_EQ(blank->gameObject().GetComponent<engine::UiImage>()->sprite, nullptr);
     EXPECT_EQ(plain->gameObject().GetComponent<engine::UiImage>()->color,
               (engine::Color{0.25f, 0.25f, 0.25f, 0.5f}));
-    EXPECT_EQ(plain->colors.pressedColor, (engine::Color{1, 1, 1, 0.75f}));
+    EXPECT_EQ(plain->colors.pressedColor, ButtonColors::pressed);
+    EXPECT_EQ(plain->colors.highlightedColor, ButtonColors::highlighted);
+    EXPECT_NE(ButtonColors::highlighted, ButtonColors::normal) << "hover shows";
+    // a press reads at a glance: the pressed tint is far darker than both the rest and the hover
+    for (const engine::Color lit : {ButtonColors::normal, ButtonColors::highlighted})
+        EXPECT_GT((lit.r + lit.g + lit.b) -
+                      (ButtonColors::pressed.r + ButtonColors::pressed.g + ButtonColors::pressed.b),
+                  0.9f);
     EXPECT_EQ(plain->colors.disabledColor, (engine::Color{0.4f, 0.4f, 0.4f, 1}));
     EXPECT_FLOAT_EQ(plain->colors.fadeDuration, 0);
 }

@@ -157,6 +157,8 @@ TEST(VerifiedRecords, EachForgeryIsRefusedAndEarnsNothing) {
         forgery.change(forged);
         auto refused = Submit(client, player, {Signed(player, forged)});
         EXPECT_EQ(refused.status, 422) << forgery.what << ": " << refused.text;
+        // nothing was stored, yet the game learns it need never send this one again
+        EXPECT_EQ(refused.body["record_statuses"], nlohmann::json::array({"unverified"})) << forgery.what;
         // The player's next real game earns what it earns alone: the forgery added nothing.
         const common::GameRecord real = PlayedGame(player, seed++, 8);
         auto answer = Submit(client, player, {Signed(player, real)});
@@ -262,6 +264,16 @@ TEST(VerifiedRecords, ARecordWithoutAReplayIsRefusedUnlessOlderGamesAreAccepted)
         EXPECT_EQ(answer.body["record_statuses"],
                   nlohmann::json::array({"accepted", refuse ? "outdated" : "accepted"}));
         EXPECT_EQ(player.login["build_version"], 3) << "an older game is asked to update";
+        // a batch of older games alone still names each one's fate
+        common::GameRecord another = older;
+        another.playedAt.second = (another.playedAt.second + 1) % 60;
+        auto alone = Submit(client, player, {Signed(player, another)});
+        if (refuse) {
+            EXPECT_EQ(alone.status, 422) << alone.text;
+            EXPECT_EQ(alone.body["record_statuses"], nlohmann::json::array({"outdated"}));
+        } else {
+            EXPECT_EQ(alone.status, 200) << alone.text;
+        }
     }
 }
 
