@@ -72,7 +72,7 @@ uint32_t Mirrored(uint32_t c) {
     }
 }
 
-VisualLine VisualOrder(const std::vector<uint32_t>& text) {
+VisualLine VisualOrder(const std::vector<uint32_t>& text, Direction direction) {
     size_t n = text.size();
     VisualLine line;
     line.order.resize(n);
@@ -85,16 +85,24 @@ VisualLine VisualOrder(const std::vector<uint32_t>& text) {
     }
     for (size_t i = 0; i < n; ++i)
         line.order[i] = i;
-    if (!anyRight) return line; // the common case: nothing to reorder
-    for (Kind k : kinds)
-        if (k == Kind::Left || k == Kind::Right) {
-            line.lineRightToLeft = k == Kind::Right;
-            break;
-        }
+    if (direction == Direction::Auto)
+        for (Kind k : kinds)
+            if (k == Kind::Left || k == Kind::Right) {
+                line.lineRightToLeft = k == Kind::Right;
+                break;
+            }
+    if (direction == Direction::RightToLeft) line.lineRightToLeft = true;
+    if (!anyRight && !line.lineRightToLeft) return line; // the common case: nothing to reorder
     int base = line.lineRightToLeft ? 1 : 0;
     // A mark takes the kind of its base.
     for (size_t i = 0; i < n; ++i)
         if (kinds[i] == Kind::Mark) kinds[i] = i ? kinds[i - 1] : Kind::Neutral;
+    // Digits after left-to-right text (or at the start of a left-to-right line) count as it.
+    Kind lastStrong = base ? Kind::Right : Kind::Left;
+    for (Kind& k : kinds) {
+        if (k == Kind::Left || k == Kind::Right) lastStrong = k;
+        if (k == Kind::Number && lastStrong == Kind::Left) k = Kind::Left;
+    }
     // Neutrals between two runs of one direction take it (numbers count as right to left here),
     // the others take the line's.
     auto strongRight = [&](Kind k) { return k == Kind::Right || k == Kind::Number; };
@@ -152,6 +160,15 @@ VisualLine VisualOrder(const std::vector<uint32_t>& text) {
             line.order[at++] = i;
     }
     return line;
+}
+
+Direction FirstStrongDirection(const std::vector<uint32_t>& codepoints) {
+    for (uint32_t c : codepoints) {
+        Kind k = kindOf(c);
+        if (k == Kind::Left) return Direction::LeftToRight;
+        if (k == Kind::Right) return Direction::RightToLeft;
+    }
+    return Direction::LeftToRight;
 }
 
 } // namespace engine::canvas

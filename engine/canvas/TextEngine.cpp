@@ -225,6 +225,12 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
     }
 
     std::vector<LineRange> ranges = breakLines(glyphs, request.wrapWidth);
+    // Every line runs in the direction the whole text starts in: a name alone in Hebrew reads
+    // right to left, a game text with a Hebrew name in it left to right.
+    std::vector<uint32_t> all(glyphs.size());
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        all[i] = glyphs[i].codepoint;
+    Direction direction = FirstStrongDirection(all);
     float top = 0, widest = 0;
     int baseSkip = baseFont ? platform::FontLineSkip(baseFont) : pixelsOf(base.size);
     int baseAscent = baseFont ? platform::FontAscent(baseFont) : pixelsOf(base.size);
@@ -276,7 +282,7 @@ std::shared_ptr<TextBlock> layout(const TextRequest& request) {
         std::vector<uint32_t> codepoints;
         for (size_t i = ranges[l].begin; i < ranges[l].end; ++i)
             codepoints.push_back(glyphs[i].codepoint);
-        VisualLine visual = VisualOrder(codepoints);
+        VisualLine visual = VisualOrder(codepoints, direction);
         for (size_t v : visual.order) {
             size_t i = ranges[l].begin + v;
             const Glyph& g = glyphs[i];

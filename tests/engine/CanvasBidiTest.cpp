@@ -50,6 +50,14 @@ TEST(CanvasBidi, DirectionAndMarks) {
     EXPECT_TRUE(line.rightToLeft[0]);
     EXPECT_FALSE(line.rightToLeft[2]);
     EXPECT_EQ(Mirrored('('), static_cast<uint32_t>(')'));
+    // A line of a text that starts left to right keeps that direction though it starts with digits.
+    VisualLine ranked = VisualOrder({'2', '.', ' ', 0x05D0, 0x05D1}, Direction::LeftToRight);
+    EXPECT_EQ(ranked.order, (std::vector<size_t>{0, 1, 2, 4, 3}));
+    EXPECT_EQ(FirstStrongDirection({'1', ' ', 0x05D0, 'a'}), Direction::RightToLeft);
+    EXPECT_EQ(FirstStrongDirection({'1', '.'}), Direction::LeftToRight);
+    // A text that starts right to left runs its Latin lines right to left too.
+    VisualLine latin = VisualOrder({'a', 'b', '!'}, Direction::RightToLeft);
+    EXPECT_EQ(latin.order, (std::vector<size_t>{2, 0, 1}));
 }
 
 } // namespace

@@ -310,3 +310,31 @@ TEST_F(LeaderboardScreen, TheLongestNamesStayOnOneLineWithTheirRank) {
     EXPECT_NE(LeaderboardMenu::scoreColumn().find("<size=30>ivy - 9,876,543"), std::string::npos)
         << "a short name keeps the full size";
 }
+
+// Names are the players' own: markup in them stays text, right-to-left ones read right to left.
+TEST_F(LeaderboardScreen, NamesWithMarkupOrOtherScriptsShowAsWritten) {
+    ShowWith(
+        R"({"high_scores":[{"name_formatted":"<size=200>Big","score":900},)"
+        R"({"name_formatted":"\u05d0\u05d1\u05d2","score":800}],)"
+        R"("high_speeds":[{"name_formatted":"</b><color=#F00>red","speed":99}],"score_offset":0,"speed_offset":0})");
+    engine::UiText* scores = ui::TextManager::GetText("leaderboardScoreText");
+    engine::UiText* speeds = ui::TextManager::GetText("leaderboardSpeedText");
+    ASSERT_TRUE(scores && speeds);
+    EXPECT_EQ(scores->lineText(2), "1. <size=200>Big - 900");
+    // The name reads right to left; the score after it joins its run, as the bidirectional
+    // algorithm places a number that follows right-to-left text.
+    EXPECT_EQ(scores->lineDrawnText(3), "2. 800 - \u05d2\u05d1\u05d0");
+    EXPECT_EQ(speeds->lineText(2), "1. </b><color=#F00>red - 99");
+    EXPECT_EQ(scores->lineCount(), 2 + 2 + 1);
+}
+
+TEST_F(FriendsScreen, FriendsNamesWithMarkupShowAsWritten) {
+    ShowWithList(R"({"requests":[{"id":4,"name_formatted":"<b>ash"}],)"
+                 R"("friends":[{"id":6,"name_formatted":"<size=5>willow"}]})");
+    for (const char* name : {"<b>ash", "<size=5>willow"}) {
+        engine::UiText* label = ui::ButtonManager::GetButtonText(
+            std::string(name[1] == 'b' ? "friendRequestName_" : "friendName_") + name);
+        ASSERT_NE(label, nullptr) << name;
+        EXPECT_EQ(label->lineText(0), name);
+    }
+}
