@@ -2,6 +2,8 @@
 #include "EffectsFixture.h"
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 
 using engine::Color;
 using engine::GameObject;
@@ -103,6 +105,46 @@ TEST_F(MeshTest, TrianglesAreDrawnFarToNear) {
     for (size_t i = firstFront; i < areas.size(); ++i)
         EXPECT_GE(areas[i], -1e-3f) << "a far triangle drawn after a near one at " << i;
     EXPECT_GT(firstFront, 0u);
+}
+
+// A renderer that drew the mesh before, in another pose or with other triangles, draws each new
+// pose exactly as one drawing it for the first time.
+TEST_F(MeshTest, EachFrameDrawsWhatAFirstDrawWould) {
+    auto* camera = OrthoCamera();
+    auto* sphere = Primitives::CreateSphere()->GetComponent<MeshRenderer>();
+    sphere->twoSided = true; // back faces too, so the order matters
+    sphere->transform().SetLocalScale({2, 2, 2});
+    const auto whole = std::make_shared<Mesh>(*sphere->mesh);
+    auto fewer = std::make_shared<Mesh>(*whole);
+    fewer->indices.resize(fewer->indices.size() / 2);
+    struct Frame {
+        Vec3 turn;
+        std::shared_ptr<Mesh> mesh;
+    } frames[] = {
+        {{0, 0, 0}, whole},   {{0, 0, 0}, whole},   {{1, 0, 0}, whole},   {{180, 0, 0}, whole},
+        {{180, 0, 0}, whole}, {{90, 30, 0}, fewer}, {{90, 30, 0}, whole}, {{0, 0, 0}, whole},
+    };
+    auto draw = [&](MeshRenderer* renderer) {
+        effects_test::RecordingDrawContext context(camera);
+        renderer->Draw(context);
+        return context.calls;
+    };
+    for (size_t f = 0; f < std::size(frames); ++f) {
+        sphere->mesh = frames[f].mesh;
+        sphere->transform().SetLocalEulerAngles(frames[f].turn);
+        auto* fresh = Primitives::CreateSphere()->GetComponent<MeshRenderer>();
+        fresh->twoSided = true;
+        fresh->mesh = frames[f].mesh;
+        fresh->transform().SetLocalScale({2, 2, 2});
+        fresh->transform().SetLocalEulerAngles(frames[f].turn);
+        const auto again = draw(sphere), first = draw(fresh);
+        ASSERT_EQ(again.size(), 1u);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(again[0].indices, first[0].indices) << "frame " << f;
+        ASSERT_EQ(again[0].vertices.size(), first[0].vertices.size()) << "frame " << f;
+        for (size_t i = 0; i < first[0].vertices.size(); ++i)
+            ASSERT_EQ(again[0].vertices[i].position, first[0].vertices[i].position) << "frame " << f;
+    }
 }
 
 TEST_F(MeshTest, GradientMaterialRunsFromBaseToTip) {
