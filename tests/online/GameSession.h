@@ -45,9 +45,10 @@ public:
     bool Type(const std::string& key, const std::string& text);
     // Steps frames (waiting a little real time for the server between them) until `done` holds;
     // false when it did not within `seconds` of real time.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 10);
+    // `seconds` of real time bound a hang only: a loaded two-core machine under the sanitizers is slow.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 60);
     // Steps until a new log line starts with `prefix`.
-    bool RunUntilLog(const std::string& prefix, double seconds = 10);
+    bool RunUntilLog(const std::string& prefix, double seconds = 60);
 
     const std::vector<std::string>& Log() const { return log_; }
     bool Logged(const std::string& prefix) const;

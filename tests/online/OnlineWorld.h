@@ -45,7 +45,7 @@ protected:
             engine::World::Step();
         }
     }
-    static bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
+    static bool RunUntil(const std::function<bool()>& done, double seconds = 60) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;

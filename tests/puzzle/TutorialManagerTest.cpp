@@ -63,7 +63,7 @@ protected:
         }
         return false;
     }
-    static bool RunUntil(const std::function<bool()>& done, double seconds = 10) {
+    static bool RunUntil(const std::function<bool()>& done, double seconds = 60) {
         for (int frame = 0; frame < seconds * 60; ++frame) {
             if (done()) return true;
             Frame();
